@@ -1,0 +1,22 @@
+#pragma once
+// Comma fields of one line of a price file, and searches over line lists.
+#include <string>
+#include <vector>
+
+namespace pricora {
+
+// Field n of `text` split at every `delimiter` (no quoting, no trimming). The last
+// field is cut to its first 100 characters; a field past the last is empty.
+std::string GetField(const std::string& text, int n, char delimiter = ',');
+// Number of positions at which `part` starts inside `text`.
+int CountOccurrences(const std::string& text, const std::string& part);
+// Index of the first comma field equal to `name` ignoring A-Z case; -1 if none.
+// The delimiter argument is ignored, as callers have always passed the comma.
+int FieldIndex(const std::string& text, const std::string& name, char delimiter = ',');
+// Position of the first line whose field n equals `text` exactly; -1 if none.
+int FindLine(const std::vector<std::string>& lines, int n, const std::string& text);
+// Splits at CR LF, LF or CR; every line (empty ones too) is an entry, and a final
+// line break adds no empty entry.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace pricora

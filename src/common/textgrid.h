@@ -1,0 +1,67 @@
+#pragma once
+// The content of a string grid, kept apart from any window so that the page
+// calculations can read and write it in plain code. The on-screen grid holds one
+// of these and shows it.
+#include <string>
+#include <vector>
+
+namespace pricora {
+
+struct GridColumn {
+  std::string title;
+  int width = 100;
+};
+
+// Row 0 is the title row. With a fixed first column (fixed_cols == 1), grid
+// column 0 holds the row titles and Cell(0, 0) is that column's title; the
+// column definitions describe grid columns fixed_cols .. ColCount()-1 and carry
+// their titles, so the title row's own cells in those columns hold no text.
+class TextGrid {
+ public:
+  int fixed_cols = 0;
+  int fixed_width = 100;  // width of the fixed column, when there is one
+  int default_width = 100;
+  std::vector<GridColumn> columns;
+
+  int ColCount() const { return fixed_cols + static_cast<int>(columns.size()); }
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // Never below 1: the title row always stays. New rows are empty.
+  void SetRowCount(int count);
+
+  // Out-of-range reads give the empty text; out-of-range writes are ignored.
+  const std::string& Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string text);
+
+  // Title of a grid column: the fixed column's title cell or the definition's title.
+  std::string ColumnTitle(int col) const;
+
+  void AppendRow(std::vector<std::string> cells);
+  void InsertRow(int row, std::vector<std::string> cells);
+  void DeleteRow(int row);  // row 0 cannot be deleted
+  std::vector<std::string> RowCells(int row) const;  // ColCount() texts
+
+ private:
+  std::vector<std::vector<std::string>> rows_ = {{}};
+};
+
+// Grid column index of the last column definition whose title equals `title`
+// once both are lower-cased (A-Z only) and stripped of every space; -1 if none.
+int GridColumnByTitle(const TextGrid& grid, const std::string& title);
+// Deletes every row below the title row.
+void ClearGridRows(TextGrid& grid);
+// Sum of the cells of column `col` (every row, the title row included) that parse
+// as decimal numbers; other cells are skipped.
+double SumGridColumn(const TextGrid& grid, int col);
+// Position of the last entry equal to `text` exactly, or -1.
+int ComboIndexOf(const std::vector<std::string>& items, const std::string& text);
+
+// CSV (RFC 4180, comma): the first line gives the titles (the fixed column's
+// title cell, then one column definition per further field), every further
+// non-empty line one row. Column definitions are rebuilt with the grid's
+// default width; the fixed-column setting is kept.
+void LoadGridFromCsv(TextGrid& grid, const std::string& csv_text);
+// Titles line, then rows 1..last; a field holding a space, a double quote, a
+// comma or a character below 32 is quoted (inner quotes doubled); lines end CR LF.
+std::string SaveGridToCsv(const TextGrid& grid);
+
+}  // namespace pricora

@@ -1,0 +1,27 @@
+#pragma once
+// The VAT table of the eight supported countries and the two VAT computations.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pricora {
+
+extern const char* const VATCountries;  // "Finland,France,...,UK"
+extern const char* const VATRates;      // "24, 20, 19, 24, 23, 21, 25, 20"
+
+// The eight country names in table order.
+std::vector<std::string> VATCountryNames();
+
+// A country name that is not in the table.
+class UnknownCountryError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Rate of the country (name compared ignoring case), rounded to two decimals.
+double GetVATRate(const std::string& country);
+// VAT on `amount` (amount / 100, times the rate), plus the amount when
+// `include_amount`; rounded to two decimals once, at the end.
+double CalcVAT(double amount, const std::string& country, bool include_amount);
+
+}  // namespace pricora
