@@ -1,0 +1,175 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <limits>
+#include <string>
+
+namespace pricora {
+namespace {
+
+TEST(StrToFloat, AcceptsDecimalTexts) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {" 12.5 ", 12.5}, {"12.5", 12.5}, {"-3", -3},     {"+4.25", 4.25}, {"1e3", 1000},
+      {"2.5E-2", 0.025}, {"1E+2", 100}, {".5", 0.5},    {"7.", 7},       {"007", 7},
+      {"-0", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(StrToFloat(c.text), c.value);
+    EXPECT_TRUE(IsNumber(c.text));
+  }
+}
+
+TEST(StrToFloat, RejectsOtherTextsWithTheOriginalText) {
+  for (const char* text : {"12,5", "1,000.00", "", "   ", "abc", "n.a.", "1e", "1e+", ".", "-",
+                           "1.2.3", "0x10", "inf", "nan", "12 5", "1e400", "\t1"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(IsNumber(text));
+    try {
+      StrToFloat(text);
+      ADD_FAILURE() << "no error";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), "\"" + std::string(text) + "\" is an invalid float");
+    }
+  }
+}
+
+TEST(StrToInt, WholeNumbersInThe32BitRange) {
+  const struct {
+    const char* text;
+    bool ok;
+    int32_t value;
+  } cases[] = {
+      {"125", true, 125},
+      {"-7", true, -7},
+      {"+8", true, 8},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, std::numeric_limits<int32_t>::min()},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999999999999", false, 0},
+      {"12.5", false, 0},
+      {"12,5", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"1e3", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int32_t value = 0;
+    EXPECT_EQ(TryStrToInt(c.text, value), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+      EXPECT_EQ(StrToInt(c.text), c.value);
+    } else {
+      EXPECT_THROW(
+          {
+            try {
+              StrToInt(c.text);
+            } catch (const ConvertError& e) {
+              EXPECT_EQ(std::string(e.what()), "\"" + std::string(c.text) + "\" is an invalid integer");
+              throw;
+            }
+          },
+          ConvertError);
+    }
+  }
+}
+
+TEST(FloatToStr, GeneralFormat) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {100, "100"},
+      {12.5, "12.5"},
+      {-37.5, "-37.5"},
+      {0.000001, "1E-6"},
+      {0.0000015, "1.5E-6"},
+      {-0.0000015, "-1.5E-6"},
+      {0.00001, "0.00001"},
+      {0.0001234, "0.0001234"},
+      {1E15, "1E15"},
+      {2E15, "2E15"},
+      {999999999999999, "999999999999999"},
+      {999999999999999.9, "1E15"},
+      {1.25E20, "1.25E20"},
+      {0, "0"},
+      {-0.0, "0"},
+      {64.80, "64.8"},
+      {334.8, "334.8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FloatToStr(c.value), c.text);
+  }
+}
+
+TEST(FloatToStr, TextsParseBackToTheSameShownValue) {
+  for (double v : {0.1, 12.345, -98765.4321, 1.5E-6, 3E17}) {
+    EXPECT_EQ(FloatToStr(StrToFloat(FloatToStr(v))), FloatToStr(v));
+  }
+}
+
+TEST(FormatFixed1, OneDecimal) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {15, "15.0"},     {37.5, "37.5"}, {0.46, "0.5"},     {0.74, "0.7"},     {-0.04, "0.0"},
+      {-0.0, "0.0"},    {0, "0.0"},     {-0.06, "-0.1"},   {-12.34, "-12.3"}, {9.96, "10.0"},
+      {99.95, "100.0"}, {0.25, "0.3"},  {1234567.89, "1234567.9"},
+      {2.5 * 0.42, "1.1"},  // 1.0499999999999998 in binary: the shown amount is 1.05
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormatFixed1(c.value), c.text);
+  }
+}
+
+TEST(RoundTo2, HalvesGoAwayFromZeroAfterSixteenDigits) {
+  const struct {
+    double value;
+    double rounded;
+  } cases[] = {
+      {1.005, 1.01},   {0.125, 0.13},  {-1.005, -1.01}, {-0.125, -0.13}, {2.3446, 2.34},
+      {14.6846, 14.68}, {64.8, 64.8},  {0.004, 0},      {0.995, 1},      {123456.785, 123456.79},
+      {24, 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(RoundTo2(c.value), c.rounded);
+  }
+}
+
+TEST(Numbers, CommaDecimalLocaleChangesNothing) {
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "de_DE.UTF-8 locale not installed";
+  }
+  double parsed = 0;
+  std::string shown, fixed;
+  bool comma_rejected = false;
+  try {
+    parsed = StrToFloat("12.5");
+    shown = FloatToStr(12.5);
+    fixed = FormatFixed1(12.5);
+    comma_rejected = !IsNumber("12,5");
+  } catch (...) {
+  }
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(parsed, 12.5);
+  EXPECT_EQ(shown, "12.5");
+  EXPECT_EQ(fixed, "12.5");
+  EXPECT_TRUE(comma_rejected);
+}
+
+}  // namespace
+}  // namespace pricora
