@@ -1,11 +1,24 @@
+// Pricora: price calculator for resellers of Zorvane's services.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "common/settings.h"
+#include "shell/dialogs.h"
+#include "shell/pricoraunit.h"
+#include "shell/settingsformunit.h"
+#include "windows/AboutUnit.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle("Zorvane Reseller Calculator");
-  w.resize(900, 600);
-  w.show();
+  app.setApplicationName("pricora");
+
+  pricora::MessageBoxDialogs dialogs;
+  pricora::TpricoraForm pricoraForm(pricora::CompiledInSettings(), &dialogs);
+  dialogs.SetParent(&pricoraForm);
+  pricora::TAboutForm AboutForm(&pricoraForm);
+  pricora::Tsettingsform settingsform(&pricoraForm);
+  pricoraForm.SetAboutForm(&AboutForm);
+  pricoraForm.SetSettingsForm(&settingsform);
+
+  pricoraForm.show();
   return app.exec();
 }

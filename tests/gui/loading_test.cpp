@@ -1,0 +1,209 @@
+// Price files in the data folder fill the pages; the Dealerdesk page computes
+// on every change; the VAT menu picks the country.
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <clocale>
+
+#include "platform/gui/controls.h"
+#include "platform/gui/ribbon.h"
+#include "platform/gui/stringgrid.h"
+#include "window_fixture.h"
+
+namespace pricora::testing {
+namespace {
+
+const char kDealerdesk[] =
+    "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n"
+    "\"Shared DB, Small\",2.5,12,4,12,10,1\r\n"
+    "\r\n"
+    "Shared Pro,2.5,12,4,12,10,5\r\n"
+    "Free,0,12,0,12,10,1\r\n";
+
+const char kStravo[] =
+    "serversize,S1,2 GB,50 GB,10,27,50,96\n"
+    "serversize,S2,4 GB,100 GB,20,54,100,192\n"
+    "storagesize,T1,1 TB,5,14,27,50\n"
+    "addon,-,Backup,-,S2,3,8,15,28\n"
+    "Addon,-,Skipped,-,S2,1,1,1,1\n"
+    "integration,-,Sync,-,T1,1,2,3,4\n";
+
+class LoadingTest : public WindowTest {
+ protected:
+  void WriteAll() {
+    MakeDocuments();
+    WriteData("dealerdesk.csv", kDealerdesk);
+    WriteData("stravo.csv", kStravo);
+    WriteData("mailshift.csv", "accounts,2\ndata,1.5,1000\n");
+    WriteData("webnest.csv", "plan,Basic,60,6\nplan,Pro,120,\nwebsupport,Gold,24,2\n");
+    WriteData("nodefarm.csv", "server,N1,100,10\nserversupport,Care,20,2\n");
+  }
+
+  void ShowDealerdesk(TpricoraForm& w) {
+    QTabBar* bar = w.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    ASSERT_EQ(w.PageControl1->currentIndex(), 1);
+  }
+
+  static std::vector<std::string> Column(const StringGrid* grid, int col) {
+    std::vector<std::string> out;
+    for (int r = 1; r < grid->Table().RowCount(); ++r) out.push_back(grid->Table().Cell(col, r));
+    return out;
+  }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LoadingTest, StartUpFillsEveryPageFromTheDataFolder) {
+  WriteAll();
+  TpricoraForm& w = Start();
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(w.RecalculationCount(), 1);  // the load ends with one
+
+  // The quotes of the CSV table hold a name with a comma together.
+  EXPECT_EQ(Column(w.PriceStringGrid, 0), (V{"Shared DB, Small", "Shared Pro", "Free"}));
+  for (const GridColumn& c : w.PriceStringGrid->Table().columns) EXPECT_EQ(c.width, 95);
+
+  EXPECT_EQ(ComboItems(w.stravoServerCombo), (V{"S1", "S2"}));
+  EXPECT_EQ(w.stravoServerCombo->currentIndex(), 0);
+  EXPECT_EQ(ComboItems(w.stravoStorageCombo), (V{"T1"}));
+  EXPECT_EQ(w.stravoStorageCombo->currentIndex(), 0);
+  ASSERT_EQ(w.StravoAddonsCheckListBox->count(), 1);  // "Addon" is not "addon"
+  EXPECT_EQ(w.StravoAddonsCheckListBox->item(0)->text(), "Backup");
+  EXPECT_EQ(w.StravoIntegrationsCheckListBox->count(), 1);
+  EXPECT_EQ(w.State().StravoPriceList.size(), 6u);
+  EXPECT_EQ(w.State().MailShiftPriceList, (V{"accounts,2", "data,1.5,1000"}));
+
+  EXPECT_EQ(ComboItems(w.webnestplanscombo), (V{"Basic", "Pro"}));
+  EXPECT_EQ(ComboItems(w.webnestsupportcombo), (V{"None", "Gold"}));
+  EXPECT_EQ(w.webnestplanscombo->currentIndex(), 0);
+  EXPECT_EQ(w.webnestsupportcombo->currentIndex(), 0);
+  EXPECT_EQ(ComboItems(w.nodefarmsupportcombo), (V{"None", "Care"}));
+  EXPECT_EQ(w.nodefarmplanscombo->currentIndex(), 0);
+  EXPECT_EQ(w.nodefarmsupportcombo->currentIndex(), -1);
+}
+
+TEST_F(LoadingTest, DealerdeskPageFollowsItsInputs) {
+  WriteAll();
+  // The user's sell price for the first plan is laid over the downloaded one.
+  WriteData("userdata.csv", ",\r\n5,12\r\n");
+  TpricoraForm& w = Start();
+  ShowDealerdesk(w);
+  const int before = w.RecalculationCount();
+  w.clientSpinEdit->setValue(3);
+  w.dbSpinEdit->setValue(45);
+  EXPECT_EQ(w.RecalculationCount(), before + 2);
+
+  const StringGrid* g = w.CalculationStringGrid;
+  ASSERT_EQ(g->Table().RowCount(), 4);
+  EXPECT_EQ(g->Table().ColumnTitle(1), "DB/Month");
+  EXPECT_EQ(g->Table().ColumnTitle(5), "Profit");
+  EXPECT_EQ(g->Table().RowCells(1), (V{"Shared DB, Small", "15.0", "60.0", "10.0", "120.0", "60.0"}));
+  EXPECT_EQ(g->Table().RowCells(2), (V{"Shared Pro", "37.5", "150.0", "20.0", "240.0", "90.0"}));
+  EXPECT_EQ(g->Table().RowCells(3), (V{"Free", "0", "0", "", "", ""}));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(LoadingTest, AnUnparsableNumberStopsWithTheRowsBeforeItKept) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv",
+            "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n"
+            "Good,2.5,12,4,12,10,1\r\nBad,abc,12,4,12,10,1\r\nLater,1,12,4,12,10,1\r\n");
+  TpricoraForm& w = Start();
+  ShowDealerdesk(w);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "\"abc\" is an invalid float");
+  const TextGrid& g = w.CalculationStringGrid->Table();
+  EXPECT_EQ(g.RowCells(1), (V{"Good", "0.0", "0.0", "0.0", "0.0", "0.0"}));
+  EXPECT_EQ(g.RowCells(2), (V{"Bad", "", "", "", "", ""}));
+  EXPECT_EQ(g.Cell(1, 3), "");
+  // The window stays usable: the next trigger starts again.
+  w.DoRecalculate();
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(LoadingTest, MissingDealerdeskAsksUnderStandardPricingOnly) {
+  MakeDocuments();
+  TpricoraForm& w = Start();
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0],
+            "Price list files dont exist, would you like to fetch them from the API?");
+  // Cancel goes on with the other steps.
+  EXPECT_EQ(ComboItems(w.webnestsupportcombo), (V{"None"}));
+  EXPECT_EQ(w.webnestsupportcombo->currentIndex(), -1);
+  EXPECT_EQ(ComboItems(w.nodefarmsupportcombo), (V{"None"}));
+  EXPECT_EQ(w.stravoServerCombo->count(), 0);
+  EXPECT_EQ(w.StravoAddonsCheckListBox->count(), 0);
+  EXPECT_EQ(w.RecalculationCount(), 1);
+
+  w.ReloadButton->click();
+  EXPECT_EQ(dialogs.questions.size(), 2u);
+  w.CustSpkRadioButton->click();
+  EXPECT_TRUE(w.CustSpkRadioButton->isChecked());
+  EXPECT_EQ(dialogs.questions.size(), 2u);
+  EXPECT_EQ(w.RecalculationCount(), 3);
+}
+
+TEST_F(LoadingTest, ReloadSelectsFirstEntriesAgainAndClearsTicks) {
+  WriteAll();
+  TpricoraForm& w = Start();
+  w.stravoServerCombo->setCurrentIndex(1);
+  w.StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  w.ReloadButton->click();
+  EXPECT_EQ(w.stravoServerCombo->currentIndex(), 0);
+  EXPECT_EQ(w.StravoAddonsCheckListBox->item(0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(LoadingTest, AMissingFileKeepsTheLinesOfTheLastLoad) {
+  WriteAll();
+  TpricoraForm& w = Start();
+  std::filesystem::remove(DataDir() / "mailshift.csv");
+  w.ReloadButton->click();
+  EXPECT_EQ(w.State().MailShiftPriceList, (V{"accounts,2", "data,1.5,1000"}));
+}
+
+TEST_F(LoadingTest, VatMenuSetsTheCountryAndItsFlag) {
+  TpricoraForm& w = Start();
+  const QList<QAction*> entries = w.VATPopMenu->actions();
+  QStringList captions;
+  for (QAction* a : entries) captions << a->text();
+  EXPECT_EQ(captions, QStringList({"Finland", "France", "Germany", "Greece", "Ireland", "Spain",
+                                   "Sweden", "UK"}));
+  const int before = w.RecalculationCount();
+  entries[7]->trigger();
+  EXPECT_EQ(w.State().SelectedVATCountry, 7);
+  EXPECT_EQ(w.VATButtonDropdown->ImageIndex(), 18);
+  EXPECT_EQ(w.RecalculationCount(), before + 1);
+  // The inert VAT controls change nothing and recalculate nothing.
+  w.VATExcemptSmallButton->click();
+  w.SpkCheckbox1->click();
+  w.SpkCheckbox2->click();
+  EXPECT_EQ(w.RecalculationCount(), before + 1);
+}
+
+TEST_F(LoadingTest, NumbersUseAPointUnderACommaDecimalLocale) {
+  const bool have_locale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  WriteAll();
+  TpricoraForm& w = Start();
+  ShowDealerdesk(w);
+  w.clientSpinEdit->setValue(3);
+  w.dbSpinEdit->setValue(45);
+  EXPECT_EQ(w.CalculationStringGrid->Table().Cell(1, 2), "37.5");
+  EXPECT_EQ(QLocale().decimalPoint(), ".");
+  w.mailshiftdata->setValue(25000);
+  EXPECT_EQ(w.mailshiftdata->text(), "25000");
+  std::setlocale(LC_ALL, "C");
+  QLocale::setDefault(QLocale::c());
+  if (!have_locale) GTEST_SKIP() << "de_DE.UTF-8 is not installed; checked Qt's locale only";
+}
+
+}  // namespace
+}  // namespace pricora::testing
