@@ -86,8 +86,7 @@ DecimalText ToDecimal(double value, int significant_digits) {
 
 // Rounds the decimal text at `places` digits after the point, halves away from
 // zero. Returns the integer digits (at least "0") and exactly `places` fraction digits.
-void RoundDecimal(const DecimalText& d, int places, std::string& int_part,
-                  std::string& frac_part) {
+void RoundDecimal(const DecimalText& d, int places, std::string& int_part, std::string& frac_part) {
   // Lay the digits out as integer and fraction parts, padding with zeros.
   std::string all;  // integer digits followed by fraction digits, point after int_len
   int int_len;

@@ -21,6 +21,17 @@ struct CalcOutcome {
 // prices: the price grid (fixed first column with row titles, columns found by
 // title). clients = C, databases = D. The result has a fixed first column, the
 // five result columns of width 95, and as many rows as the price grid.
+//
+// A row whose "Month (Cost)", "Months (Cost)" or "DB" text is exactly "0" shows
+// "0" as its monthly and yearly cost and nothing else. A row whose units would
+// hold no database at all (a DB such as "0.0", or clients x DB equal to zero)
+// is shown the same way instead of dividing by zero.
+//
+// When the price grid has price rows but lacks one of the six input titles, no
+// row is computed: the result holds the five titles and every row title, and
+// `error` names the first missing title in the order "Month (Cost)",
+// "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB", "Clients", as in
+// "Price list has no \"DB\" column". A grid with only its title row is no error.
 CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databases);
 
 }  // namespace pricora

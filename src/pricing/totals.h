@@ -12,7 +12,7 @@ namespace pricora {
 // for a total that does not parse.
 std::vector<std::vector<std::string>> TotalsRows(const std::vector<std::string>& totals,
                                                  const std::string& country);
-// Appends TotalsRows to the grid.
+// Appends TotalsRows to the grid; when TotalsRows throws, nothing is appended.
 void AddTotals(const std::vector<std::string>& totals, const std::string& country,
                TextGrid& grid);
 

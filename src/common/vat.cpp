@@ -1,0 +1,61 @@
+#include "common/vat.h"
+
+#include "common/numbers.h"
+
+namespace pricora {
+
+const char* const VATCountries = "Finland,France,Germany,Greece,Ireland,Spain,Sweden,UK";
+const char* const VATRates = "24, 20, 19, 24, 23, 21, 25, 20";
+
+namespace {
+
+// Splits at commas; spaces that follow a comma belong to the separator.
+std::vector<std::string> SplitTableText(const std::string& text) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    items.push_back(
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  return items;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> VATCountryNames() { return SplitTableText(VATCountries); }
+
+double GetVATRate(const std::string& country) {
+  const std::vector<std::string> countries = VATCountryNames();
+  const std::vector<std::string> rates = SplitTableText(VATRates);
+  for (size_t i = 0; i < countries.size() && i < rates.size(); ++i) {
+    if (EqualsIgnoringCase(countries[i], country)) return RoundTo2(StrToFloat(rates[i]));
+  }
+  throw UnknownCountryError("\"" + country + "\" is not a country of the VAT table");
+}
+
+double CalcVAT(double amount, const std::string& country, bool include_amount) {
+  const double rate = GetVATRate(country);
+  // Keep this order of operations: it decides the last binary digit, and with it
+  // which way a half cent goes.
+  double value = amount / 100;
+  value = value * rate;
+  if (include_amount) value = value + amount;
+  return RoundTo2(value);
+}
+
+}  // namespace pricora

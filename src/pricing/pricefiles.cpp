@@ -1,0 +1,67 @@
+#include "pricing/pricefiles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/fields.h"
+
+namespace pricora {
+
+std::optional<std::vector<std::string>> ReadLineList(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) {
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return SplitLines(content);
+}
+
+StravoChoices ParseStravoChoices(const std::vector<std::string>& lines) {
+  StravoChoices choices;
+  for (const std::string& line : lines) {
+    const std::string kind = GetField(line, 0);
+    if (kind == "storagesize") {
+      choices.storage_sizes.push_back(GetField(line, 1));
+    } else if (kind == "addon") {
+      choices.addons.push_back(GetField(line, 2));
+    } else if (kind == "integration") {
+      choices.integrations.push_back(GetField(line, 2));
+    } else if (kind == "serversize") {
+      choices.server_sizes.push_back(GetField(line, 1));
+    }
+  }
+  return choices;
+}
+
+PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const std::string& plan_kind,
+                             const std::string& support_kind) {
+  PlanChoices choices;
+  choices.supports.push_back("None");
+  for (const std::string& line : lines) {
+    const std::string kind = GetField(line, 0);
+    if (kind == plan_kind) {
+      choices.plans.push_back(GetField(line, 1));
+    } else if (kind == support_kind) {
+      choices.supports.push_back(GetField(line, 1));
+    }
+  }
+  return choices;
+}
+
+void ApplyUserData(TextGrid& prices, const std::vector<std::string>& userdata_lines) {
+  const int month_sell = GridColumnByTitle(prices, "Month (Sell)");
+  const int months_sell = GridColumnByTitle(prices, "Months (Sell)");
+  // Lines are tied to row positions, the title row being line 0.
+  const int rows = std::min(prices.RowCount(), static_cast<int>(userdata_lines.size()));
+  for (int r = 0; r < rows; ++r) {
+    const std::string& line = userdata_lines[static_cast<size_t>(r)];
+    if (month_sell >= 0) prices.SetCell(month_sell, r, GetField(line, 0));
+    if (months_sell >= 0) prices.SetCell(months_sell, r, GetField(line, 1));
+  }
+}
+
+}  // namespace pricora

@@ -1,0 +1,70 @@
+#include "pricing/totals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "common/vat.h"
+
+namespace pricora {
+namespace {
+
+using Row = std::vector<std::string>;
+
+TEST(Totals, RowsForCountries) {
+  const struct {
+    const char* country;
+    Row totals;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"Greece",
+       {"28", "76", "142", "270"},
+       {{"Final Cost", "28", "76", "142", "270"},
+        {"VAT 24%", "6.72", "18.24", "34.08", "64.8"},
+        {"Total Cost (with 24% VAT)", "34.72", "94.24", "176.08", "334.8"}}},
+      {"Germany",
+       {"28", "76", "142", "270"},
+       {{"Final Cost", "28", "76", "142", "270"},
+        {"VAT 19%", "5.32", "14.44", "26.98", "51.3"},
+        {"Total Cost (with 19% VAT)", "33.32", "90.44", "168.98", "321.3"}}},
+      {"Greece",
+       {"57.5"},
+       {{"Final Cost", "57.5"}, {"VAT 24%", "13.8"}, {"Total Cost (with 24% VAT)", "71.3"}}},
+      {"UK",
+       {"0", "12.345"},  // net totals are shown unrounded
+       {{"Final Cost", "0", "12.345"},
+        {"VAT 20%", "0", "2.47"},
+        {"Total Cost (with 20% VAT)", "0", "14.81"}}},
+      {"Sweden", {}, {{"Final Cost"}, {"VAT 25%"}, {"Total Cost (with 25% VAT)"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.country);
+    EXPECT_EQ(TotalsRows(c.totals, c.country), c.rows);
+  }
+}
+
+TEST(Totals, AddTotalsAppendsUnderTheCalculatedRows) {
+  TextGrid grid;
+  grid.columns = {{"Services", 200}, {"Cost", 100}};
+  grid.AppendRow({"10 Accounts", "50"});
+  grid.AppendRow({"1500 MB", "7.5"});
+  AddTotals({"57.5"}, "Greece", grid);
+  ASSERT_EQ(grid.RowCount(), 6);
+  EXPECT_EQ(grid.RowCells(1), (Row{"10 Accounts", "50"}));
+  EXPECT_EQ(grid.RowCells(3), (Row{"Final Cost", "57.5"}));
+  EXPECT_EQ(grid.RowCells(4), (Row{"VAT 24%", "13.8"}));
+  EXPECT_EQ(grid.RowCells(5), (Row{"Total Cost (with 24% VAT)", "71.3"}));
+}
+
+TEST(Totals, BadInputsAppendNothing) {
+  TextGrid grid;
+  grid.columns = {{"Services", 300}, {"Anual", 100}, {"Monthly", 100}};
+  EXPECT_THROW(AddTotals({"120", "n.a."}, "Greece", grid), ConvertError);
+  EXPECT_THROW(AddTotals({"120"}, "Atlantis", grid), UnknownCountryError);
+  EXPECT_EQ(grid.RowCount(), 1);
+}
+
+}  // namespace
+}  // namespace pricora
