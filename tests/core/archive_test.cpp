@@ -1,0 +1,190 @@
+#include "platform/net/archive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pricora {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Entry {
+  std::string name;
+  std::string data;  // ignored for folders (names ending in "/")
+  std::optional<zip_uint32_t> unix_mode = std::nullopt;  // external attributes, when set
+  zip_int32_t method = ZIP_CM_DEFLATE;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
+
+// Every file and folder below `folder`, relative to it.
+std::set<std::string> Tree(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    names.insert(e.path().lexically_relative(folder).string() + (e.is_directory() ? "/" : ""));
+  }
+  return names;
+}
+
+// Something that deflate shrinks but that is not one repeated byte.
+std::string Compressible(size_t size) {
+  std::string text;
+  for (size_t i = 0; text.size() < size; ++i) text += "line " + std::to_string(i % 97) + ";";
+  text.resize(size);
+  return text;
+}
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "archive-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    out_ = root_ / "out";
+    fs::create_directories(out_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // Builds a ZIP file with libzip itself.
+  std::string MakeZip(const std::vector<Entry>& entries, const std::string& file = "test.zip") {
+    std::string path = (root_ / file).string();
+    int error = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    EXPECT_NE(za, nullptr) << error;
+    if (za == nullptr) return path;
+    for (const Entry& e : entries) {
+      zip_int64_t index;
+      if (!e.name.empty() && e.name.back() == '/') {
+        index = zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_UTF_8);
+      } else {
+        zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+        index = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index >= 0) zip_set_file_compression(za, static_cast<zip_uint64_t>(index), e.method, 0);
+      }
+      EXPECT_GE(index, 0) << e.name << ": " << zip_strerror(za);
+      if (index >= 0 && e.unix_mode) {
+        zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         *e.unix_mode << 16);
+      }
+    }
+    EXPECT_EQ(zip_close(za), 0);
+    return path;
+  }
+
+  fs::path root_, out_;
+};
+
+TEST_F(ArchiveTest, ExtractsNestedFoldersAndReplacesFiles) {
+  std::string binary("\0\x01\xff\r\n", 5);
+  binary += Compressible(200000);
+  std::string zip = MakeZip({
+      {"top.txt", "new"},
+      {"lib/sub/deep.bin", binary},
+      {"empty/", ""},
+      {"bin/tool", "#!/bin/sh\n", 0100755},
+  });
+  WriteFile(out_ / "top.txt", "an older and longer text");
+  WriteFile(out_ / "keep.txt", "untouched");
+
+  ExtractArchive(zip, out_.string());
+
+  EXPECT_EQ(Tree(out_), (std::set<std::string>{"bin/", "bin/tool", "empty/", "keep.txt", "lib/",
+                                               "lib/sub/", "lib/sub/deep.bin", "top.txt"}));
+  EXPECT_EQ(ReadFile(out_ / "top.txt"), "new");
+  EXPECT_EQ(ReadFile(out_ / "lib/sub/deep.bin"), binary);
+  EXPECT_EQ(ReadFile(out_ / "keep.txt"), "untouched");
+  EXPECT_NE(fs::status(out_ / "bin/tool").permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_NE(fs::status(out_ / "top.txt").permissions() & fs::perms::others_read, fs::perms::none);
+}
+
+TEST_F(ArchiveTest, DangerousEntriesAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* label;
+    Entry bad;
+  };
+  const std::vector<Case> cases = {
+      {"parent folder", {"../evil.txt", "x"}},
+      {"parent deeper inside", {"a/b/../../../evil.txt", "x"}},
+      {"parent with backslashes", {"..\\evil.txt", "x"}},
+      {"absolute name", {(root_ / "evil.txt").string(), "x"}},
+      {"drive letter", {"C:/evil.txt", "x"}},
+      {"symbolic link", {"link", "/etc/passwd", 0120777}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // The good entries come first: they must not be written either.
+    std::string zip = MakeZip({{"good.txt", "fine"}, {"dir/good2.txt", "fine"}, c.bad});
+    EXPECT_THROW(ExtractArchive(zip, out_.string()), ArchiveError);
+    EXPECT_TRUE(Tree(out_).empty());
+    EXPECT_FALSE(fs::exists(root_ / "evil.txt"));
+  }
+}
+
+TEST_F(ArchiveTest, DamagedArchivesFail) {
+  const fs::path garbage = root_ / "garbage.zip";
+  WriteFile(garbage, "PK\x03\x04 this is not really an archive at all");
+  EXPECT_THROW(ExtractArchive(garbage.string(), out_.string()), ArchiveError);
+  EXPECT_THROW(ExtractArchive((root_ / "missing.zip").string(), out_.string()), ArchiveError);
+
+  std::string whole = ReadFile(MakeZip({{"a.txt", Compressible(5000)}}));
+  WriteFile(root_ / "cut.zip", whole.substr(0, whole.size() / 2));
+  EXPECT_THROW(ExtractArchive((root_ / "cut.zip").string(), out_.string()), ArchiveError);
+  EXPECT_TRUE(Tree(out_).empty());
+}
+
+// A byte flipped in the middle of an entry's data: the central directory is
+// intact, so only reading the entry to its end (inflate or CRC check) finds it.
+TEST_F(ArchiveTest, FlippedDataByteFailsWithoutLeavingTheFile) {
+  for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+    SCOPED_TRACE(method);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    std::string path = MakeZip({{"data.bin", Compressible(100000), std::nullopt, method}});
+
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, nullptr);
+    ASSERT_NE(za, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(za, 0, 0, &st), 0);
+    zip_discard(za);
+
+    std::string bytes = ReadFile(path);
+    // Local header: 30 bytes, then the name and the extra field.
+    size_t name_length =
+        static_cast<unsigned char>(bytes[26]) | static_cast<unsigned char>(bytes[27]) << 8;
+    size_t extra_length =
+        static_cast<unsigned char>(bytes[28]) | static_cast<unsigned char>(bytes[29]) << 8;
+    size_t at = 30 + name_length + extra_length + st.comp_size / 2;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+    WriteFile(path, bytes);
+
+    EXPECT_THROW(ExtractArchive(path, out_.string()), ArchiveError);
+    EXPECT_TRUE(Tree(out_).empty());
+  }
+}
+
+TEST_F(ArchiveTest, FileThatCannotBeWrittenFails) {
+  fs::create_directories(out_ / "taken.txt");  // a folder where a file should go
+  std::string zip = MakeZip({{"taken.txt", "x"}});
+  EXPECT_THROW(ExtractArchive(zip, out_.string()), ArchiveError);
+  EXPECT_EQ(Tree(out_), std::set<std::string>{"taken.txt/"});
+}
+
+}  // namespace
+}  // namespace pricora

@@ -1,0 +1,247 @@
+#include "common/folders.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pricora {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every test runs with a HOME, a working folder and a program path of its own,
+// and gives the process's back when it ends.
+class FoldersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "folders-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    home_ = root_ / "home";
+    work_ = root_ / "work";
+    fs::create_directories(home_);
+    fs::create_directories(work_);
+
+    if (const char* home = std::getenv("HOME")) old_home_ = home;
+    old_cwd_ = fs::current_path();
+    setenv("HOME", home_.c_str(), 1);
+    fs::current_path(work_);
+    SetExePathOverride("/opt/Pricora/pricora");
+  }
+
+  void TearDown() override {
+    SetExePathOverride(std::nullopt);
+    fs::current_path(old_cwd_);
+    if (old_home_) {
+      setenv("HOME", old_home_->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
+    fs::remove_all(root_);
+  }
+
+  // Everything below HOME, as relative paths with a kind mark, links not followed.
+  std::set<std::string> HomeTree() const {
+    std::set<std::string> entries;
+    for (const auto& e : fs::recursive_directory_iterator(home_)) {
+      std::string kind = e.is_symlink() ? "link:" : e.is_directory() ? "dir:" : "file:";
+      entries.insert(kind + e.path().lexically_relative(home_).string());
+    }
+    return entries;
+  }
+
+  fs::path root_, home_, work_;
+  std::optional<std::string> old_home_;
+  fs::path old_cwd_;
+};
+
+TEST_F(FoldersTest, FolderTextsFollowHomeAndProgramName) {
+  const std::string docs = home_.string() + "/Documents/";
+  EXPECT_EQ(GetUserDocumentsDir(), docs);
+  EXPECT_EQ(GetCompanyDir(), docs + "Zorvane/");
+  EXPECT_EQ(GetAppDir(), docs + "Zorvane/pricora/");
+  EXPECT_EQ(GetSettingsDir(), docs + "Zorvane/pricora/");
+  EXPECT_EQ(GetDataDir(), docs + "Zorvane/pricora/Data/");
+
+  // Nothing is cached: a renamed program and another HOME move the tree at once.
+  setenv("HOME", (home_.string() + "/").c_str(), 1);
+  SetExePathOverride("/opt/Pricora/my calc");
+  EXPECT_EQ(GetDataDir(), docs + "Zorvane/my calc/Data/");
+}
+
+TEST_F(FoldersTest, ProfileFallsBackToPasswordDatabase) {
+  unsetenv("HOME");
+  const passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_EQ(GetUserDocumentsDir(), IncludeTrailingSeparator(pw->pw_dir) + "Documents/");
+}
+
+TEST_F(FoldersTest, ProgramFolderAndName) {
+  struct Case {
+    const char* exe;
+    const char* dir;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/pricora", "/", "pricora"},
+      {"/opt/Pricora/pricora.exe", "/opt/Pricora", "pricora"},
+      {"/opt/a.b/calc.tar.gz", "/opt/a.b", "calc.tar"},
+      {"/opt/x/my calc", "/opt/x", "my calc"},
+      {"/opt/x/.hidden", "/opt/x", ".hidden"},
+  };
+  for (const Case& c : cases) {
+    SetExePathOverride(c.exe);
+    EXPECT_EQ(GetExeDir(), c.dir) << c.exe;
+    EXPECT_EQ(GetExeNameOnly(), c.name) << c.exe;
+    EXPECT_EQ(GetAppTitle(), c.name) << c.exe;
+  }
+}
+
+TEST_F(FoldersTest, RealProgramPathWithoutOverride) {
+  SetExePathOverride(std::nullopt);
+  EXPECT_EQ(GetExeNameOnly(), "core_tests");
+  EXPECT_EQ(GetExeDir(), fs::read_symlink("/proc/self/exe").parent_path().string());
+}
+
+TEST_F(FoldersTest, CreateAppDirs) {
+  enum Kind { kDir, kFile, kLinkToDir };
+  struct Pre {
+    const char* path;
+    Kind kind;
+  };
+  struct Case {
+    const char* label;
+    std::vector<Pre> before;
+    bool result;
+    std::set<std::string> after;
+  };
+  const std::string d = "Documents", z = "Documents/Zorvane", a = "Documents/Zorvane/pricora",
+                    data = "Documents/Zorvane/pricora/Data";
+  const std::vector<Case> cases = {
+      {"all present",
+       {{"Documents", kDir},
+        {"Documents/Zorvane", kDir},
+        {"Documents/Zorvane/pricora", kDir},
+        {"Documents/Zorvane/pricora/Data", kDir},
+        {"Documents/Zorvane/pricora/Data/stravo.csv", kFile}},
+       true,
+       {"dir:" + d, "dir:" + z, "dir:" + a, "dir:" + data, "file:" + data + "/stravo.csv"}},
+      {"only documents",
+       {{"Documents", kDir}},
+       true,
+       {"dir:" + d, "dir:" + z, "dir:" + a, "dir:" + data}},
+      {"no documents", {}, false, {}},
+      {"company folder is a link",
+       {{"Documents", kDir}, {"Documents/Zorvane", kLinkToDir}},
+       true,
+       {"dir:" + d, "link:" + z}},
+      // The data folder cannot be made under a file: the last creation fails.
+      {"file in the way",
+       {{"Documents", kDir}, {"Documents/Zorvane", kDir}, {"Documents/Zorvane/pricora", kFile}},
+       false,
+       {"dir:" + d, "dir:" + z, "file:" + a}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(home_);
+    fs::remove_all(root_ / "elsewhere");
+    fs::create_directories(home_);
+    for (const Pre& p : c.before) {
+      fs::path path = home_ / p.path;
+      if (p.kind == kDir) fs::create_directory(path);
+      if (p.kind == kFile) WriteFile(path, "x");
+      if (p.kind == kLinkToDir) {
+        fs::create_directory(root_ / "elsewhere");
+        fs::create_directory_symlink(root_ / "elsewhere", path);
+      }
+    }
+    EXPECT_EQ(CreateAppDirs(), c.result);
+    EXPECT_EQ(HomeTree(), c.after);
+  }
+}
+
+TEST_F(FoldersTest, CreateAppDirsThroughLinkFillsItsTarget) {
+  fs::create_directories(home_ / "Documents");
+  fs::create_directory(root_ / "elsewhere");
+  fs::create_directory_symlink(root_ / "elsewhere", home_ / "Documents/Zorvane");
+  EXPECT_TRUE(CreateAppDirs());
+  EXPECT_TRUE(fs::is_directory(root_ / "elsewhere/pricora/Data"));
+}
+
+TEST_F(FoldersTest, ConfigFileLookup) {
+  SetExePathOverride("/opt/x/my calc");
+  const fs::path app = home_ / "Documents/Zorvane/my calc";
+  fs::create_directories(app);
+
+  EXPECT_EQ(GetConfigFileName(), "-");
+  EXPECT_TRUE(LoadConfigFile().empty());
+
+  WriteFile(work_ / "my-calc.config", "from work");
+  EXPECT_EQ(GetConfigFileName(), work_.string() + "/my-calc.config");
+  EXPECT_EQ(LoadConfigFile(), std::vector<std::string>{"from work"});
+
+  // A folder of that name is no configuration file; a link to a file is one.
+  fs::create_directory(app / "my-calc.config");
+  EXPECT_EQ(GetConfigFileName(), work_.string() + "/my-calc.config");
+  fs::remove(app / "my-calc.config");
+  WriteFile(root_ / "target.config", "from app");
+  fs::create_symlink(root_ / "target.config", app / "my-calc.config");
+  EXPECT_EQ(GetConfigFileName(), app.string() + "/my-calc.config");
+  EXPECT_EQ(LoadConfigFile(), std::vector<std::string>{"from app"});
+}
+
+TEST_F(FoldersTest, ConfigFileSplitsAtEveryLineEnd) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"one", {"one"}},
+      {"a\r\nb\nc\rd\n\ne", {"a", "b", "c", "d", "", "e"}},
+      {"last\r\n", {"last"}},
+      {"\n\r\n", {"", ""}},
+      {"x\n\r", {"x", ""}},  // LF then a lone CR: two line ends
+  };
+  for (const Case& c : cases) {
+    WriteFile(work_ / "pricora.config", c.text);
+    EXPECT_EQ(LoadConfigFile(), c.lines) << testing::PrintToString(c.text);
+  }
+}
+
+TEST_F(FoldersTest, UnreadableConfigFileThrows) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
+  WriteFile(work_ / "pricora.config", "secret");
+  fs::permissions(work_ / "pricora.config", fs::perms::none);
+  EXPECT_THROW(LoadConfigFile(), std::runtime_error);
+}
+
+TEST(FolderHelpers, SeparatorsAndExistence) {
+  EXPECT_EQ(IncludeTrailingSeparator(""), "");
+  EXPECT_EQ(IncludeTrailingSeparator("a"), "a/");
+  EXPECT_EQ(IncludeTrailingSeparator("a/"), "a/");
+  EXPECT_EQ(IncludeTrailingSeparator("a\\"), "a\\");
+
+  EXPECT_EQ(CurrentDir(), fs::current_path().string() + "/");
+  EXPECT_TRUE(DirExists("/"));
+  EXPECT_FALSE(FileExists("/"));
+  EXPECT_TRUE(FileExists("/proc/self/exe"));  // a link, followed
+  EXPECT_FALSE(DirExists("/proc/self/exe"));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(DirExists(""));
+}
+
+}  // namespace
+}  // namespace pricora
