@@ -68,7 +68,8 @@ TEST(CsvLoad, RecordSplittingTable) {
       {"lone cr", "T,U\ra,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
       {"blank lines skipped", "\r\n\r\nT,U\r\n\r\na,b\n\n\rc,d\r\n\r\n", {{"a", "b"}, {"c", "d"}}},
       {"comma and doubled quote", "T,U\r\n\"x, \"\"y\"\"\",z\r\n", {{"x, \"y\"", "z"}}},
-      {"line breaks inside quotes", "T,U\r\n\"one\r\ntwo\nthree\rfour\",z\r\n",
+      {"line breaks inside quotes",
+       "T,U\r\n\"one\r\ntwo\nthree\rfour\",z\r\n",
        {{"one\r\ntwo\nthree\rfour", "z"}}},
       {"empty fields", "T,U,V\r\n,,\r\na,,c\r\n", {{"", "", ""}, {"a", "", "c"}}},
       {"quoted empty line is a row", "T\r\n\"\"\r\n", {{""}}},
@@ -127,10 +128,11 @@ TEST(CsvSave, QuotesOnlyWhereNeededAndEndsLinesWithCrLf) {
 }
 
 TEST(CsvSave, NonAsciiBytesAreNotControlCharacters) {
+  const std::string euro = "\xE2\x82\xAC";  // UTF-8 bytes, all above 127
   TextGrid g;
   g.columns = {{"Preis", 95}};
-  g.AppendRow({"\xE2\x82\xAC" "5"});  // euro sign in UTF-8, then 5
-  EXPECT_EQ(SaveGridToCsv(g), "Preis\r\n\xE2\x82\xAC" "5\r\n");
+  g.AppendRow({euro + "5"});
+  EXPECT_EQ(SaveGridToCsv(g), "Preis\r\n" + euro + "5\r\n");
 }
 
 TEST(CsvRoundTrip, SavedTableReadsBackUnchanged) {
