@@ -4,8 +4,10 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <clocale>
 
 #include "platform/gui/ribbon.h"
@@ -137,7 +139,10 @@ TEST_F(WindowTest, EveryInputCarriesAnAccessibleName) {
   for (QWidget* widget : w.findChildren<QWidget*>()) {
     QString name = widget->accessibleName();
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      if (qobject_cast<QTabBar*>(widget->parentWidget())) continue;  // tab scroll arrows
+      // The tab bar's scroll arrows and the grids' corner buttons are parts of
+      // their controls, not controls of their own.
+      if (qobject_cast<QTabBar*>(widget->parentWidget())) continue;
+      if (qobject_cast<QTableView*>(widget->parentWidget())) continue;
       if (name.isEmpty()) name = button->text();
     } else if (!qobject_cast<QComboBox*>(widget) && !qobject_cast<QSpinBox*>(widget) &&
                !qobject_cast<StringGrid*>(widget) && !qobject_cast<QListWidget*>(widget)) {
