@@ -37,7 +37,7 @@ class TextGrid {
 
   void AppendRow(std::vector<std::string> cells);
   void InsertRow(int row, std::vector<std::string> cells);
-  void DeleteRow(int row);  // row 0 cannot be deleted
+  void DeleteRow(int row);                           // row 0 cannot be deleted
   std::vector<std::string> RowCells(int row) const;  // ColCount() texts
 
  private:

@@ -13,7 +13,6 @@ namespace pricora {
 std::vector<std::vector<std::string>> TotalsRows(const std::vector<std::string>& totals,
                                                  const std::string& country);
 // Appends TotalsRows to the grid; when TotalsRows throws, nothing is appended.
-void AddTotals(const std::vector<std::string>& totals, const std::string& country,
-               TextGrid& grid);
+void AddTotals(const std::vector<std::string>& totals, const std::string& country, TextGrid& grid);
 
 }  // namespace pricora

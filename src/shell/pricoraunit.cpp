@@ -123,6 +123,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
   Timer30S->setInterval(30000);
   connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
 
+  NameControls();
   WireEvents();
   FormCreate();
   Timer30S->start();
@@ -319,10 +320,12 @@ QWidget* TpricoraForm::BuildStravoPage() {
   sel->addWidget(stravoStorageSizeLabel);
   sel->addStretch(1);
   upper_layout->addWidget(selectors);
-  StravoCalculationStringGrid =
-      MakeResultGrid(upper, "Stravo results",
-                     {{"Services & Addons", 320}, {"Month", 90}, {"Quarter", 90},
-                      {"Semi Annual", 90}, {"Annual", 90}});
+  StravoCalculationStringGrid = MakeResultGrid(upper, "Stravo results",
+                                               {{"Services & Addons", 320},
+                                                {"Month", 90},
+                                                {"Quarter", 90},
+                                                {"Semi Annual", 90},
+                                                {"Annual", 90}});
   upper_layout->addWidget(StravoCalculationStringGrid, 1);
   splitter->addWidget(upper);
 
@@ -425,6 +428,69 @@ void TpricoraForm::BuildStatusBar() {
     StatusBar1DrawPanel(painter, panel, rect);
   };
   connect(StatusBar1, &OwnerDrawStatusBar::Resized, this, &TpricoraForm::StatusBar1Resize);
+}
+
+void TpricoraForm::NameControls() {
+  const std::pair<QObject*, const char*> names[] = {
+      {SpkToolbar1, "SpkToolbar1"},
+      {MainMenu, "MainMenu"},
+      {SpkPaneOnline, "SpkPaneOnline"},
+      {FetchButton, "FetchButton"},
+      {OfflineModeButton, "OfflineModeButton"},
+      {SpkPaneSettings, "SpkPaneSettings"},
+      {VATButtonDropdown, "VATButtonDropdown"},
+      {VATPopMenu, "VATPopMenu"},
+      {VATExcemptSmallButton, "VATExcemptSmallButton"},
+      {SpkCheckbox1, "SpkCheckbox1"},
+      {SpkCheckbox2, "SpkCheckbox2"},
+      {SpkPanePrices, "SpkPanePrices"},
+      {RecalculateButton, "RecalculateButton"},
+      {ReloadButton, "ReloadButton"},
+      {SpkPaneDealerDesk, "SpkPaneDealerDesk"},
+      {SaveHostingButton, "SaveHostingButton"},
+      {StdSpkRadioButton, "StdSpkRadioButton"},
+      {CustSpkRadioButton, "CustSpkRadioButton"},
+      {SpkPaneZorvane, "SpkPaneZorvane"},
+      {onlinebuttonsmall, "onlinebuttonsmall"},
+      {SpkSmallButton2, "SpkSmallButton2"},
+      {SpkSmallButton3, "SpkSmallButton3"},
+      {DashboardSheet, "DashboardSheet"},
+      {DealerDeskSheet, "DealerDeskSheet"},
+      {StravoSheet, "StravoSheet"},
+      {MailShiftSheet, "MailShiftSheet"},
+      {WebNestSheet, "WebNestSheet"},
+      {NodeFarmSheet, "NodeFarmSheet"},
+      {DebugSheet, "DebugSheet"},
+      {dashboardgrid, "dashboardgrid"},
+      {PriceStringGrid, "PriceStringGrid"},
+      {clientSpinEdit, "clientSpinEdit"},
+      {dbSpinEdit, "dbSpinEdit"},
+      {sitesSpinEdit, "sitesSpinEdit"},
+      {CalculationStringGrid, "CalculationStringGrid"},
+      {stravoServerCombo, "stravoServerCombo"},
+      {stravoServerSizeLabel, "stravoServerSizeLabel"},
+      {stravoStorageCombo, "stravoStorageCombo"},
+      {stravoStorageSizeLabel, "stravoStorageSizeLabel"},
+      {StravoCalculationStringGrid, "StravoCalculationStringGrid"},
+      {StravoAddonsCheckListBox, "StravoAddonsCheckListBox"},
+      {StravoIntegrationsCheckListBox, "StravoIntegrationsCheckListBox"},
+      {mailshiftaccounts, "mailshiftaccounts"},
+      {mailshiftdata, "mailshiftdata"},
+      {mailshiftgrid, "mailshiftgrid"},
+      {webnestplanscombo, "webnestplanscombo"},
+      {webnestaccounts, "webnestaccounts"},
+      {webnestsupportcombo, "webnestsupportcombo"},
+      {webnestsizeLabel, "webnestsizeLabel"},
+      {webnestgrid, "webnestgrid"},
+      {nodefarmplanscombo, "nodefarmplanscombo"},
+      {nodefarmaccounts, "nodefarmaccounts"},
+      {nodefarmsupportcombo, "nodefarmsupportcombo"},
+      {nodeFarmSizeLabel, "nodeFarmSizeLabel"},
+      {nodefarmgrid, "nodefarmgrid"},
+      {DebugMemo, "DebugMemo"},
+      {Timer30S, "Timer30S"},
+  };
+  for (const auto& [object, name] : names) object->setObjectName(name);
 }
 
 void TpricoraForm::WireEvents() {
@@ -602,8 +668,8 @@ void TpricoraForm::DoLoadPrices() {
       if (select_support && support->count() > 0) ComboSetIndex(support, 0);
     }
   };
-  load_plans("webnest.csv", state_.WebNestPriceList, webnestplanscombo, webnestsupportcombo,
-             "plan", "websupport", true);
+  load_plans("webnest.csv", state_.WebNestPriceList, webnestplanscombo, webnestsupportcombo, "plan",
+             "websupport", true);
   load_plans("nodefarm.csv", state_.NodeFarmPriceList, nodefarmplanscombo, nodefarmsupportcombo,
              "server", "serversupport", false);
 
@@ -624,9 +690,7 @@ void TpricoraForm::UpdateStatus(const QString& message, int code) {
   StatusBar1->SetPanelText(0, QString::number(code) + message);
 }
 
-void TpricoraForm::StatusBar1Resize() {
-  StatusBar1->SetPanelWidth(0, StatusBar1->width() - 60);
-}
+void TpricoraForm::StatusBar1Resize() { StatusBar1->SetPanelWidth(0, StatusBar1->width() - 60); }
 
 void TpricoraForm::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
   const QColor face = palette().color(QPalette::Button);

@@ -170,6 +170,7 @@ class TpricoraForm : public QMainWindow {
                          QComboBox*& support, QLabel*& size_label, StringGrid*& grid,
                          int money_width);
   void BuildStatusBar();
+  void NameControls();
   void WireEvents();
   void SetFormatSettings();
   void RecalculateDealerDesk();

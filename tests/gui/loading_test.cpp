@@ -15,6 +15,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/ribbon.h"
 #include "platform/gui/stringgrid.h"
+#include "shell/statusbar.h"
 #include "window_fixture.h"
 
 namespace pricora::testing {
@@ -33,7 +34,10 @@ const char kStravo[] =
     "storagesize,T1,1 TB,5,14,27,50\n"
     "addon,-,Backup,-,S2,3,8,15,28\n"
     "Addon,-,Skipped,-,S2,1,1,1,1\n"
-    "integration,-,Sync,-,T1,1,2,3,4\n";
+    "integration,-,Sync,-,T1,1,2,3,4\n"
+    "addon,-,"
+    "A name that goes on and on well past the hundred characters that the last field of a "
+    "record may hold, so it is cut\n";
 
 class LoadingTest : public WindowTest {
  protected:
@@ -75,10 +79,14 @@ TEST_F(LoadingTest, StartUpFillsEveryPageFromTheDataFolder) {
   EXPECT_EQ(w.stravoServerCombo->currentIndex(), 0);
   EXPECT_EQ(ComboItems(w.stravoStorageCombo), (V{"T1"}));
   EXPECT_EQ(w.stravoStorageCombo->currentIndex(), 0);
-  ASSERT_EQ(w.StravoAddonsCheckListBox->count(), 1);  // "Addon" is not "addon"
+  ASSERT_EQ(w.StravoAddonsCheckListBox->count(), 2);  // "Addon" is not "addon"
   EXPECT_EQ(w.StravoAddonsCheckListBox->item(0)->text(), "Backup");
+  // A last field reaches the list cut to 100 characters.
+  const QString long_name = w.StravoAddonsCheckListBox->item(1)->text();
+  EXPECT_EQ(long_name.size(), 100);
+  EXPECT_TRUE(long_name.startsWith("A name that goes on"));
   EXPECT_EQ(w.StravoIntegrationsCheckListBox->count(), 1);
-  EXPECT_EQ(w.State().StravoPriceList.size(), 6u);
+  EXPECT_EQ(w.State().StravoPriceList.size(), 7u);
   EXPECT_EQ(w.State().MailShiftPriceList, (V{"accounts,2", "data,1.5,1000"}));
 
   EXPECT_EQ(ComboItems(w.webnestplanscombo), (V{"Basic", "Pro"}));
@@ -105,10 +113,17 @@ TEST_F(LoadingTest, DealerdeskPageFollowsItsInputs) {
   ASSERT_EQ(g->Table().RowCount(), 4);
   EXPECT_EQ(g->Table().ColumnTitle(1), "DB/Month");
   EXPECT_EQ(g->Table().ColumnTitle(5), "Profit");
-  EXPECT_EQ(g->Table().RowCells(1), (V{"Shared DB, Small", "15.0", "60.0", "10.0", "120.0", "60.0"}));
+  EXPECT_EQ(g->Table().RowCells(1),
+            (V{"Shared DB, Small", "15.0", "60.0", "10.0", "120.0", "60.0"}));
   EXPECT_EQ(g->Table().RowCells(2), (V{"Shared Pro", "37.5", "150.0", "20.0", "240.0", "90.0"}));
   EXPECT_EQ(g->Table().RowCells(3), (V{"Free", "0", "0", "", "", ""}));
   EXPECT_TRUE(dialogs.messages.empty());
+
+  // Ending an edit in the price grid recalculates with the new price.
+  QAbstractItemModel* model = w.PriceStringGrid->model();
+  const int month_cost = GridColumnByTitle(w.PriceStringGrid->Table(), "Month (Cost)");
+  ASSERT_TRUE(model->setData(model->index(0, month_cost), "3", Qt::EditRole));
+  EXPECT_EQ(w.CalculationStringGrid->Table().Cell(1, 1), "18.0");
 }
 
 TEST_F(LoadingTest, AnUnparsableNumberStopsWithTheRowsBeforeItKept) {
@@ -149,6 +164,31 @@ TEST_F(LoadingTest, MissingDealerdeskAsksUnderStandardPricingOnly) {
   EXPECT_TRUE(w.CustSpkRadioButton->isChecked());
   EXPECT_EQ(dialogs.questions.size(), 2u);
   EXPECT_EQ(w.RecalculationCount(), 3);
+}
+
+TEST_F(LoadingTest, AnsweringOkStartsTheDownloadBeforeGoingOn) {
+  MakeDocuments();
+  dialogs.answer_ok = true;
+  TpricoraForm& w = Start();
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  // No network check has found the network, so the download refuses at once.
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
+  EXPECT_EQ(w.RecalculationCount(), 1);
+}
+
+TEST_F(LoadingTest, DashboardListsTheEightPriceListsAfterEveryRebuild) {
+  WriteAll();
+  std::ofstream(root_ / "cwd" / "bucketry.csv") << "x\n";
+  TpricoraForm& w = Start();
+  w.UpdateDashboard();
+  const TextGrid& g = w.dashboardgrid->Table();
+  ASSERT_EQ(g.RowCount(), 9);
+  EXPECT_EQ(g.RowCells(1)[0], "Dealerdesk");
+  EXPECT_EQ(g.RowCells(1)[1], "Profile");
+  EXPECT_EQ(g.RowCells(6)[0], "Bucketry");
+  EXPECT_EQ(g.RowCells(6)[1], "Local");
+  EXPECT_EQ(g.RowCells(8)[1], "Not Found");
+  EXPECT_EQ(g.RowCells(8)[2], "");
 }
 
 TEST_F(LoadingTest, ReloadSelectsFirstEntriesAgainAndClearsTicks) {

@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTabBar>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
@@ -113,9 +113,11 @@ TEST_F(WindowTest, ResultGridsHaveTheirColumns) {
     return out;
   };
   using V = std::vector<std::pair<std::string, int>>;
-  EXPECT_EQ(titles(w.StravoCalculationStringGrid),
-            (V{{"Services & Addons", 320}, {"Month", 90}, {"Quarter", 90}, {"Semi Annual", 90},
-               {"Annual", 90}}));
+  EXPECT_EQ(titles(w.StravoCalculationStringGrid), (V{{"Services & Addons", 320},
+                                                      {"Month", 90},
+                                                      {"Quarter", 90},
+                                                      {"Semi Annual", 90},
+                                                      {"Annual", 90}}));
   EXPECT_EQ(titles(w.mailshiftgrid), (V{{"Services", 200}, {"Cost", 100}}));
   EXPECT_EQ(titles(w.webnestgrid), (V{{"Services", 300}, {"Anual", 100}, {"Monthly", 100}}));
   EXPECT_EQ(titles(w.nodefarmgrid), (V{{"Services", 300}, {"Anual", 90}, {"Monthly", 90}}));

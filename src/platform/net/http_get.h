@@ -6,14 +6,14 @@
 namespace pricora {
 
 struct HttpResponse {
-  long status = 0;    // 0 when the request failed before a status arrived
-  std::string body;   // empty on failure
+  long status = 0;   // 0 when the request failed before a status arrived
+  std::string body;  // empty on failure
 };
 
 struct HttpOptions {
-  std::string ca_bundle;        // empty: the system's trust store
+  std::string ca_bundle;  // empty: the system's trust store
   long connect_timeout_ms = 10000;
-  long low_speed_time_s = 20;   // abort when below 1 byte/s for this long
+  long low_speed_time_s = 20;  // abort when below 1 byte/s for this long
   long total_timeout_ms = 120000;
 };
 
