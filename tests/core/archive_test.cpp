@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sandbox.h"
+
 namespace pricora {
 namespace {
 
@@ -53,14 +55,7 @@ std::string Compressible(size_t size) {
 
 class ArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "archive-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    out_ = root_ / "out";
-    fs::create_directories(out_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(out_); }
 
   // Builds a ZIP file with libzip itself.
   std::string MakeZip(const std::vector<Entry>& entries, const std::string& file = "test.zip") {
@@ -88,7 +83,9 @@ class ArchiveTest : public ::testing::Test {
     return path;
   }
 
-  fs::path root_, out_;
+  test_support::TempDir temp_{"archive"};
+  const fs::path root_ = temp_.path();
+  const fs::path out_ = root_ / "out";
 };
 
 TEST_F(ArchiveTest, ExtractsNestedFoldersAndReplacesFiles) {

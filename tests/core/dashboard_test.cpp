@@ -13,6 +13,7 @@
 
 #include "common/folders.h"
 #include "pricedata/catalogue.h"
+#include "support/sandbox.h"
 
 namespace pricora {
 namespace {
@@ -41,36 +42,22 @@ void WriteWithTime(const fs::path& path, time_t when) {
 class DashboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dashboard-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     work_ = root_ / "work";
     data_ = root_ / "home/Documents/Zorvane/pricora/Data";
-    fs::create_directories(work_);
     fs::create_directories(data_);
-    if (const char* home = std::getenv("HOME")) old_home_ = home;
-    old_cwd_ = fs::current_path();
-    setenv("HOME", (root_ / "home").c_str(), 1);
-    fs::current_path(work_);
-    SetExePathOverride("/opt/Pricora/pricora");
+    sandbox_.emplace(root_ / "home", work_, "/opt/Pricora/pricora");
     SetUtcOffsetOverride(120);
   }
 
   void TearDown() override {
     SetUtcOffsetOverride(-24 * 60 - 1);
-    SetExePathOverride(std::nullopt);
-    fs::current_path(old_cwd_);
-    if (old_home_) {
-      setenv("HOME", old_home_->c_str(), 1);
-    } else {
-      unsetenv("HOME");
-    }
-    fs::remove_all(root_);
+    sandbox_.reset();
   }
 
-  fs::path root_, work_, data_;
-  std::optional<std::string> old_home_;
-  fs::path old_cwd_;
+  test_support::TempDir temp_{"dashboard"};
+  const fs::path root_ = temp_.path();
+  fs::path work_, data_;
+  std::optional<test_support::ProcessSandbox> sandbox_;
 };
 
 TEST_F(DashboardTest, NoCopiesGiveEightEmptyRowsInCatalogueOrder) {

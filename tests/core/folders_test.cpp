@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/sandbox.h"
+
 namespace pricora {
 namespace {
 
@@ -25,32 +27,8 @@ void WriteFile(const fs::path& path, const std::string& text) {
 // and gives the process's back when it ends.
 class FoldersTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "folders-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    home_ = root_ / "home";
-    work_ = root_ / "work";
-    fs::create_directories(home_);
-    fs::create_directories(work_);
-
-    if (const char* home = std::getenv("HOME")) old_home_ = home;
-    old_cwd_ = fs::current_path();
-    setenv("HOME", home_.c_str(), 1);
-    fs::current_path(work_);
-    SetExePathOverride("/opt/Pricora/pricora");
-  }
-
-  void TearDown() override {
-    SetExePathOverride(std::nullopt);
-    fs::current_path(old_cwd_);
-    if (old_home_) {
-      setenv("HOME", old_home_->c_str(), 1);
-    } else {
-      unsetenv("HOME");
-    }
-    fs::remove_all(root_);
-  }
+  void SetUp() override { sandbox_.emplace(home_, work_, "/opt/Pricora/pricora"); }
+  void TearDown() override { sandbox_.reset(); }
 
   // Everything below HOME, as relative paths with a kind mark, links not followed.
   std::set<std::string> HomeTree() const {
@@ -62,9 +40,11 @@ class FoldersTest : public ::testing::Test {
     return entries;
   }
 
-  fs::path root_, home_, work_;
-  std::optional<std::string> old_home_;
-  fs::path old_cwd_;
+  test_support::TempDir temp_{"folders"};
+  const fs::path root_ = temp_.path();
+  const fs::path home_ = root_ / "home";
+  const fs::path work_ = root_ / "work";
+  std::optional<test_support::ProcessSandbox> sandbox_;
 };
 
 TEST_F(FoldersTest, FolderTextsFollowHomeAndProgramName) {

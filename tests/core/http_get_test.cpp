@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+#include "support/sandbox.h"
+
 namespace pricora {
 namespace {
 
@@ -141,16 +143,12 @@ HttpOptions ShortTimeouts(const std::string& ca_bundle = {}) {
 class HttpGetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "http-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     own_.WritePem(dir_ / "own.pem");
     other_.WritePem(dir_ / "other.pem");
     wrong_name_.WritePem(dir_ / "wrong-name.pem");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  test_support::TempDir temp_{"http"};
+  const fs::path dir_ = temp_.path();
   Certificate own_{"IP:127.0.0.1"};
   Certificate other_{"IP:127.0.0.1"};
   Certificate wrong_name_{"DNS:prices.zorvane.example"};

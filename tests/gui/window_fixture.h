@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "common/folders.h"
 #include "common/settings.h"
 #include "shell/dialogs.h"
 #include "shell/pricoraunit.h"
+#include "support/sandbox.h"
 
 namespace pricora::testing {
 
@@ -31,26 +31,9 @@ class FakeDialogs : public Dialogs {
 
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    namespace fs = std::filesystem;
-    saved_cwd_ = fs::current_path();
-    char pattern[] = "/tmp/pricora-gui-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directories(root_ / "home");
-    fs::create_directories(root_ / "cwd");
-    saved_home_ = getenv("HOME") ? getenv("HOME") : "";
-    setenv("HOME", (root_ / "home").c_str(), 1);
-    fs::current_path(root_ / "cwd");
-    SetExePathOverride("/opt/pricora/pricora");
-  }
-
   void TearDown() override {
     window.reset();
-    SetExePathOverride(std::nullopt);
-    std::filesystem::current_path(saved_cwd_);
-    setenv("HOME", saved_home_.c_str(), 1);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    sandbox_.reset();
   }
 
   std::filesystem::path DataDir() const {
@@ -71,13 +54,12 @@ class WindowTest : public ::testing::Test {
     return *window;
   }
 
+  test_support::TempDir temp_{"pricora-gui"};
+  const std::filesystem::path root_ = temp_.path();
+  std::optional<test_support::ProcessSandbox> sandbox_{std::in_place, root_ / "home", root_ / "cwd",
+                                                       "/opt/pricora/pricora"};
   FakeDialogs dialogs;
   std::unique_ptr<TpricoraForm> window;
-  std::filesystem::path root_;
-
- private:
-  std::filesystem::path saved_cwd_;
-  std::string saved_home_;
 };
 
 }  // namespace pricora::testing
