@@ -238,11 +238,6 @@ QWidget* TpricoraForm::BuildDealerDeskPage() {
   page_layout->addWidget(splitter);
 
   PriceStringGrid = MakeTitledGrid(splitter, "Dealerdesk prices");
-  // A sell price the user types ends as a whole number or "0".
-  PriceStringGrid->set_edit_text = [](int, int, const std::string& text) {
-    int32_t value = 0;
-    return (text.empty() || !TryStrToInt(text, value)) ? std::string("0") : text;
-  };
   splitter->addWidget(PriceStringGrid);
 
   auto* lower = new QWidget(splitter);  // Panel2
@@ -545,6 +540,8 @@ void TpricoraForm::WireEvents() {
 void TpricoraForm::FormCreate() {
   SpkToolbar1->SetTabIndex(0);
   SelectPage(0);
+  // The Dealerdesk pane belongs to its page, which is not the one showing.
+  SpkPaneDealerDesk->setVisible(false);
   state_.SelectedVATCountry = 3;
   VATButtonDropdown->SetImageIndex(FirstFlagImage + 3);
   SetFormatSettings();

@@ -28,6 +28,7 @@ TEST_F(WindowTest, StartsOnTheDashboardWithGreeceAndNoRecalculation) {
   EXPECT_EQ(w.VATButtonDropdown->ImageIndex(), 14);
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_FALSE(std::filesystem::exists(root_ / "home" / "Documents"));
+  EXPECT_FALSE(w.SpkPaneDealerDesk->isVisible());
 
   QStringList captions;
   for (int i = 0; i < w.PageControl1->count(); ++i) captions << w.PageControl1->tabText(i);

@@ -99,24 +99,35 @@ QIcon MoreOptionsIcon() {
 
 // ---------------------------------------------------------------------------
 
-RibbonLargeButton::RibbonLargeButton(const QString& caption, const ImageList* images,
-                                     int image_index, QWidget* parent)
+RibbonButton::RibbonButton(const QString& caption, const ImageList* images, int image_index,
+                           QWidget* parent)
     : QToolButton(parent), images_(images), image_index_(image_index) {
   setText(caption);
   setAccessibleName(caption);
-  setToolTip(caption);
   setAutoRaise(true);
   setAttribute(Qt::WA_Hover);
   setFocusPolicy(Qt::TabFocus);
+}
+
+void RibbonButton::SetImageIndex(int index) {
+  image_index_ = index;
+  update();
+}
+
+void RibbonButton::keyPressEvent(QKeyEvent* event) {
+  if (!ActivateOnReturn(*this, event)) QToolButton::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+
+RibbonLargeButton::RibbonLargeButton(const QString& caption, const ImageList* images,
+                                     int image_index, QWidget* parent)
+    : RibbonButton(caption, images, image_index, parent) {
+  setToolTip(caption);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (dropdown_) emit DropdownClicked();
   });
-}
-
-void RibbonLargeButton::SetImageIndex(int index) {
-  image_index_ = index;
-  update();
 }
 
 void RibbonLargeButton::SetDropdown(bool dropdown) {
@@ -161,26 +172,12 @@ void RibbonLargeButton::paintEvent(QPaintEvent*) {
   }
 }
 
-void RibbonLargeButton::keyPressEvent(QKeyEvent* event) {
-  if (!ActivateOnReturn(*this, event)) QToolButton::keyPressEvent(event);
-}
-
 // ---------------------------------------------------------------------------
 
 RibbonSmallButton::RibbonSmallButton(const QString& caption, const ImageList* images,
                                      int image_index, QWidget* parent)
-    : QToolButton(parent), images_(images), image_index_(image_index) {
-  setText(caption);
-  setAccessibleName(caption);
-  setAutoRaise(true);
-  setAttribute(Qt::WA_Hover);
-  setFocusPolicy(Qt::TabFocus);
+    : RibbonButton(caption, images, image_index, parent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void RibbonSmallButton::SetImageIndex(int index) {
-  image_index_ = index;
-  update();
 }
 
 QSize RibbonSmallButton::sizeHint() const {
@@ -197,10 +194,6 @@ void RibbonSmallButton::paintEvent(QPaintEvent*) {
   p.setPen(TextColour(*this));
   p.drawText(QRect(image_rect.right() + 6, 0, width() - image_rect.right() - 6, height()),
              Qt::AlignLeft | Qt::AlignVCenter, text());
-}
-
-void RibbonSmallButton::keyPressEvent(QKeyEvent* event) {
-  if (!ActivateOnReturn(*this, event)) QToolButton::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------

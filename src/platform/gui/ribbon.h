@@ -15,51 +15,54 @@ namespace pricora {
 class ImageList;
 class RibbonPane;
 
+// What large and small ribbon buttons share: a caption, an image from an image
+// list, flat drawing with a hover highlight, and activation by Return.
+class RibbonButton : public QToolButton {
+  Q_OBJECT
+ public:
+  int ImageIndex() const { return image_index_; }
+  void SetImageIndex(int index);
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  RibbonButton(const QString& caption, const ImageList* images, int image_index, QWidget* parent);
+  void keyPressEvent(QKeyEvent* event) override;
+
+  const ImageList* images_;
+  int image_index_;
+};
+
 // Large button: 64-pixel image from the image list (drawn smaller), caption
 // below; optional toggle state and drop-down menu.
-class RibbonLargeButton : public QToolButton {
+class RibbonLargeButton : public RibbonButton {
   Q_OBJECT
  public:
   RibbonLargeButton(const QString& caption, const ImageList* images, int image_index,
                     QWidget* parent = nullptr);
-  int ImageIndex() const { return image_index_; }
-  void SetImageIndex(int index);
   // A drop-down button: clicking it emits DropdownClicked (the handler pops the menu).
   void SetDropdown(bool dropdown);
   bool Dropdown() const { return dropdown_; }
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
  signals:
   void DropdownClicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  const ImageList* images_;
-  int image_index_;
   bool dropdown_ = false;
 };
 
 // Small button: 16-pixel image left of the caption, stacked in columns of three.
-class RibbonSmallButton : public QToolButton {
+class RibbonSmallButton : public RibbonButton {
   Q_OBJECT
  public:
   RibbonSmallButton(const QString& caption, const ImageList* images, int image_index,
                     QWidget* parent = nullptr);
-  int ImageIndex() const { return image_index_; }
-  void SetImageIndex(int index);
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  const ImageList* images_;
-  int image_index_;
 };
 
 class RibbonPane : public QWidget {
