@@ -1,11 +1,11 @@
 // Selections made from code never raise change events.
+#include "platform/gui/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalSpy>
-
-#include "platform/gui/controls.h"
 
 namespace pricora {
 namespace {

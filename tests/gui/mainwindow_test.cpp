@@ -1,7 +1,9 @@
 // The main window as a reseller meets it: start-up, pages, ribbon, layout.
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -9,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <functional>
 
 #include "platform/gui/ribbon.h"
 #include "platform/gui/stringgrid.h"
@@ -135,6 +138,31 @@ TEST_F(WindowTest, StatusMessagesAreStoredWithTheirCode) {
   EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
   w.UpdateStatus("No Network Access", 3);
   EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
+}
+
+TEST_F(WindowTest, RibbonMenuEntriesDoNothingAndTheVatButtonPopsTheCountries) {
+  TpricoraForm& w = Start();
+  QStringList entries;
+  std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (action->menu() != nullptr) {
+        entries << action->text();
+        walk(action->menu());
+      } else {
+        entries << (action->isSeparator() ? "-" : action->text());
+        action->trigger();
+      }
+    }
+  };
+  walk(w.MainMenu);
+  EXPECT_EQ(entries, QStringList({"-", "About", "Pricora", "WiKi", "About", "-", "Exit"}));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.RecalculationCount(), 0);
+
+  w.VATButtonDropdown->click();
+  EXPECT_TRUE(w.VATPopMenu->isVisible());
+  w.VATPopMenu->close();
+  EXPECT_EQ(w.State().SelectedVATCountry, 3);
 }
 
 TEST_F(WindowTest, EveryInputCarriesAnAccessibleName) {
