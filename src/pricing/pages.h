@@ -40,13 +40,42 @@ struct StravoOutcome : PageOutcome {
   std::optional<std::string> storage_label;
 };
 
+// Size floors first: every ticked add-on (integration), in list order, names in
+// field 4 of its line the smallest server (storage) size it needs; the selection
+// moves to that entry's position (the last equal entry, -1 when it is not an
+// entry) when that is not before the current one (-1 when none is selected). So
+// a needed size that is no entry empties no selection, and a floor never moves
+// the selection back.
+// Rows, looked up in `lines`: the server size by field 1 with fields 4-7; the
+// storage size by field 1 with fields 3-6; ticked add-ons, then ticked
+// integrations, by field 2 with fields 5-8. Price cells are the file's texts as
+// they stand. With no size selected, or a name that matches no line, the row is
+// left out and its label stays std::nullopt. Labels: server "<field 2> RAM",
+// CR LF, "<field 3> Disk"; storage "<field 2>".
+// The four totals sum the cells of their column that parse as numbers ("0" when
+// none do); a price that does not parse is never an error here.
 StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const StravoInputs& inputs);
 
-// accounts = A, megabytes = M.
+// accounts = A, megabytes = M. Rows {"<A> Accounts", P x A as a whole number}
+// with P the whole number in field 1 of line 0, and {"<M> MB", (M / B) x Q}
+// with B the whole number in field 2 and Q the decimal number in field 1 of
+// line 1; one total, the sum of the two costs as shown.
+// An empty list (nothing was ever loaded) gives no rows and the total "0". A
+// list with one line stops after the accounts row with "The Mailshift price
+// list has no data line"; a block size of 0 stops there with "The Mailshift
+// price list gives a block size of 0". A number that does not parse stops with
+// its ConvertError message.
 PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accounts, int megabytes);
 
 // Webnest and Nodefarm: plan entry n is priced from line n; the support plan is
 // looked up by name ("None" or empty: no support row).
+// Each row is {"<A>x <name>", field 2 x A, field 3 x A or empty when field 3 is
+// no number}; the support line is the first whose field 1 is the support name,
+// and with no such line there is no support row. Totals: the annual and monthly
+// columns, summing the cells that are numbers.
+// No plan selected (-1) or a plan index past the list gives no rows and the
+// totals "0", "0". A field 2 that does not parse stops with its ConvertError
+// message, keeping the rows before it; field 3 never stops the calculation.
 PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_index,
                           const std::string& plan_text, const std::string& support_text,
                           int accounts);
