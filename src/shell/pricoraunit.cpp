@@ -35,6 +35,7 @@
 #include "pricedata/catalogue.h"
 #include "pricedata/dashboard.h"
 #include "pricing/dealerdesk.h"
+#include "pricing/pages.h"
 #include "pricing/pricefiles.h"
 #include "pricing/totals.h"
 #include "shell/dialogs.h"
@@ -589,8 +590,24 @@ void TpricoraForm::DoRecalculate() {
       SpkPaneDealerDesk->setVisible(true);
       RecalculateDealerDesk();
     }
-    // The Stravo, Mailshift, Webnest and Nodefarm calculations hand their
-    // totals to AddTotals here once they exist.
+    if (ActiveCaption() == "Stravo") RecalculateStravo();
+    if (ActiveCaption() == "Mailshift") {
+      ShowPageOutcome(mailshiftgrid,
+                      MailShiftCalculate(state_.MailShiftPriceList, mailshiftaccounts->value(),
+                                         mailshiftdata->value()));
+    }
+    if (ActiveCaption() == "Webnest") {
+      ShowPageOutcome(webnestgrid,
+                      PlanCalculate(state_.WebNestPriceList, webnestplanscombo->currentIndex(),
+                                    ComboText(webnestplanscombo), ComboText(webnestsupportcombo),
+                                    webnestaccounts->value()));
+    }
+    if (ActiveCaption() == "Nodefarm") {
+      ShowPageOutcome(nodefarmgrid,
+                      PlanCalculate(state_.NodeFarmPriceList, nodefarmplanscombo->currentIndex(),
+                                    ComboText(nodefarmplanscombo), ComboText(nodefarmsupportcombo),
+                                    nodefarmaccounts->value()));
+    }
   } catch (const ConvertError& error) {
     ShowError(QString::fromStdString(error.what()));
   }
@@ -602,6 +619,47 @@ void TpricoraForm::RecalculateDealerDesk() {
   outcome.grid.fixed_width = CalculationStringGrid->Table().fixed_width;
   CalculationStringGrid->SetTable(std::move(outcome.grid));
   if (outcome.error) ShowError(QString::fromStdString(*outcome.error));
+}
+
+void TpricoraForm::RecalculateStravo() {
+  StravoInputs inputs;
+  inputs.server_sizes = ComboItems(stravoServerCombo);
+  inputs.server_index = stravoServerCombo->currentIndex();
+  inputs.storage_sizes = ComboItems(stravoStorageCombo);
+  inputs.storage_index = stravoStorageCombo->currentIndex();
+  for (int i = 0; i < StravoAddonsCheckListBox->count(); ++i) {
+    inputs.addons.push_back(StravoAddonsCheckListBox->item(i)->text().toStdString());
+    inputs.addon_ticked.push_back(CheckListIsTicked(StravoAddonsCheckListBox, i));
+  }
+  for (int i = 0; i < StravoIntegrationsCheckListBox->count(); ++i) {
+    inputs.integrations.push_back(StravoIntegrationsCheckListBox->item(i)->text().toStdString());
+    inputs.integration_ticked.push_back(CheckListIsTicked(StravoIntegrationsCheckListBox, i));
+  }
+  StravoOutcome outcome = StravoCalculate(state_.StravoPriceList, inputs);
+  // Ticked items move the size selectors up to what they need; these moves
+  // are not user changes and recalculate nothing by themselves.
+  ComboSetIndex(stravoServerCombo, outcome.server_index);
+  ComboSetIndex(stravoStorageCombo, outcome.storage_index);
+  if (outcome.server_label) {
+    stravoServerSizeLabel->setText(QString::fromStdString(*outcome.server_label));
+  }
+  if (outcome.storage_label) {
+    stravoStorageSizeLabel->setText(QString::fromStdString(*outcome.storage_label));
+  }
+  ShowPageOutcome(StravoCalculationStringGrid, outcome);
+}
+
+void TpricoraForm::ShowPageOutcome(StringGrid* grid, const PageOutcome& outcome) {
+  TextGrid table = grid->Table();
+  ClearGridRows(table);
+  for (const auto& row : outcome.rows) table.AppendRow(row);
+  if (!outcome.error) AddTotals(outcome.totals, SelectedCountryName(), table);
+  grid->SetTable(std::move(table));
+  if (outcome.error) ShowError(QString::fromStdString(*outcome.error));
+}
+
+std::string TpricoraForm::SelectedCountryName() const {
+  return VATPopMenu->actions().value(state_.SelectedVATCountry)->text().toStdString();
 }
 
 void TpricoraForm::DoLoadPrices() {

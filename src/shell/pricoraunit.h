@@ -29,6 +29,7 @@ class RibbonPane;
 class RibbonSmallButton;
 class RibbonToolbar;
 class StringGrid;
+struct PageOutcome;
 
 // Process-wide state. Created at start-up, lives until the process ends, never saved.
 struct PricoraState {
@@ -174,6 +175,11 @@ class TpricoraForm : public QMainWindow {
   void WireEvents();
   void SetFormatSettings();
   void RecalculateDealerDesk();
+  void RecalculateStravo();
+  // Shows a page's rows under the title row, then its totals with VAT.
+  void ShowPageOutcome(StringGrid* grid, const PageOutcome& outcome);
+  // The caption of the country menu entry that is chosen.
+  std::string SelectedCountryName() const;
   void ShowError(const QString& text);
   QString ActiveCaption() const;
 

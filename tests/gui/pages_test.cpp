@@ -1,0 +1,120 @@
+// The Stravo, Mailshift, Webnest and Nodefarm pages with their VAT totals.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "platform/gui/stringgrid.h"
+#include "window_fixture.h"
+
+namespace pricora::testing {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class PagesTest : public WindowTest {
+ protected:
+  TpricoraForm& StartWithPrices() {
+    MakeDocuments();
+    WriteData("dealerdesk.csv", "Plan,DB\r\n");
+    WriteData("stravo.csv",
+              "serversize,S1,2 GB,50 GB,10,27,50,96\n"
+              "serversize,S2,4 GB,100 GB,20,54,100,192\n"
+              "storagesize,T1,1 TB,5,14,27,50\n"
+              "addon,-,Backup,-,S2,3,8,15,28\n");
+    WriteData("mailshift.csv", "accounts,2\ndata,1.5,1000\n");
+    WriteData("webnest.csv", "plan,Basic,60,6\nplan,Pro,120,\nwebsupport,Gold,24,2\n");
+    WriteData("nodefarm.csv", "server,N1,100,10\nserversupport,Care,20,2\n");
+    return Start();
+  }
+
+  void ShowPage(TpricoraForm& w, int index) {
+    QTabBar* bar = w.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(w.PageControl1->currentIndex(), index);
+  }
+
+  static Rows RowsOf(const StringGrid* grid) {
+    Rows rows;
+    for (int r = 1; r < grid->Table().RowCount(); ++r) rows.push_back(grid->Table().RowCells(r));
+    return rows;
+  }
+};
+
+TEST_F(PagesTest, TickingAnAddonMovesTheServerSizeAndTotalsCarryVat) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 2);
+  EXPECT_EQ(w.stravoServerCombo->currentText(), "S1");
+  w.StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+
+  EXPECT_EQ(w.stravoServerCombo->currentText(), "S2");
+  EXPECT_EQ(RowsOf(w.StravoCalculationStringGrid),
+            (Rows{{"S2", "20", "54", "100", "192"},
+                  {"T1", "5", "14", "27", "50"},
+                  {"Backup", "3", "8", "15", "28"},
+                  {"Final Cost", "28", "76", "142", "270"},
+                  {"VAT 24%", "6.72", "18.24", "34.08", "64.8"},
+                  {"Total Cost (with 24% VAT)", "34.72", "94.24", "176.08", "334.8"}}));
+  EXPECT_EQ(w.stravoServerSizeLabel->text(), "4 GB RAM\r\n100 GB Disk");
+  EXPECT_EQ(w.stravoStorageSizeLabel->text(), "1 TB");
+
+  w.StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(w.stravoServerCombo->currentText(), "S2");
+  EXPECT_EQ(RowsOf(w.StravoCalculationStringGrid).size(), 5u);
+}
+
+TEST_F(PagesTest, ChoosingACountryRebuildsOnlyTheShowingPage) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 2);
+  const Rows stravo_before = RowsOf(w.StravoCalculationStringGrid);
+  ShowPage(w, 3);
+  w.mailshiftaccounts->setValue(10);
+  w.mailshiftdata->setValue(25000);
+  EXPECT_EQ(RowsOf(w.mailshiftgrid), (Rows{{"10 Accounts", "20"},
+                                           {"25000 MB", "37.5"},
+                                           {"Final Cost", "57.5"},
+                                           {"VAT 24%", "13.8"},
+                                           {"Total Cost (with 24% VAT)", "71.3"}}));
+  w.VATPopMenu->actions()[7]->trigger();  // UK
+  EXPECT_EQ(RowsOf(w.mailshiftgrid)[3], (std::vector<std::string>{"VAT 20%", "11.5"}));
+  EXPECT_EQ(RowsOf(w.mailshiftgrid)[4],
+            (std::vector<std::string>{"Total Cost (with 20% VAT)", "69"}));
+  EXPECT_EQ(RowsOf(w.StravoCalculationStringGrid), stravo_before);
+}
+
+TEST_F(PagesTest, PlanPagesPriceAPlanAndItsSupportPerAccount) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 4);
+  w.webnestaccounts->setValue(3);
+  w.webnestsupportcombo->setCurrentIndex(1);  // Gold
+  EXPECT_EQ(RowsOf(w.webnestgrid), (Rows{{"3x Basic", "180", "18"},
+                                         {"3x Gold", "72", "6"},
+                                         {"Final Cost", "252", "24"},
+                                         {"VAT 24%", "60.48", "5.76"},
+                                         {"Total Cost (with 24% VAT)", "312.48", "29.76"}}));
+  EXPECT_EQ(w.webnestsizeLabel->text(), "Plan Information");
+
+  // Nodefarm's support selector starts without a selection: no support row.
+  ShowPage(w, 5);
+  EXPECT_EQ(RowsOf(w.nodefarmgrid)[0], (std::vector<std::string>{"1x N1", "100", "10"}));
+  EXPECT_EQ(RowsOf(w.nodefarmgrid)[1], (std::vector<std::string>{"Final Cost", "100", "10"}));
+}
+
+TEST_F(PagesTest, AnUnparsablePlanPriceIsReportedAndTheRowsBeforeItStay) {
+  MakeDocuments();
+  WriteData("webnest.csv", "plan,Basic,sixty,6\n");
+  TpricoraForm& w = Start();
+  dialogs.answer_ok = false;
+  ShowPage(w, 4);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back(), "\"sixty\" is an invalid float");
+  EXPECT_TRUE(RowsOf(w.webnestgrid).empty());
+}
+
+}  // namespace
+}  // namespace pricora::testing
