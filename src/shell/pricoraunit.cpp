@@ -87,6 +87,15 @@ StringGrid* MakeTitledGrid(QWidget* parent, const QString& name) {
   return grid;
 }
 
+// The splitters between the parts of a page: 5 pixels, never collapsing a part.
+QSplitter* MakeSplitter(Qt::Orientation orientation, const char* name, QWidget* parent) {
+  auto* splitter = new QSplitter(orientation, parent);
+  splitter->setObjectName(name);
+  splitter->setHandleWidth(5);
+  splitter->setChildrenCollapsible(false);
+  return splitter;
+}
+
 QWidget* Labelled(const QString& caption, QWidget* control, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* layout = new QVBoxLayout(box);
@@ -232,10 +241,7 @@ QWidget* TpricoraForm::BuildDealerDeskPage() {
   auto* page = new QWidget;
   auto* page_layout = new QVBoxLayout(page);
   page_layout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(Qt::Vertical, page);  // Splitter1
-  splitter->setObjectName("Splitter1");
-  splitter->setHandleWidth(5);
-  splitter->setChildrenCollapsible(false);
+  QSplitter* splitter = MakeSplitter(Qt::Vertical, "Splitter1", page);
   page_layout->addWidget(splitter);
 
   PriceStringGrid = MakeTitledGrid(splitter, "Dealerdesk prices");
@@ -279,10 +285,7 @@ QWidget* TpricoraForm::BuildStravoPage() {
   auto* page = new QWidget;
   auto* page_layout = new QVBoxLayout(page);
   page_layout->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter(Qt::Vertical, page);  // Splitter3
-  splitter->setObjectName("Splitter3");
-  splitter->setHandleWidth(5);
-  splitter->setChildrenCollapsible(false);
+  QSplitter* splitter = MakeSplitter(Qt::Vertical, "Splitter3", page);
   page_layout->addWidget(splitter);
 
   auto* upper = new QWidget(splitter);  // Panel5
@@ -325,10 +328,7 @@ QWidget* TpricoraForm::BuildStravoPage() {
   upper_layout->addWidget(StravoCalculationStringGrid, 1);
   splitter->addWidget(upper);
 
-  auto* lists = new QSplitter(Qt::Horizontal, splitter);  // Panel6 with Splitter2
-  lists->setObjectName("Splitter2");
-  lists->setHandleWidth(5);
-  lists->setChildrenCollapsible(false);
+  QSplitter* lists = MakeSplitter(Qt::Horizontal, "Splitter2", splitter);  // in Panel6
   auto make_half = [lists](const QString& heading, QListWidget*& list, const QString& name) {
     auto* half = new QWidget(lists);
     auto* v = new QVBoxLayout(half);
