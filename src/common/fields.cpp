@@ -8,14 +8,14 @@ namespace {
 // selectors never showed more than this many characters of it.
 constexpr size_t kLastFieldLimit = 100;
 
+}  // namespace
+
 std::string LowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
 }
-
-}  // namespace
 
 std::string GetField(const std::string& text, int n, char delimiter) {
   if (n < 0) return {};

@@ -15,6 +15,9 @@ int CountOccurrences(const std::string& text, const std::string& part);
 int FieldIndex(const std::string& text, const std::string& name, char delimiter = ',');
 // Position of the first line whose field n equals `text` exactly; -1 if none.
 int FindLine(const std::vector<std::string>& lines, int n, const std::string& text);
+// Lower-cases A-Z only: titles, field names and country names are compared
+// this way, whatever the user's locale.
+std::string LowerAscii(std::string text);
 // Splits at CR LF, LF or CR; every line (empty ones too) is an entry, and a final
 // line break adds no empty entry.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/fields.h"
+
 namespace pricora {
 
 namespace {
@@ -158,9 +160,8 @@ std::string GetConfigFileName() {
 }
 
 std::vector<std::string> LoadConfigFile() {
-  std::vector<std::string> lines;
   std::string file_name = GetConfigFileName();
-  if (file_name == "-") return lines;
+  if (file_name == "-") return {};
 
   std::ifstream in(file_name, std::ios::binary);
   if (!in.is_open()) throw std::runtime_error("Cannot read " + file_name);
@@ -169,23 +170,7 @@ std::vector<std::string> LoadConfigFile() {
   // of the file itself is an error.
   whole << in.rdbuf();
   if (in.bad()) throw std::runtime_error("Cannot read " + file_name);
-  std::string text = whole.str();
-
-  // CR LF, LF and CR each end a line; text after the last line end is a last
-  // line of its own, a line end at the very end adds no empty line.
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
+  return SplitLines(whole.str());
 }
 
 }  // namespace pricora

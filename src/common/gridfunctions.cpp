@@ -1,3 +1,4 @@
+#include "common/fields.h"
 #include "common/numbers.h"
 #include "common/textgrid.h"
 
@@ -8,13 +9,8 @@ namespace {
 // Titles are typed by hand in the price lists, so "Month (Sell)", "month(sell)"
 // and "MONTH (SELL) " all name the same column.
 std::string TitleKey(const std::string& title) {
-  std::string key;
-  key.reserve(title.size());
-  for (char c : title) {
-    if (c == ' ') continue;
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    key.push_back(c);
-  }
+  std::string key = LowerAscii(title);
+  std::erase(key, ' ');
   return key;
 }
 

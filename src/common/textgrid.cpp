@@ -31,6 +31,20 @@ std::string TextGrid::ColumnTitle(int col) const {
   return columns[static_cast<size_t>(def)].title;
 }
 
+int TextGrid::ColumnWidth(int col) const {
+  if (col < 0 || col >= ColCount()) return 0;
+  return col < fixed_cols ? fixed_width : columns[static_cast<size_t>(col - fixed_cols)].width;
+}
+
+void TextGrid::SetColumnWidth(int col, int width) {
+  if (col < 0 || col >= ColCount()) return;
+  if (col < fixed_cols) {
+    fixed_width = width;
+  } else {
+    columns[static_cast<size_t>(col - fixed_cols)].width = width;
+  }
+}
+
 void TextGrid::AppendRow(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
 
 void TextGrid::InsertRow(int row, std::vector<std::string> cells) {

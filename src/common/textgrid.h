@@ -34,6 +34,10 @@ class TextGrid {
 
   // Title of a grid column: the fixed column's title cell or the definition's title.
   std::string ColumnTitle(int col) const;
+  // Width of a grid column: fixed_width or the definition's width. Out-of-range
+  // reads give 0; out-of-range writes are ignored.
+  int ColumnWidth(int col) const;
+  void SetColumnWidth(int col, int width);
 
   void AppendRow(std::vector<std::string> cells);
   void InsertRow(int row, std::vector<std::string> cells);

@@ -1,5 +1,6 @@
 #include "common/vat.h"
 
+#include "common/fields.h"
 #include "common/numbers.h"
 
 namespace pricora {
@@ -24,17 +25,6 @@ std::vector<std::string> SplitTableText(const std::string& text) {
   return items;
 }
 
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> VATCountryNames() { return SplitTableText(VATCountries); }
@@ -42,8 +32,9 @@ std::vector<std::string> VATCountryNames() { return SplitTableText(VATCountries)
 double GetVATRate(const std::string& country) {
   const std::vector<std::string> countries = VATCountryNames();
   const std::vector<std::string> rates = SplitTableText(VATRates);
+  const std::string wanted = LowerAscii(country);
   for (size_t i = 0; i < countries.size() && i < rates.size(); ++i) {
-    if (EqualsIgnoringCase(countries[i], country)) return RoundTo2(StrToFloat(rates[i]));
+    if (LowerAscii(countries[i]) == wanted) return RoundTo2(StrToFloat(rates[i]));
   }
   throw UnknownCountryError("\"" + country + "\" is not a country of the VAT table");
 }

@@ -11,20 +11,14 @@ namespace pricora {
 
 namespace {
 
-// Sum of the cells of column `col` that parse as numbers; others (empty monthly
-// cells, "n/a" prices) add nothing.
-double SumColumn(const TextRows& rows, size_t col) {
-  double sum = 0;
-  for (const auto& row : rows) {
-    if (col < row.size() && IsNumber(row[col])) sum += StrToFloat(row[col]);
-  }
-  return sum;
-}
-
-std::vector<std::string> ColumnTotals(const TextRows& rows, size_t first, size_t count) {
+// Column sums by the result grids' own rule: cells that do not parse as numbers
+// (empty monthly cells, "n/a" prices) add nothing.
+std::vector<std::string> ColumnTotals(const TextRows& rows, int first, int count) {
+  TextGrid grid;
+  for (const auto& row : rows) grid.AppendRow(row);
   std::vector<std::string> totals;
-  for (size_t col = first; col < first + count; ++col) {
-    totals.push_back(FloatToStr(SumColumn(rows, col)));
+  for (int col = first; col < first + count; ++col) {
+    totals.push_back(FloatToStr(SumGridColumn(grid, col)));
   }
   return totals;
 }
@@ -48,6 +42,15 @@ void ApplySizeFloor(const std::vector<std::string>& lines, const std::vector<std
     const int needed = ComboIndexOf(sizes, GetField(lines[static_cast<size_t>(line)], 4));
     if (needed >= index) index = needed;
   }
+}
+
+// The line of the selected size, looked up by name in field 1; nothing when no
+// size is selected or the name has no line.
+const std::string* SelectedSizeLine(const std::vector<std::string>& lines,
+                                    const std::vector<std::string>& sizes, int index) {
+  if (!IsSelected(sizes, index)) return nullptr;
+  const int line = FindLine(lines, 1, sizes[static_cast<size_t>(index)]);
+  return line < 0 ? nullptr : &lines[static_cast<size_t>(line)];
 }
 
 // {name, fields first .. first+3 of the line}.
@@ -90,24 +93,13 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
 
   // With no server or storage size selected there is nothing to look up: the row
   // is left out and its label keeps its caption, as when the name has no line.
-  if (IsSelected(in.server_sizes, out.server_index)) {
-    const std::string& server = in.server_sizes[static_cast<size_t>(out.server_index)];
-    const int line = FindLine(lines, 1, server);
-    if (line >= 0) {
-      const std::string& text = lines[static_cast<size_t>(line)];
-      out.rows.push_back(PriceRow(server, text, 4));
-      out.server_label = GetField(text, 2) + " RAM\r\n" + GetField(text, 3) + " Disk";
-    }
+  if (const std::string* text = SelectedSizeLine(lines, in.server_sizes, out.server_index)) {
+    out.rows.push_back(PriceRow(GetField(*text, 1), *text, 4));
+    out.server_label = GetField(*text, 2) + " RAM\r\n" + GetField(*text, 3) + " Disk";
   }
-
-  if (IsSelected(in.storage_sizes, out.storage_index)) {
-    const std::string& storage = in.storage_sizes[static_cast<size_t>(out.storage_index)];
-    const int line = FindLine(lines, 1, storage);
-    if (line >= 0) {
-      const std::string& text = lines[static_cast<size_t>(line)];
-      out.rows.push_back(PriceRow(storage, text, 3));
-      out.storage_label = GetField(text, 2);
-    }
+  if (const std::string* text = SelectedSizeLine(lines, in.storage_sizes, out.storage_index)) {
+    out.rows.push_back(PriceRow(GetField(*text, 1), *text, 3));
+    out.storage_label = GetField(*text, 2);
   }
 
   AppendItemRows(lines, in.addons, in.addon_ticked, out.rows);

@@ -254,24 +254,13 @@ void StringGrid::CellEdited(int col, int row) {
 void StringGrid::ApplyColumnWidths() {
   applying_widths_ = true;
   const TextGrid& t = model_->table;
-  for (int c = 0; c < t.ColCount(); ++c) {
-    const int w =
-        c < t.fixed_cols ? t.fixed_width : t.columns[static_cast<size_t>(c - t.fixed_cols)].width;
-    setColumnWidth(c, w);
-  }
+  for (int c = 0; c < t.ColCount(); ++c) setColumnWidth(c, t.ColumnWidth(c));
   applying_widths_ = false;
 }
 
 void StringGrid::ColumnResized(int col, int new_width) {
   // A width the user drags stays with the table, so the next refresh keeps it.
-  if (applying_widths_) return;
-  TextGrid& t = model_->table;
-  if (col < 0 || col >= t.ColCount()) return;
-  if (col < t.fixed_cols) {
-    t.fixed_width = new_width;
-  } else {
-    t.columns[static_cast<size_t>(col - t.fixed_cols)].width = new_width;
-  }
+  if (!applying_widths_) model_->table.SetColumnWidth(col, new_width);
 }
 
 }  // namespace pricora
