@@ -30,6 +30,26 @@ std::string ZipMessage(zip_t* archive) {
   return text != nullptr ? text : "unknown error";
 }
 
+// The text of a libzip error code, as zip_open and zip_fclose report them.
+std::string ZipErrorText(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+// The Unix file mode an entry carries in its external attributes; 0 when the
+// archive was made elsewhere. Throws when the attributes cannot be read.
+mode_t UnixMode(zip_t* archive, zip_uint64_t index, const std::string& name) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+    throw ArchiveError("Cannot read archive entry " + name + ": " + ZipMessage(archive));
+  }
+  return system == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
+}
+
 // Refuses names that could land outside the target folder, and links, which
 // could point anywhere. Backslashes count as separators here because archives
 // made on Windows use them, even though this side writes them as plain characters.
@@ -47,12 +67,7 @@ void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& name) {
     }
     start = end + 1;
   }
-  zip_uint8_t system = 0;
-  zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
-    throw ArchiveError("Cannot read archive entry " + name + ": " + ZipMessage(archive));
-  }
-  if (system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK) {
+  if ((UnixMode(archive, index, name) & S_IFMT) == S_IFLNK) {
     throw ArchiveError("Archive entry is a symbolic link: " + name);
   }
 }
@@ -61,6 +76,9 @@ void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& name) {
 // place, so a damaged entry never leaves a half-written file under the real name.
 void ExtractFile(zip_t* archive, zip_uint64_t index, const std::string& name,
                  const fs::path& target) {
+  // mkstemp makes the file private; extracted files are ordinary ones, and keep
+  // their execute bits where the archive gives them.
+  const mode_t mode = (UnixMode(archive, index, name) & 0111) != 0 ? 0755 : 0644;
   std::string temp_name = (target.parent_path() / ".extract-XXXXXX").string();
   int fd = mkstemp(temp_name.data());
   if (fd < 0) {
@@ -96,28 +114,11 @@ void ExtractFile(zip_t* archive, zip_uint64_t index, const std::string& name,
     }
   }
   if (int error = zip_fclose(entry); error != 0) {
-    zip_error_t z;
-    zip_error_init_with_code(&z, error);
-    std::string why = zip_error_strerror(&z);
-    zip_error_fini(&z);
-    fail("Cannot read archive entry " + name + ": " + why);
+    fail("Cannot read archive entry " + name + ": " + ZipErrorText(error));
   }
 
-  // mkstemp makes the file private; extracted files are ordinary ones, and keep
-  // their execute bits where the archive gives them.
-  zip_uint8_t system = 0;
-  zip_uint32_t attributes = 0;
-  mode_t mode = 0644;
-  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
-      system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111) != 0) {
-    mode = 0755;
-  }
-  if (fchmod(fd, mode) != 0 || close(fd) != 0) {
-    std::string why = std::strerror(errno);
-    unlink(temp_name.c_str());
-    throw ArchiveError("Cannot write " + target.string() + ": " + why);
-  }
-  if (std::rename(temp_name.c_str(), target.c_str()) != 0) {
+  const bool closed = fchmod(fd, mode) == 0 && close(fd) == 0;
+  if (!closed || std::rename(temp_name.c_str(), target.c_str()) != 0) {
     std::string why = std::strerror(errno);
     unlink(temp_name.c_str());
     throw ArchiveError("Cannot write " + target.string() + ": " + why);
@@ -136,11 +137,7 @@ void ExtractArchive(const std::string& archive_path, const std::string& folder) 
   int error = 0;
   ArchivePtr archive(zip_open(archive_path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (!archive) {
-    zip_error_t z;
-    zip_error_init_with_code(&z, error);
-    std::string why = zip_error_strerror(&z);
-    zip_error_fini(&z);
-    throw ArchiveError("Cannot open archive " + archive_path + ": " + why);
+    throw ArchiveError("Cannot open archive " + archive_path + ": " + ZipErrorText(error));
   }
   zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   if (count < 0) throw ArchiveError("Cannot read archive " + archive_path);
