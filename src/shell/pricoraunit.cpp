@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -45,6 +44,14 @@ namespace pricora {
 
 namespace {
 
+// A layout that sets its items edge to edge, without margins.
+template <class Layout>
+Layout* FlushLayout(QWidget* owner) {
+  auto* layout = new Layout(owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
 QSpinBox* MakeSpinEdit(QWidget* parent, int min, int max, int value, const QString& name) {
   auto* spin = new QSpinBox(parent);
   spin->setRange(min, max);
@@ -60,30 +67,31 @@ QComboBox* MakeCombo(QWidget* parent, const QString& name) {
   return combo;
 }
 
-StringGrid* MakeResultGrid(QWidget* parent, const QString& name,
-                           const std::vector<GridColumn>& columns) {
+StringGrid* MakeGrid(QWidget* parent, const QString& name, TextGrid table, bool editable) {
   auto* grid = new StringGrid(parent);
-  TextGrid table;
-  table.fixed_cols = 0;
-  table.columns = columns;
   grid->SetTable(std::move(table));
-  grid->SetEditable(false);
+  grid->SetEditable(editable);
   grid->setAccessibleName(name);
   return grid;
+}
+
+// A result grid: no fixed column, not editable.
+StringGrid* MakeResultGrid(QWidget* parent, const QString& name,
+                           const std::vector<GridColumn>& columns) {
+  TextGrid table;
+  table.columns = columns;
+  return MakeGrid(parent, name, std::move(table), false);
 }
 
 // A grid with a fixed first column of row titles and one "Title" column, as
 // the Dealerdesk grids are before anything is loaded.
 StringGrid* MakeTitledGrid(QWidget* parent, const QString& name) {
-  auto* grid = new StringGrid(parent);
   TextGrid table;
   table.fixed_cols = 1;
   table.default_width = 100;
   table.columns = {{"Title", 100}};
-  grid->SetTable(std::move(table));
-  grid->SetEditable(true);
+  StringGrid* grid = MakeGrid(parent, name, std::move(table), true);
   grid->comma_to_point = true;
-  grid->setAccessibleName(name);
   return grid;
 }
 
@@ -98,8 +106,7 @@ QSplitter* MakeSplitter(Qt::Orientation orientation, const char* name, QWidget* 
 
 QWidget* Labelled(const QString& caption, QWidget* control, QWidget* parent) {
   auto* box = new QWidget(parent);
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* layout = FlushLayout<QVBoxLayout>(box);
   layout->setSpacing(2);
   auto* label = new QLabel(caption, box);
   label->setBuddy(control);
@@ -116,8 +123,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
   setWindowTitle("Zorvane Reseller Calculator");
   setObjectName("pricoraForm");
   auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* layout = FlushLayout<QVBoxLayout>(central);
   layout->setSpacing(0);
   setCentralWidget(central);
 
@@ -207,8 +213,7 @@ void TpricoraForm::BuildPages() {
   NodeFarmSheet = BuildPlanPage("Nodefarm", nodefarmplanscombo, nodefarmaccounts,
                                 nodefarmsupportcombo, nodeFarmSizeLabel, nodefarmgrid, 90);
   DebugSheet = new QWidget;
-  auto* debug_layout = new QVBoxLayout(DebugSheet);
-  debug_layout->setContentsMargins(0, 0, 0, 0);
+  auto* debug_layout = FlushLayout<QVBoxLayout>(DebugSheet);
   DebugMemo = new QPlainTextEdit(DebugSheet);
   DebugMemo->setFrameShape(QFrame::NoFrame);
   DebugMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -228,8 +233,7 @@ void TpricoraForm::BuildPages() {
 
 QWidget* TpricoraForm::BuildDashboardPage() {
   auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* layout = FlushLayout<QVBoxLayout>(page);
   dashboardgrid = MakeResultGrid(page, "Price lists",
                                  {{"Price Data", 240}, {"Location", 150}, {"Updated On", 310}});
   dashboardgrid->comma_to_point = true;
@@ -239,8 +243,7 @@ QWidget* TpricoraForm::BuildDashboardPage() {
 
 QWidget* TpricoraForm::BuildDealerDeskPage() {
   auto* page = new QWidget;
-  auto* page_layout = new QVBoxLayout(page);
-  page_layout->setContentsMargins(0, 0, 0, 0);
+  auto* page_layout = FlushLayout<QVBoxLayout>(page);
   QSplitter* splitter = MakeSplitter(Qt::Vertical, "Splitter1", page);
   page_layout->addWidget(splitter);
 
@@ -248,12 +251,12 @@ QWidget* TpricoraForm::BuildDealerDeskPage() {
   splitter->addWidget(PriceStringGrid);
 
   auto* lower = new QWidget(splitter);  // Panel2
-  auto* lower_layout = new QVBoxLayout(lower);
-  lower_layout->setContentsMargins(0, 0, 0, 0);
+  auto* lower_layout = FlushLayout<QVBoxLayout>(lower);
   lower_layout->setSpacing(0);
-  Panel3 = new QFrame(lower);
+  auto* strip_frame = new QFrame(lower);
+  strip_frame->setFrameShape(QFrame::StyledPanel);
+  Panel3 = strip_frame;
   Panel3->setObjectName("Panel3");
-  static_cast<QFrame*>(Panel3)->setFrameShape(QFrame::StyledPanel);
   Panel3->setFixedHeight(32);
   auto* strip = new QHBoxLayout(Panel3);
   strip->setContentsMargins(13, 3, 6, 3);
@@ -283,15 +286,13 @@ QWidget* TpricoraForm::BuildDealerDeskPage() {
 
 QWidget* TpricoraForm::BuildStravoPage() {
   auto* page = new QWidget;
-  auto* page_layout = new QVBoxLayout(page);
-  page_layout->setContentsMargins(0, 0, 0, 0);
+  auto* page_layout = FlushLayout<QVBoxLayout>(page);
   QSplitter* splitter = MakeSplitter(Qt::Vertical, "Splitter3", page);
   page_layout->addWidget(splitter);
 
   auto* upper = new QWidget(splitter);  // Panel5
   upper->setMinimumHeight(100);
-  auto* upper_layout = new QHBoxLayout(upper);
-  upper_layout->setContentsMargins(0, 0, 0, 0);
+  auto* upper_layout = FlushLayout<QHBoxLayout>(upper);
   upper_layout->setSpacing(0);
   auto* selectors = new QWidget(upper);  // Panel10
   selectors->setFixedWidth(200);
@@ -331,8 +332,7 @@ QWidget* TpricoraForm::BuildStravoPage() {
   QSplitter* lists = MakeSplitter(Qt::Horizontal, "Splitter2", splitter);  // in Panel6
   auto make_half = [lists](const QString& heading, QListWidget*& list, const QString& name) {
     auto* half = new QWidget(lists);
-    auto* v = new QVBoxLayout(half);
-    v->setContentsMargins(0, 0, 0, 0);
+    auto* v = FlushLayout<QVBoxLayout>(half);
     v->setSpacing(0);
     auto* title = new QLabel(heading, half);
     title->setFixedHeight(20);
@@ -357,8 +357,7 @@ QWidget* TpricoraForm::BuildStravoPage() {
 
 QWidget* TpricoraForm::BuildMailShiftPage() {
   auto* page = new QWidget;
-  auto* layout = new QHBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* layout = FlushLayout<QHBoxLayout>(page);
   auto* inputs = new QWidget(page);
   auto* grid = new QHBoxLayout(inputs);
   grid->setContentsMargins(2, 4, 8, 4);
@@ -381,8 +380,7 @@ QWidget* TpricoraForm::BuildPlanPage(const QString& name, QComboBox*& plans, QSp
                                      QComboBox*& support, QLabel*& size_label, StringGrid*& grid,
                                      int money_width) {
   auto* page = new QWidget;
-  auto* layout = new QHBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
+  auto* layout = FlushLayout<QHBoxLayout>(page);
   auto* inputs = new QWidget(page);
   auto* v = new QVBoxLayout(inputs);
   v->setContentsMargins(2, 2, 8, 2);
@@ -650,6 +648,7 @@ void TpricoraForm::RecalculateStravo() {
 }
 
 void TpricoraForm::ShowPageOutcome(StringGrid* grid, const PageOutcome& outcome) {
+  // Built on a copy, so that a total that does not parse leaves the shown grid as it was.
   TextGrid table = grid->Table();
   ClearGridRows(table);
   for (const auto& row : outcome.rows) table.AppendRow(row);
@@ -681,10 +680,10 @@ void TpricoraForm::DoLoadPrices() {
   // 2. The price table, the user's sell prices over it, and the column widths.
   if (FileExists(source)) {
     if (PriceStringGrid->LoadFromCsvFile(source)) {
-      TextGrid table = PriceStringGrid->Table();
+      TextGrid& table = PriceStringGrid->Table();
       if (auto userdata = ReadLineList(data + "userdata.csv")) ApplyUserData(table, *userdata);
       for (GridColumn& column : table.columns) column.width = 95;
-      PriceStringGrid->SetTable(std::move(table));
+      PriceStringGrid->Refresh();
     }
   }
 
@@ -733,12 +732,11 @@ void TpricoraForm::DoLoadPrices() {
 }
 
 void TpricoraForm::UpdateDashboard() {
-  TextGrid table = dashboardgrid->Table();
+  const std::vector<DashboardRow> rows = DashboardRows();
+  TextGrid& table = dashboardgrid->Table();
   ClearGridRows(table);
-  for (const DashboardRow& row : DashboardRows()) {
-    table.AppendRow({row.name, row.location, row.updated_on});
-  }
-  dashboardgrid->SetTable(std::move(table));
+  for (const DashboardRow& row : rows) table.AppendRow({row.name, row.location, row.updated_on});
+  dashboardgrid->Refresh();
 }
 
 void TpricoraForm::UpdateStatus(const QString& message, int code) {
@@ -844,10 +842,6 @@ void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
 
 void TpricoraForm::saveHostingButtonClick() {
   // Saving the user's own prices joins with the custom-price files.
-}
-
-bool TpricoraForm::eventFilter(QObject* watched, QEvent* event) {
-  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace pricora

@@ -157,9 +157,6 @@ class TpricoraForm : public QMainWindow {
   void zorvanepanelinkbuttons(RibbonSmallButton* button);
   void saveHostingButtonClick();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void BuildRibbon();
   void BuildPages();
