@@ -1,6 +1,7 @@
 #pragma once
-// Every modal question and message of the program goes through this interface,
-// so that window tests can answer them without a person.
+// Every modal question and message of the program, and every hand-over of a web
+// address to the desktop's browser, goes through this interface, so that window
+// tests can answer and watch them without a person or a browser.
 #include <QString>
 
 class QWidget;
@@ -14,6 +15,8 @@ class Dialogs {
   virtual bool AskOkCancel(const QString& text) = 0;
   // Message with an OK button (used for errors that stop an operation).
   virtual void ShowMessage(const QString& text) = 0;
+  // Hands a URL to the default web browser; an empty URL is never opened.
+  virtual void OpenUrl(const QString& url) = 0;
 };
 
 // The real dialogs, as message boxes over `parent`.
@@ -23,6 +26,7 @@ class MessageBoxDialogs : public Dialogs {
   void SetParent(QWidget* parent) { parent_ = parent; }
   bool AskOkCancel(const QString& text) override;
   void ShowMessage(const QString& text) override;
+  void OpenUrl(const QString& url) override;
 
  private:
   QWidget* parent_;

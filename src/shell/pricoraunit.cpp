@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -830,9 +829,9 @@ void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
   const QString caption = button->text();
   const QString site = "https://" + QString::fromStdString(settings_.CompanySiteHost);
   if (caption == "Product Page") {
-    QDesktopServices::openUrl(QUrl(site + "/software/pricora"));
+    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/software/pricora");
   } else if (caption == "WiKi") {
-    QDesktopServices::openUrl(QUrl(site + "/wiki"));
+    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/wiki");
   } else if (caption == "About" && AboutForm != nullptr) {
     AboutForm->show();
     AboutForm->raise();

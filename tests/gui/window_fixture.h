@@ -23,10 +23,12 @@ class FakeDialogs : public Dialogs {
     return answer_ok;
   }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
+  void OpenUrl(const QString& url) override { opened.push_back(url); }
 
   bool answer_ok = false;
   std::vector<QString> questions;
   std::vector<QString> messages;
+  std::vector<QString> opened;
 };
 
 class WindowTest : public ::testing::Test {
