@@ -110,8 +110,10 @@ void LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
   for (int c = 0; c < old_cols; ++c) grid.SetCell(c, 0, "");
   grid.columns.clear();
 
+  // A byte-order mark would become part of the first title and hide it.
+  const bool bom = csv_text.compare(0, 3, "\xEF\xBB\xBF") == 0;
   bool have_titles = false;
-  for (Record& rec : ParseCsv(csv_text)) {
+  for (Record& rec : ParseCsv(bom ? csv_text.substr(3) : csv_text)) {
     if (rec.blank) continue;
     if (!have_titles) {
       have_titles = true;

@@ -74,4 +74,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+void StripUtf8Bom(std::string& text) {
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+}
+
 }  // namespace pricora

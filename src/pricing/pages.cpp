@@ -142,16 +142,16 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
   return out;
 }
 
-PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_index,
+PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
                           const std::string& plan_text, const std::string& support_text,
                           int accounts) {
   PageOutcome out;
-  if (plan_index < 0 || static_cast<size_t>(plan_index) >= lines.size()) {
+  if (plan_line < 0 || static_cast<size_t>(plan_line) >= lines.size()) {
     out.totals = {"0", "0"};
     return out;
   }
   try {
-    out.rows.push_back(PlanRow(lines[static_cast<size_t>(plan_index)], plan_text, accounts));
+    out.rows.push_back(PlanRow(lines[static_cast<size_t>(plan_line)], plan_text, accounts));
     if (!support_text.empty() && support_text != "None") {
       const int line = FindLine(lines, 1, support_text);
       if (line >= 0) {

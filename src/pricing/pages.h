@@ -67,16 +67,19 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
 // its ConvertError message.
 PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accounts, int megabytes);
 
-// Webnest and Nodefarm: plan entry n is priced from line n; the support plan is
-// looked up by name ("None" or empty: no support row).
+// Webnest and Nodefarm: the plan is priced from line `plan_line` of `lines`,
+// the very line its selector entry was read from (ParsePlanChoices gives it),
+// so a blank line, a title or a support line before the plans cannot shift a
+// plan onto another plan's prices. The support plan is looked up by name
+// ("None" or empty: no support row).
 // Each row is {"<A>x <name>", field 2 x A, field 3 x A or empty when field 3 is
 // no number}; the support line is the first whose field 1 is the support name,
 // and with no such line there is no support row. Totals: the annual and monthly
 // columns, summing the cells that are numbers.
-// No plan selected (-1) or a plan index past the list gives no rows and the
-// totals "0", "0". A field 2 that does not parse stops with its ConvertError
-// message, keeping the rows before it; field 3 never stops the calculation.
-PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_index,
+// No plan selected (-1) or a line past the list gives no rows and the totals
+// "0", "0". A field 2 that does not parse stops with its ConvertError message,
+// keeping the rows before it; field 3 never stops the calculation.
+PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
                           const std::string& plan_text, const std::string& support_text,
                           int accounts);
 

@@ -9,7 +9,7 @@
 
 namespace pricora {
 
-std::optional<std::vector<std::string>> ReadLineList(const std::string& path) {
+std::optional<std::string> ReadTextFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) {
     return std::nullopt;
@@ -17,7 +17,14 @@ std::optional<std::vector<std::string>> ReadLineList(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return SplitLines(content);
+  StripUtf8Bom(content);
+  return content;
+}
+
+std::optional<std::vector<std::string>> ReadLineList(const std::string& path) {
+  std::optional<std::string> content = ReadTextFile(path);
+  if (!content) return std::nullopt;
+  return SplitLines(*content);
 }
 
 StravoChoices ParseStravoChoices(const std::vector<std::string>& lines) {
@@ -41,10 +48,12 @@ PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const std::s
                              const std::string& support_kind) {
   PlanChoices choices;
   choices.supports.push_back("None");
-  for (const std::string& line : lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     const std::string kind = GetField(line, 0);
     if (kind == plan_kind) {
       choices.plans.push_back(GetField(line, 1));
+      choices.plan_lines.push_back(static_cast<int>(i));
     } else if (kind == support_kind) {
       choices.supports.push_back(GetField(line, 1));
     }
@@ -62,6 +71,13 @@ void ApplyUserData(TextGrid& prices, const std::vector<std::string>& userdata_li
     if (month_sell >= 0) prices.SetCell(month_sell, r, GetField(line, 0));
     if (months_sell >= 0) prices.SetCell(months_sell, r, GetField(line, 1));
   }
+}
+
+void LoadPriceTable(TextGrid& prices, const std::string& csv_text,
+                    const std::optional<std::vector<std::string>>& userdata) {
+  LoadGridFromCsv(prices, csv_text);
+  if (userdata) ApplyUserData(prices, *userdata);
+  for (GridColumn& column : prices.columns) column.width = 95;
 }
 
 }  // namespace pricora

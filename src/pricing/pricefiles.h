@@ -9,8 +9,12 @@
 
 namespace pricora {
 
-// The lines of a file (read whole as 8-bit text, split by SplitLines), or nothing
-// when the file does not exist.
+// The whole text of a file, or nothing when it does not exist or cannot be
+// read. A UTF-8 byte-order mark at its start is dropped: an editor that writes
+// one must not hide the first record or title behind it.
+std::optional<std::string> ReadTextFile(const std::string& path);
+// The lines of a file (ReadTextFile, split by SplitLines), or nothing when the
+// file does not exist.
 std::optional<std::vector<std::string>> ReadLineList(const std::string& path);
 
 struct StravoChoices {
@@ -23,6 +27,7 @@ StravoChoices ParseStravoChoices(const std::vector<std::string>& lines);
 
 struct PlanChoices {
   std::vector<std::string> plans;     // field 1 of lines of plan_kind
+  std::vector<int> plan_lines;        // the line each plan was read from
   std::vector<std::string> supports;  // "None", then field 1 of lines of support_kind
 };
 // Webnest: "plan"/"websupport"; Nodefarm: "server"/"serversupport".
@@ -33,5 +38,12 @@ PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const std::s
 // "Month (Sell)" cell gets field 0 and the "Months (Sell)" cell field 1. Rows
 // without a line keep their texts; a missing sell column is skipped.
 void ApplyUserData(TextGrid& prices, const std::vector<std::string>& userdata_lines);
+
+// The Dealerdesk price table as it is shown: the CSV table `csv_text` (titles
+// first, empty lines skipped; the fixed-column setting of `prices` kept), the
+// user's sell prices over it when `userdata` holds the lines of userdata.csv,
+// and every column but the fixed one 95 pixels wide.
+void LoadPriceTable(TextGrid& prices, const std::string& csv_text,
+                    const std::optional<std::vector<std::string>>& userdata);
 
 }  // namespace pricora

@@ -1,35 +1,30 @@
 #pragma once
-// The main window: ribbon, the seven pages, the status bar, the process-wide
-// state of the program and the event handlers that tie them together.
+// The main window: the process-wide state of the program, the ribbon, the page
+// area, the status bar and the 30-second timer, and the operations that tie
+// them together (start-up, loading the price lists, recalculating the page that
+// shows). The pages build and compute themselves; the window decides when.
 #include <QMainWindow>
 #include <string>
 #include <vector>
 
 #include "common/settings.h"
+#include "shell/mainribbon.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QPlainTextEdit;
-class QRadioButton;
-class QSpinBox;
+class QPainter;
 class QTabWidget;
 class QTimer;
-class QWidget;
 
 namespace pricora {
 
+class DashboardPage;
+class DealerDeskPage;
 class Dialogs;
+class DebugPage;
+class MailShiftPage;
 class OwnerDrawStatusBar;
-class RibbonLargeButton;
-class RibbonPane;
-class RibbonSmallButton;
-class RibbonToolbar;
-class StringGrid;
-struct PageOutcome;
+class PlanPage;
+class StravoPage;
 
 // Process-wide state. Created at start-up, lives until the process ends, never saved.
 struct PricoraState {
@@ -43,9 +38,6 @@ struct PricoraState {
   int SelectedVATCountry = 3;
   int DebugUnlockClicks = 0;
 };
-
-// The flags are images FirstFlagImage .. FirstFlagImage + 7 of the ribbon's image list.
-inline constexpr int FirstFlagImage = 11;
 
 class TpricoraForm : public QMainWindow {
   Q_OBJECT
@@ -72,73 +64,15 @@ class TpricoraForm : public QMainWindow {
   // Counts recalculations, so that tests can tell whether one ran.
   int RecalculationCount() const { return recalculations_; }
 
-  // Controls, under their design names.
-  RibbonToolbar* SpkToolbar1;
-  QMenu* MainMenu;
-  RibbonPane* SpkPaneOnline;
-  RibbonLargeButton* FetchButton;
-  RibbonLargeButton* OfflineModeButton;
-  RibbonPane* SpkPaneSettings;
-  RibbonLargeButton* VATButtonDropdown;
-  QMenu* VATPopMenu;
-  RibbonSmallButton* VATExcemptSmallButton;
-  QCheckBox* SpkCheckbox1;
-  QCheckBox* SpkCheckbox2;
-  RibbonPane* SpkPanePrices;
-  RibbonLargeButton* RecalculateButton;
-  RibbonLargeButton* ReloadButton;
-  RibbonPane* SpkPaneDealerDesk;
-  RibbonSmallButton* SaveHostingButton;
-  QRadioButton* StdSpkRadioButton;
-  QRadioButton* CustSpkRadioButton;
-  RibbonPane* SpkPaneZorvane;
-  RibbonSmallButton* onlinebuttonsmall;
-  RibbonSmallButton* SpkSmallButton2;
-  RibbonSmallButton* SpkSmallButton3;
-
+  PricoraRibbon* SpkToolbar1;
   QTabWidget* PageControl1;
-  QWidget* DashboardSheet;
-  QWidget* DealerDeskSheet;
-  QWidget* StravoSheet;
-  QWidget* MailShiftSheet;
-  QWidget* WebNestSheet;
-  QWidget* NodeFarmSheet;
-  QWidget* DebugSheet;
-
-  StringGrid* dashboardgrid;
-  StringGrid* PriceStringGrid;
-  QWidget* Panel3;
-  QSpinBox* clientSpinEdit;
-  QSpinBox* dbSpinEdit;
-  QSpinBox* sitesSpinEdit;
-  StringGrid* CalculationStringGrid;
-
-  QComboBox* stravoServerCombo;
-  QLabel* stravoServerSizeLabel;
-  QComboBox* stravoStorageCombo;
-  QLabel* stravoStorageSizeLabel;
-  StringGrid* StravoCalculationStringGrid;
-  QListWidget* StravoAddonsCheckListBox;
-  QListWidget* StravoIntegrationsCheckListBox;
-
-  QSpinBox* mailshiftaccounts;
-  QSpinBox* mailshiftdata;
-  StringGrid* mailshiftgrid;
-
-  QComboBox* webnestplanscombo;
-  QSpinBox* webnestaccounts;
-  QComboBox* webnestsupportcombo;
-  QLabel* webnestsizeLabel;
-  StringGrid* webnestgrid;
-
-  QComboBox* nodefarmplanscombo;
-  QSpinBox* nodefarmaccounts;
-  QComboBox* nodefarmsupportcombo;
-  QLabel* nodeFarmSizeLabel;
-  StringGrid* nodefarmgrid;
-
-  QPlainTextEdit* DebugMemo;
-
+  DashboardPage* DashboardSheet;
+  DealerDeskPage* DealerDeskSheet;
+  StravoPage* StravoSheet;
+  MailShiftPage* MailShiftSheet;
+  PlanPage* WebNestSheet;
+  PlanPage* NodeFarmSheet;
+  DebugPage* DebugSheet;
   OwnerDrawStatusBar* StatusBar1;
   QTimer* Timer30S;
 
@@ -152,32 +86,19 @@ class TpricoraForm : public QMainWindow {
   void OfflineModeButtonClick();
   void Timer30STimer();
   void StatusBar1Resize();
-  void StatusBar1DrawPanel(class QPainter& painter, int panel, const QRect& rect);
+  void StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect);
   void SpkPaneSettingsMoreOptionsButtonClick();
   void zorvanepanelinkbuttons(RibbonSmallButton* button);
   void saveHostingButtonClick();
 
  private:
-  void BuildRibbon();
   void BuildPages();
-  QWidget* BuildDashboardPage();
-  QWidget* BuildDealerDeskPage();
-  QWidget* BuildStravoPage();
-  QWidget* BuildMailShiftPage();
-  QWidget* BuildPlanPage(const QString& name, QComboBox*& plans, QSpinBox*& accounts,
-                         QComboBox*& support, QLabel*& size_label, StringGrid*& grid,
-                         int money_width);
   void BuildStatusBar();
-  void NameControls();
   void WireEvents();
   void SetFormatSettings();
-  void RecalculateDealerDesk();
-  void RecalculateStravo();
-  // Shows a page's rows under the title row, then its totals with VAT.
-  void ShowPageOutcome(StringGrid* grid, const PageOutcome& outcome);
-  // The caption of the country menu entry that is chosen.
+  // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
   std::string SelectedCountryName() const;
-  void ShowError(const QString& text);
+  void ShowError(const std::string& text);
   QString ActiveCaption() const;
 
   DeploymentSettings settings_;

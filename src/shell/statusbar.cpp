@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include "platform/gui/imagelist.h"
+
 namespace pricora {
 
 OwnerDrawStatusBar::OwnerDrawStatusBar(int panel_count, QWidget* parent)
@@ -24,9 +26,7 @@ void OwnerDrawStatusBar::SetPanelWidth(int index, int width) {
 QRect OwnerDrawStatusBar::PanelRect(int index) const {
   int left = 0;
   for (int i = 0; i < index; ++i) left += PanelAt(i).width;
-  // The last panel takes what is left of the bar.
-  int width = index == PanelCount() - 1 ? std::max(0, this->width() - left) : PanelAt(index).width;
-  return QRect(left, 0, width, height());
+  return QRect(left, 0, PanelAt(index).width, height());
 }
 
 void OwnerDrawStatusBar::RedrawPanel(int index) { update(PanelRect(index)); }
@@ -55,6 +55,33 @@ void OwnerDrawStatusBar::paintEvent(QPaintEvent*) {
 void OwnerDrawStatusBar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   emit Resized();
+}
+
+void PaintStatusPanel(QPainter& painter, int panel, const QRect& rect, const QString& stored_text,
+                      bool network_available, bool api_reachable, const QColor& face,
+                      const QFont& font) {
+  if (panel == 1) {
+    painter.fillRect(rect, face);
+    const ImageList& icons = SmallImageList();
+    if (network_available) {
+      icons.Draw(painter, rect.left(), rect.top(), 0);
+      if (api_reachable) icons.Draw(painter, rect.left() + 24, rect.top(), 2);
+    } else {
+      icons.Draw(painter, rect.left(), rect.top(), 1);
+      icons.Draw(painter, rect.left() + 24, rect.top(), 3);
+    }
+    return;
+  }
+  if (stored_text.isEmpty()) return;
+  painter.fillRect(rect, face);
+  static const QColor kCodeColours[] = {QColor(0, 0, 0), QColor(0, 128, 0), QColor(255, 255, 0),
+                                        QColor(255, 0, 0)};
+  // No caller stores another code; should one appear, black keeps it readable.
+  const int code = stored_text.at(0).digitValue();
+  painter.setPen(code >= 0 && code < 4 ? kCodeColours[code] : QColor(0, 0, 0));
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  painter.drawText(rect.left() + 2, rect.top() + 2 + metrics.ascent(), stored_text.mid(1));
 }
 
 }  // namespace pricora

@@ -1,5 +1,6 @@
 #pragma once
 // A status bar of owner-drawn panels: the window decides what each panel shows.
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -38,5 +39,15 @@ class OwnerDrawStatusBar : public QWidget {
  private:
   std::vector<Panel> panels_;
 };
+
+// The main window's two panels. Panel 0 shows the stored message (its first
+// character the colour code: 0 black, 1 green, 2 yellow, 3 red; any other
+// digit or character black) at 2 pixels from the corner on the button face,
+// and nothing at all, not even the face, before the first message. Panel 1
+// shows the network icons: 0 and 2 online with the service answering, 0 alone
+// when it does not answer, 1 and 3 offline.
+void PaintStatusPanel(QPainter& painter, int panel, const QRect& rect, const QString& stored_text,
+                      bool network_available, bool api_reachable, const QColor& face,
+                      const QFont& font);
 
 }  // namespace pricora

@@ -72,30 +72,30 @@ TEST_F(LoadingTest, StartUpFillsEveryPageFromTheDataFolder) {
   EXPECT_EQ(w.RecalculationCount(), 1);  // the load ends with one
 
   // The quotes of the CSV table hold a name with a comma together.
-  EXPECT_EQ(Column(w.PriceStringGrid, 0), (V{"Shared DB, Small", "Shared Pro", "Free"}));
-  for (const GridColumn& c : w.PriceStringGrid->Table().columns) EXPECT_EQ(c.width, 95);
+  EXPECT_EQ(Column(w.DealerDeskSheet->PriceStringGrid, 0), (V{"Shared DB, Small", "Shared Pro", "Free"}));
+  for (const GridColumn& c : w.DealerDeskSheet->PriceStringGrid->Table().columns) EXPECT_EQ(c.width, 95);
 
-  EXPECT_EQ(ComboItems(w.stravoServerCombo), (V{"S1", "S2"}));
-  EXPECT_EQ(w.stravoServerCombo->currentIndex(), 0);
-  EXPECT_EQ(ComboItems(w.stravoStorageCombo), (V{"T1"}));
-  EXPECT_EQ(w.stravoStorageCombo->currentIndex(), 0);
-  ASSERT_EQ(w.StravoAddonsCheckListBox->count(), 2);  // "Addon" is not "addon"
-  EXPECT_EQ(w.StravoAddonsCheckListBox->item(0)->text(), "Backup");
+  EXPECT_EQ(ComboItems(w.StravoSheet->stravoServerCombo), (V{"S1", "S2"}));
+  EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentIndex(), 0);
+  EXPECT_EQ(ComboItems(w.StravoSheet->stravoStorageCombo), (V{"T1"}));
+  EXPECT_EQ(w.StravoSheet->stravoStorageCombo->currentIndex(), 0);
+  ASSERT_EQ(w.StravoSheet->StravoAddonsCheckListBox->count(), 2);  // "Addon" is not "addon"
+  EXPECT_EQ(w.StravoSheet->StravoAddonsCheckListBox->item(0)->text(), "Backup");
   // A last field reaches the list cut to 100 characters.
-  const QString long_name = w.StravoAddonsCheckListBox->item(1)->text();
+  const QString long_name = w.StravoSheet->StravoAddonsCheckListBox->item(1)->text();
   EXPECT_EQ(long_name.size(), 100);
   EXPECT_TRUE(long_name.startsWith("A name that goes on"));
-  EXPECT_EQ(w.StravoIntegrationsCheckListBox->count(), 1);
+  EXPECT_EQ(w.StravoSheet->StravoIntegrationsCheckListBox->count(), 1);
   EXPECT_EQ(w.State().StravoPriceList.size(), 7u);
   EXPECT_EQ(w.State().MailShiftPriceList, (V{"accounts,2", "data,1.5,1000"}));
 
-  EXPECT_EQ(ComboItems(w.webnestplanscombo), (V{"Basic", "Pro"}));
-  EXPECT_EQ(ComboItems(w.webnestsupportcombo), (V{"None", "Gold"}));
-  EXPECT_EQ(w.webnestplanscombo->currentIndex(), 0);
-  EXPECT_EQ(w.webnestsupportcombo->currentIndex(), 0);
-  EXPECT_EQ(ComboItems(w.nodefarmsupportcombo), (V{"None", "Care"}));
-  EXPECT_EQ(w.nodefarmplanscombo->currentIndex(), 0);
-  EXPECT_EQ(w.nodefarmsupportcombo->currentIndex(), -1);
+  EXPECT_EQ(ComboItems(w.WebNestSheet->plans), (V{"Basic", "Pro"}));
+  EXPECT_EQ(ComboItems(w.WebNestSheet->support), (V{"None", "Gold"}));
+  EXPECT_EQ(w.WebNestSheet->plans->currentIndex(), 0);
+  EXPECT_EQ(w.WebNestSheet->support->currentIndex(), 0);
+  EXPECT_EQ(ComboItems(w.NodeFarmSheet->support), (V{"None", "Care"}));
+  EXPECT_EQ(w.NodeFarmSheet->plans->currentIndex(), 0);
+  EXPECT_EQ(w.NodeFarmSheet->support->currentIndex(), -1);
 }
 
 TEST_F(LoadingTest, DealerdeskPageFollowsItsInputs) {
@@ -105,11 +105,11 @@ TEST_F(LoadingTest, DealerdeskPageFollowsItsInputs) {
   TpricoraForm& w = Start();
   ShowDealerdesk(w);
   const int before = w.RecalculationCount();
-  w.clientSpinEdit->setValue(3);
-  w.dbSpinEdit->setValue(45);
+  w.DealerDeskSheet->clientSpinEdit->setValue(3);
+  w.DealerDeskSheet->dbSpinEdit->setValue(45);
   EXPECT_EQ(w.RecalculationCount(), before + 2);
 
-  const StringGrid* g = w.CalculationStringGrid;
+  const StringGrid* g = w.DealerDeskSheet->CalculationStringGrid;
   ASSERT_EQ(g->Table().RowCount(), 4);
   EXPECT_EQ(g->Table().ColumnTitle(1), "DB/Month");
   EXPECT_EQ(g->Table().ColumnTitle(5), "Profit");
@@ -120,10 +120,10 @@ TEST_F(LoadingTest, DealerdeskPageFollowsItsInputs) {
   EXPECT_TRUE(dialogs.messages.empty());
 
   // Ending an edit in the price grid recalculates with the new price.
-  QAbstractItemModel* model = w.PriceStringGrid->model();
-  const int month_cost = GridColumnByTitle(w.PriceStringGrid->Table(), "Month (Cost)");
+  QAbstractItemModel* model = w.DealerDeskSheet->PriceStringGrid->model();
+  const int month_cost = GridColumnByTitle(w.DealerDeskSheet->PriceStringGrid->Table(), "Month (Cost)");
   ASSERT_TRUE(model->setData(model->index(0, month_cost), "3", Qt::EditRole));
-  EXPECT_EQ(w.CalculationStringGrid->Table().Cell(1, 1), "18.0");
+  EXPECT_EQ(w.DealerDeskSheet->CalculationStringGrid->Table().Cell(1, 1), "18.0");
 }
 
 TEST_F(LoadingTest, AnUnparsableNumberStopsWithTheRowsBeforeItKept) {
@@ -135,7 +135,7 @@ TEST_F(LoadingTest, AnUnparsableNumberStopsWithTheRowsBeforeItKept) {
   ShowDealerdesk(w);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0], "\"abc\" is an invalid float");
-  const TextGrid& g = w.CalculationStringGrid->Table();
+  const TextGrid& g = w.DealerDeskSheet->CalculationStringGrid->Table();
   EXPECT_EQ(g.RowCells(1), (V{"Good", "0.0", "0.0", "0.0", "0.0", "0.0"}));
   EXPECT_EQ(g.RowCells(2), (V{"Bad", "", "", "", "", ""}));
   EXPECT_EQ(g.Cell(1, 3), "");
@@ -151,17 +151,17 @@ TEST_F(LoadingTest, MissingDealerdeskAsksUnderStandardPricingOnly) {
   EXPECT_EQ(dialogs.questions[0],
             "Price list files dont exist, would you like to fetch them from the API?");
   // Cancel goes on with the other steps.
-  EXPECT_EQ(ComboItems(w.webnestsupportcombo), (V{"None"}));
-  EXPECT_EQ(w.webnestsupportcombo->currentIndex(), -1);
-  EXPECT_EQ(ComboItems(w.nodefarmsupportcombo), (V{"None"}));
-  EXPECT_EQ(w.stravoServerCombo->count(), 0);
-  EXPECT_EQ(w.StravoAddonsCheckListBox->count(), 0);
+  EXPECT_EQ(ComboItems(w.WebNestSheet->support), (V{"None"}));
+  EXPECT_EQ(w.WebNestSheet->support->currentIndex(), -1);
+  EXPECT_EQ(ComboItems(w.NodeFarmSheet->support), (V{"None"}));
+  EXPECT_EQ(w.StravoSheet->stravoServerCombo->count(), 0);
+  EXPECT_EQ(w.StravoSheet->StravoAddonsCheckListBox->count(), 0);
   EXPECT_EQ(w.RecalculationCount(), 1);
 
-  w.ReloadButton->click();
+  w.SpkToolbar1->ReloadButton->click();
   EXPECT_EQ(dialogs.questions.size(), 2u);
-  w.CustSpkRadioButton->click();
-  EXPECT_TRUE(w.CustSpkRadioButton->isChecked());
+  w.SpkToolbar1->CustSpkRadioButton->click();
+  EXPECT_TRUE(w.SpkToolbar1->CustSpkRadioButton->isChecked());
   EXPECT_EQ(dialogs.questions.size(), 2u);
   EXPECT_EQ(w.RecalculationCount(), 3);
 }
@@ -181,7 +181,7 @@ TEST_F(LoadingTest, DashboardListsTheEightPriceListsAfterEveryRebuild) {
   std::ofstream(root_ / "cwd" / "bucketry.csv") << "x\n";
   TpricoraForm& w = Start();
   w.UpdateDashboard();
-  const TextGrid& g = w.dashboardgrid->Table();
+  const TextGrid& g = w.DashboardSheet->dashboardgrid->Table();
   ASSERT_EQ(g.RowCount(), 9);
   EXPECT_EQ(g.RowCells(1)[0], "Dealerdesk");
   EXPECT_EQ(g.RowCells(1)[1], "Profile");
@@ -194,24 +194,24 @@ TEST_F(LoadingTest, DashboardListsTheEightPriceListsAfterEveryRebuild) {
 TEST_F(LoadingTest, ReloadSelectsFirstEntriesAgainAndClearsTicks) {
   WriteAll();
   TpricoraForm& w = Start();
-  w.stravoServerCombo->setCurrentIndex(1);
-  w.StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
-  w.ReloadButton->click();
-  EXPECT_EQ(w.stravoServerCombo->currentIndex(), 0);
-  EXPECT_EQ(w.StravoAddonsCheckListBox->item(0)->checkState(), Qt::Unchecked);
+  w.StravoSheet->stravoServerCombo->setCurrentIndex(1);
+  w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  w.SpkToolbar1->ReloadButton->click();
+  EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentIndex(), 0);
+  EXPECT_EQ(w.StravoSheet->StravoAddonsCheckListBox->item(0)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(LoadingTest, AMissingFileKeepsTheLinesOfTheLastLoad) {
   WriteAll();
   TpricoraForm& w = Start();
   std::filesystem::remove(DataDir() / "mailshift.csv");
-  w.ReloadButton->click();
+  w.SpkToolbar1->ReloadButton->click();
   EXPECT_EQ(w.State().MailShiftPriceList, (V{"accounts,2", "data,1.5,1000"}));
 }
 
 TEST_F(LoadingTest, VatMenuSetsTheCountryAndItsFlag) {
   TpricoraForm& w = Start();
-  const QList<QAction*> entries = w.VATPopMenu->actions();
+  const QList<QAction*> entries = w.SpkToolbar1->VATPopMenu->actions();
   QStringList captions;
   for (QAction* a : entries) captions << a->text();
   EXPECT_EQ(captions, QStringList({"Finland", "France", "Germany", "Greece", "Ireland", "Spain",
@@ -219,12 +219,12 @@ TEST_F(LoadingTest, VatMenuSetsTheCountryAndItsFlag) {
   const int before = w.RecalculationCount();
   entries[7]->trigger();
   EXPECT_EQ(w.State().SelectedVATCountry, 7);
-  EXPECT_EQ(w.VATButtonDropdown->ImageIndex(), 18);
+  EXPECT_EQ(w.SpkToolbar1->VATButtonDropdown->ImageIndex(), 18);
   EXPECT_EQ(w.RecalculationCount(), before + 1);
   // The inert VAT controls change nothing and recalculate nothing.
-  w.VATExcemptSmallButton->click();
-  w.SpkCheckbox1->click();
-  w.SpkCheckbox2->click();
+  w.SpkToolbar1->VATExcemptSmallButton->click();
+  w.SpkToolbar1->SpkCheckbox1->click();
+  w.SpkToolbar1->SpkCheckbox2->click();
   EXPECT_EQ(w.RecalculationCount(), before + 1);
 }
 
@@ -234,12 +234,12 @@ TEST_F(LoadingTest, NumbersUseAPointUnderACommaDecimalLocale) {
   WriteAll();
   TpricoraForm& w = Start();
   ShowDealerdesk(w);
-  w.clientSpinEdit->setValue(3);
-  w.dbSpinEdit->setValue(45);
-  EXPECT_EQ(w.CalculationStringGrid->Table().Cell(1, 2), "37.5");
+  w.DealerDeskSheet->clientSpinEdit->setValue(3);
+  w.DealerDeskSheet->dbSpinEdit->setValue(45);
+  EXPECT_EQ(w.DealerDeskSheet->CalculationStringGrid->Table().Cell(1, 2), "37.5");
   EXPECT_EQ(QLocale().decimalPoint(), ".");
-  w.mailshiftdata->setValue(25000);
-  EXPECT_EQ(w.mailshiftdata->text(), "25000");
+  w.MailShiftSheet->mailshiftdata->setValue(25000);
+  EXPECT_EQ(w.MailShiftSheet->mailshiftdata->text(), "25000");
   std::setlocale(LC_ALL, "C");
   QLocale::setDefault(QLocale::c());
   if (!have_locale) GTEST_SKIP() << "de_DE.UTF-8 is not installed; checked Qt's locale only";

@@ -28,19 +28,19 @@ TEST_F(WindowTest, StartsOnTheDashboardWithGreeceAndNoRecalculation) {
   EXPECT_EQ(w.PageControl1->currentIndex(), 0);
   EXPECT_EQ(w.RecalculationCount(), 0);
   EXPECT_EQ(w.State().SelectedVATCountry, 3);
-  EXPECT_EQ(w.VATButtonDropdown->ImageIndex(), 14);
+  EXPECT_EQ(w.SpkToolbar1->VATButtonDropdown->ImageIndex(), 14);
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_FALSE(std::filesystem::exists(root_ / "home" / "Documents"));
-  EXPECT_FALSE(w.SpkPaneDealerDesk->isVisible());
+  EXPECT_FALSE(w.SpkToolbar1->SpkPaneDealerDesk->isVisible());
 
   QStringList captions;
   for (int i = 0; i < w.PageControl1->count(); ++i) captions << w.PageControl1->tabText(i);
   EXPECT_EQ(captions, QStringList({"Dashboard", "Dealerdesk", "Stravo", "Mailshift", "Webnest",
                                    "Nodefarm", "Debug"}));
-  EXPECT_TRUE(w.OfflineModeButton->isCheckable());
-  EXPECT_FALSE(w.OfflineModeButton->isChecked());
-  EXPECT_TRUE(w.StdSpkRadioButton->isChecked());
-  EXPECT_FALSE(w.sitesSpinEdit->isEnabled());
+  EXPECT_TRUE(w.SpkToolbar1->OfflineModeButton->isCheckable());
+  EXPECT_FALSE(w.SpkToolbar1->OfflineModeButton->isChecked());
+  EXPECT_TRUE(w.SpkToolbar1->StdSpkRadioButton->isChecked());
+  EXPECT_FALSE(w.DealerDeskSheet->sitesSpinEdit->isEnabled());
   EXPECT_TRUE(w.Timer30S->isActive());
   EXPECT_EQ(w.Timer30S->interval(), 30000);
 }
@@ -54,7 +54,7 @@ TEST_F(WindowTest, UserPageChangesRecalculateButChangesFromCodeDoNot) {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
   EXPECT_EQ(w.PageControl1->currentIndex(), 1);
   EXPECT_EQ(w.RecalculationCount(), 1);
-  EXPECT_TRUE(w.SpkPaneDealerDesk->isVisible());
+  EXPECT_TRUE(w.SpkToolbar1->SpkPaneDealerDesk->isVisible());
 
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -62,7 +62,7 @@ TEST_F(WindowTest, UserPageChangesRecalculateButChangesFromCodeDoNot) {
   EXPECT_EQ(w.PageControl1->currentIndex(), 2);
   EXPECT_EQ(w.RecalculationCount(), 2);
   // The Dealerdesk pane shows only with its page.
-  EXPECT_FALSE(w.SpkPaneDealerDesk->isVisible());
+  EXPECT_FALSE(w.SpkToolbar1->SpkPaneDealerDesk->isVisible());
 }
 
 TEST_F(WindowTest, SpinEditsHaveTheirRangesAndStartValues) {
@@ -72,13 +72,13 @@ TEST_F(WindowTest, SpinEditsHaveTheirRangesAndStartValues) {
     int min, max, value;
     const char* name;
   } cases[] = {
-      {w.clientSpinEdit, 1, 10000, 1, "Clients"},
-      {w.dbSpinEdit, 0, 1000, 0, "Databases"},
-      {w.sitesSpinEdit, 1, 1000, 1, "Sites"},
-      {w.mailshiftaccounts, 1, 100, 1, "eMail Accounts"},
-      {w.mailshiftdata, 1000, 100000000, 1000, "Total MB"},
-      {w.webnestaccounts, 1, 100, 1, "Accounts"},
-      {w.nodefarmaccounts, 1, 100, 1, "Accounts"},
+      {w.DealerDeskSheet->clientSpinEdit, 1, 10000, 1, "Clients"},
+      {w.DealerDeskSheet->dbSpinEdit, 0, 1000, 0, "Databases"},
+      {w.DealerDeskSheet->sitesSpinEdit, 1, 1000, 1, "Sites"},
+      {w.MailShiftSheet->mailshiftaccounts, 1, 100, 1, "eMail Accounts"},
+      {w.MailShiftSheet->mailshiftdata, 1000, 100000000, 1000, "Total MB"},
+      {w.WebNestSheet->accounts, 1, 100, 1, "Accounts"},
+      {w.NodeFarmSheet->accounts, 1, 100, 1, "Accounts"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,16 +95,16 @@ TEST_F(WindowTest, RightSideGridsKeepTheirWidthWhenTheWindowGrows) {
     w.SelectPage(page);
     QApplication::processEvents();
   }
-  const int dashboard_before = w.dashboardgrid->width();
+  const int dashboard_before = w.DashboardSheet->dashboardgrid->width();
   w.resize(1300, 700);
   for (int page : {3, 4, 5, 0}) {
     w.SelectPage(page);
     QApplication::processEvents();
   }
-  EXPECT_EQ(w.mailshiftgrid->width(), 612);
-  EXPECT_EQ(w.webnestgrid->width(), 612);
-  EXPECT_EQ(w.nodefarmgrid->width(), 612);
-  EXPECT_EQ(w.dashboardgrid->width(), dashboard_before + 400);
+  EXPECT_EQ(w.MailShiftSheet->mailshiftgrid->width(), 612);
+  EXPECT_EQ(w.WebNestSheet->grid->width(), 612);
+  EXPECT_EQ(w.NodeFarmSheet->grid->width(), 612);
+  EXPECT_EQ(w.DashboardSheet->dashboardgrid->width(), dashboard_before + 400);
   // The message panel of the status bar follows the window, the network panel does not.
   EXPECT_EQ(w.StatusBar1->PanelAt(0).width, w.StatusBar1->width() - 60);
 }
@@ -117,20 +117,20 @@ TEST_F(WindowTest, ResultGridsHaveTheirColumns) {
     return out;
   };
   using V = std::vector<std::pair<std::string, int>>;
-  EXPECT_EQ(titles(w.StravoCalculationStringGrid), (V{{"Services & Addons", 320},
+  EXPECT_EQ(titles(w.StravoSheet->StravoCalculationStringGrid), (V{{"Services & Addons", 320},
                                                       {"Month", 90},
                                                       {"Quarter", 90},
                                                       {"Semi Annual", 90},
                                                       {"Annual", 90}}));
-  EXPECT_EQ(titles(w.mailshiftgrid), (V{{"Services", 200}, {"Cost", 100}}));
-  EXPECT_EQ(titles(w.webnestgrid), (V{{"Services", 300}, {"Anual", 100}, {"Monthly", 100}}));
-  EXPECT_EQ(titles(w.nodefarmgrid), (V{{"Services", 300}, {"Anual", 90}, {"Monthly", 90}}));
-  EXPECT_EQ(titles(w.dashboardgrid),
+  EXPECT_EQ(titles(w.MailShiftSheet->mailshiftgrid), (V{{"Services", 200}, {"Cost", 100}}));
+  EXPECT_EQ(titles(w.WebNestSheet->grid), (V{{"Services", 300}, {"Anual", 100}, {"Monthly", 100}}));
+  EXPECT_EQ(titles(w.NodeFarmSheet->grid), (V{{"Services", 300}, {"Anual", 90}, {"Monthly", 90}}));
+  EXPECT_EQ(titles(w.DashboardSheet->dashboardgrid),
             (V{{"Price Data", 240}, {"Location", 150}, {"Updated On", 310}}));
-  EXPECT_FALSE(w.dashboardgrid->Editable());
-  EXPECT_TRUE(w.PriceStringGrid->Editable());
-  EXPECT_EQ(w.PriceStringGrid->Table().fixed_cols, 1);
-  EXPECT_EQ(w.mailshiftgrid->Table().fixed_cols, 0);
+  EXPECT_FALSE(w.DashboardSheet->dashboardgrid->Editable());
+  EXPECT_TRUE(w.DealerDeskSheet->PriceStringGrid->Editable());
+  EXPECT_EQ(w.DealerDeskSheet->PriceStringGrid->Table().fixed_cols, 1);
+  EXPECT_EQ(w.MailShiftSheet->mailshiftgrid->Table().fixed_cols, 0);
 }
 
 TEST_F(WindowTest, StatusMessagesAreStoredWithTheirCode) {
@@ -154,14 +154,14 @@ TEST_F(WindowTest, RibbonMenuEntriesDoNothingAndTheVatButtonPopsTheCountries) {
       }
     }
   };
-  walk(w.MainMenu);
+  walk(w.SpkToolbar1->MainMenu);
   EXPECT_EQ(entries, QStringList({"-", "About", "Pricora", "WiKi", "About", "-", "Exit"}));
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.RecalculationCount(), 0);
 
-  w.VATButtonDropdown->click();
-  EXPECT_TRUE(w.VATPopMenu->isVisible());
-  w.VATPopMenu->close();
+  w.SpkToolbar1->VATButtonDropdown->click();
+  EXPECT_TRUE(w.SpkToolbar1->VATPopMenu->isVisible());
+  w.SpkToolbar1->VATPopMenu->close();
   EXPECT_EQ(w.State().SelectedVATCountry, 3);
 }
 

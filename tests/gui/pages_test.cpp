@@ -49,60 +49,60 @@ class PagesTest : public WindowTest {
 TEST_F(PagesTest, TickingAnAddonMovesTheServerSizeAndTotalsCarryVat) {
   TpricoraForm& w = StartWithPrices();
   ShowPage(w, 2);
-  EXPECT_EQ(w.stravoServerCombo->currentText(), "S1");
-  w.StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentText(), "S1");
+  w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
 
-  EXPECT_EQ(w.stravoServerCombo->currentText(), "S2");
-  EXPECT_EQ(RowsOf(w.StravoCalculationStringGrid),
+  EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentText(), "S2");
+  EXPECT_EQ(RowsOf(w.StravoSheet->StravoCalculationStringGrid),
             (Rows{{"S2", "20", "54", "100", "192"},
                   {"T1", "5", "14", "27", "50"},
                   {"Backup", "3", "8", "15", "28"},
                   {"Final Cost", "28", "76", "142", "270"},
                   {"VAT 24%", "6.72", "18.24", "34.08", "64.8"},
                   {"Total Cost (with 24% VAT)", "34.72", "94.24", "176.08", "334.8"}}));
-  EXPECT_EQ(w.stravoServerSizeLabel->text(), "4 GB RAM\r\n100 GB Disk");
-  EXPECT_EQ(w.stravoStorageSizeLabel->text(), "1 TB");
+  EXPECT_EQ(w.StravoSheet->stravoServerSizeLabel->text(), "4 GB RAM\r\n100 GB Disk");
+  EXPECT_EQ(w.StravoSheet->stravoStorageSizeLabel->text(), "1 TB");
 
-  w.StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(w.stravoServerCombo->currentText(), "S2");
-  EXPECT_EQ(RowsOf(w.StravoCalculationStringGrid).size(), 5u);
+  w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentText(), "S2");
+  EXPECT_EQ(RowsOf(w.StravoSheet->StravoCalculationStringGrid).size(), 5u);
 }
 
 TEST_F(PagesTest, ChoosingACountryRebuildsOnlyTheShowingPage) {
   TpricoraForm& w = StartWithPrices();
   ShowPage(w, 2);
-  const Rows stravo_before = RowsOf(w.StravoCalculationStringGrid);
+  const Rows stravo_before = RowsOf(w.StravoSheet->StravoCalculationStringGrid);
   ShowPage(w, 3);
-  w.mailshiftaccounts->setValue(10);
-  w.mailshiftdata->setValue(25000);
-  EXPECT_EQ(RowsOf(w.mailshiftgrid), (Rows{{"10 Accounts", "20"},
+  w.MailShiftSheet->mailshiftaccounts->setValue(10);
+  w.MailShiftSheet->mailshiftdata->setValue(25000);
+  EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid), (Rows{{"10 Accounts", "20"},
                                            {"25000 MB", "37.5"},
                                            {"Final Cost", "57.5"},
                                            {"VAT 24%", "13.8"},
                                            {"Total Cost (with 24% VAT)", "71.3"}}));
-  w.VATPopMenu->actions()[7]->trigger();  // UK
-  EXPECT_EQ(RowsOf(w.mailshiftgrid)[3], (std::vector<std::string>{"VAT 20%", "11.5"}));
-  EXPECT_EQ(RowsOf(w.mailshiftgrid)[4],
+  w.SpkToolbar1->VATPopMenu->actions()[7]->trigger();  // UK
+  EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid)[3], (std::vector<std::string>{"VAT 20%", "11.5"}));
+  EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid)[4],
             (std::vector<std::string>{"Total Cost (with 20% VAT)", "69"}));
-  EXPECT_EQ(RowsOf(w.StravoCalculationStringGrid), stravo_before);
+  EXPECT_EQ(RowsOf(w.StravoSheet->StravoCalculationStringGrid), stravo_before);
 }
 
 TEST_F(PagesTest, PlanPagesPriceAPlanAndItsSupportPerAccount) {
   TpricoraForm& w = StartWithPrices();
   ShowPage(w, 4);
-  w.webnestaccounts->setValue(3);
-  w.webnestsupportcombo->setCurrentIndex(1);  // Gold
-  EXPECT_EQ(RowsOf(w.webnestgrid), (Rows{{"3x Basic", "180", "18"},
+  w.WebNestSheet->accounts->setValue(3);
+  w.WebNestSheet->support->setCurrentIndex(1);  // Gold
+  EXPECT_EQ(RowsOf(w.WebNestSheet->grid), (Rows{{"3x Basic", "180", "18"},
                                          {"3x Gold", "72", "6"},
                                          {"Final Cost", "252", "24"},
                                          {"VAT 24%", "60.48", "5.76"},
                                          {"Total Cost (with 24% VAT)", "312.48", "29.76"}}));
-  EXPECT_EQ(w.webnestsizeLabel->text(), "Plan Information");
+  EXPECT_EQ(w.WebNestSheet->sizeLabel->text(), "Plan Information");
 
   // Nodefarm's support selector starts without a selection: no support row.
   ShowPage(w, 5);
-  EXPECT_EQ(RowsOf(w.nodefarmgrid)[0], (std::vector<std::string>{"1x N1", "100", "10"}));
-  EXPECT_EQ(RowsOf(w.nodefarmgrid)[1], (std::vector<std::string>{"Final Cost", "100", "10"}));
+  EXPECT_EQ(RowsOf(w.NodeFarmSheet->grid)[0], (std::vector<std::string>{"1x N1", "100", "10"}));
+  EXPECT_EQ(RowsOf(w.NodeFarmSheet->grid)[1], (std::vector<std::string>{"Final Cost", "100", "10"}));
 }
 
 TEST_F(PagesTest, AnUnparsablePlanPriceIsReportedAndTheRowsBeforeItStay) {
@@ -113,7 +113,7 @@ TEST_F(PagesTest, AnUnparsablePlanPriceIsReportedAndTheRowsBeforeItStay) {
   ShowPage(w, 4);
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages.back(), "\"sixty\" is an invalid float");
-  EXPECT_TRUE(RowsOf(w.webnestgrid).empty());
+  EXPECT_TRUE(RowsOf(w.WebNestSheet->grid).empty());
 }
 
 }  // namespace

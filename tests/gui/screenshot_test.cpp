@@ -31,8 +31,8 @@ TEST_F(ScreenshotTest, SavesEveryPage) {
   WriteData("nodefarm.csv", "server,N1,100,10\nserversupport,Care,20,2\n");
   TpricoraForm& w = Start();
   w.resize(900, 600);
-  w.dbSpinEdit->setValue(45);
-  w.clientSpinEdit->setValue(3);
+  w.DealerDeskSheet->dbSpinEdit->setValue(45);
+  w.DealerDeskSheet->clientSpinEdit->setValue(3);
   w.UpdateStatus("No Network Access", 3);
   for (int page = 0; page < w.PageControl1->count(); ++page) {
     w.PageControl1->setCurrentIndex(page);

@@ -11,6 +11,12 @@
 
 #include "common/settings.h"
 #include "shell/dialogs.h"
+#include "shell/pages/dashboardpage.h"
+#include "shell/pages/dealerdeskpage.h"
+#include "shell/pages/debugpage.h"
+#include "shell/pages/mailshiftpage.h"
+#include "shell/pages/planpage.h"
+#include "shell/pages/stravopage.h"
 #include "shell/pricoraunit.h"
 #include "support/sandbox.h"
 

@@ -367,6 +367,8 @@ void RibbonToolbar::SetTabCaption(const QString& caption) {
 
 QString RibbonToolbar::TabCaption() const { return tab_->text(); }
 
+QWidget* RibbonToolbar::TabHeader() const { return tab_; }
+
 void RibbonToolbar::SetMenu(QMenu* menu) {
   menu_button_->setMenu(menu);
   menu_button_->setPopupMode(QToolButton::InstantPopup);

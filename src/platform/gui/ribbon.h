@@ -113,6 +113,8 @@ class RibbonToolbar : public QWidget {
   QToolButton* MenuButton() const { return menu_button_; }
   RibbonPane* AddPane(const QString& caption);
   QString TabCaption() const;
+  // The header of the single tab.
+  QWidget* TabHeader() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

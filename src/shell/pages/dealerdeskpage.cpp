@@ -1,0 +1,82 @@
+#include "shell/pages/dealerdeskpage.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "platform/gui/stringgrid.h"
+#include "pricing/dealerdesk.h"
+#include "pricing/pricefiles.h"
+#include "shell/pages/pagekit.h"
+
+namespace pricora {
+
+DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
+  setObjectName("DealerDeskSheet");
+  FlushLayout<QVBoxLayout>(this)->addWidget(Panel4 = MakePanel(this, "Panel4"));
+  Splitter1 = MakeSplitter(Panel4, "Splitter1", true);
+  FlushLayout<QVBoxLayout>(Panel4)->addWidget(Splitter1);
+
+  Panel1 = MakePanel(Splitter1, "Panel1");
+  PriceStringGrid = MakeTitledGrid(Panel1, "PriceStringGrid", "Dealerdesk prices");
+  FlushLayout<QVBoxLayout>(Panel1)->addWidget(PriceStringGrid);
+  Splitter1->addWidget(Panel1);
+
+  Panel2 = MakePanel(Splitter1, "Panel2");
+  auto* lower = FlushLayout<QVBoxLayout>(Panel2);
+  lower->setSpacing(0);
+  auto* strip_frame = new QFrame(Panel2);
+  strip_frame->setFrameShape(QFrame::StyledPanel);
+  Panel3 = strip_frame;
+  Panel3->setObjectName("Panel3");
+  Panel3->setFixedHeight(32);
+  auto* strip = new QHBoxLayout(Panel3);
+  strip->setContentsMargins(13, 3, 6, 3);
+  strip->setSpacing(6);
+  clientSpinEdit = MakeSpinEdit(Panel3, "clientSpinEdit", 1, 10000, 1, "Clients");
+  dbSpinEdit = MakeSpinEdit(Panel3, "dbSpinEdit", 0, 1000, 0, "Databases");
+  sitesSpinEdit = MakeSpinEdit(Panel3, "sitesSpinEdit", 1, 1000, 1, "Sites");
+  sitesSpinEdit->setEnabled(false);
+  Label2 = MakeLabel(Panel3, "Label2", "Clients", clientSpinEdit);
+  Label1 = MakeLabel(Panel3, "Label1", "Databases", dbSpinEdit);
+  Label3 = MakeLabel(Panel3, "Label3", "Sites", sitesSpinEdit);
+  for (auto [label, spin] : {std::pair{Label2, clientSpinEdit}, std::pair{Label1, dbSpinEdit},
+                             std::pair{Label3, sitesSpinEdit}}) {
+    spin->setFixedSize(60, 22);
+    strip->addWidget(label);
+    strip->addWidget(spin);
+    strip->addSpacing(8);
+  }
+  strip->addStretch(1);
+  lower->addWidget(Panel3);
+  CalculationStringGrid = MakeTitledGrid(Panel2, "CalculationStringGrid", "Dealerdesk results");
+  lower->addWidget(CalculationStringGrid, 1);
+  Splitter1->addWidget(Panel2);
+  Splitter1->setSizes({200, 237});
+
+  // The sites input is disabled and read by nothing, yet a change still counts.
+  for (QSpinBox* spin : {clientSpinEdit, dbSpinEdit, sitesSpinEdit}) {
+    connect(spin, &QSpinBox::valueChanged, this, &Page::InputsChanged);
+  }
+  connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
+}
+
+void DealerDeskPage::ShowPriceTable(const std::string& csv_text,
+                                    const std::optional<std::vector<std::string>>& userdata) {
+  TextGrid table = PriceStringGrid->Table();
+  LoadPriceTable(table, csv_text, userdata);
+  PriceStringGrid->SetTable(std::move(table));
+}
+
+std::optional<std::string> DealerDeskPage::Recalculate() {
+  CalcOutcome outcome =
+      DealerDeskCalculate(PriceStringGrid->Table(), clientSpinEdit->value(), dbSpinEdit->value());
+  outcome.grid.fixed_width = CalculationStringGrid->Table().fixed_width;
+  CalculationStringGrid->SetTable(std::move(outcome.grid));
+  return outcome.error;
+}
+
+}  // namespace pricora
