@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
 #include "common/fields.h"
@@ -114,7 +113,8 @@ std::string GetUserDocumentsDir() {
 
 std::string GetCompanyDir() { return GetUserDocumentsDir() + "Zorvane" + kSeparator; }
 
-std::string GetAppDir() { return GetCompanyDir() + GetAppTitle() + kSeparator; }
+// An empty title adds no folder level, and so no second separator.
+std::string GetAppDir() { return IncludeTrailingSeparator(GetCompanyDir() + GetAppTitle()); }
 
 std::string GetSettingsDir() { return GetAppDir(); }
 
@@ -159,18 +159,26 @@ std::string GetConfigFileName() {
   return "-";
 }
 
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return false;
+  text.clear();
+  // istream::read turns a failed read of the file into badbit; copying through
+  // rdbuf() would take a read error for the end of the file.
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (!in) break;
+  }
+  return !in.bad();
+}
+
 std::vector<std::string> LoadConfigFile() {
   std::string file_name = GetConfigFileName();
   if (file_name == "-") return {};
-
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in.is_open()) throw std::runtime_error("Cannot read " + file_name);
-  std::ostringstream whole;
-  // An empty file makes this copy set failbit on `whole`; only a broken read
-  // of the file itself is an error.
-  whole << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("Cannot read " + file_name);
-  return SplitLines(whole.str());
+  std::string text;
+  if (!ReadWholeFile(file_name, text)) throw std::runtime_error("Cannot read " + file_name);
+  return SplitLines(text);
 }
 
 }  // namespace pricora

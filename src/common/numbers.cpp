@@ -1,7 +1,9 @@
 #include "common/numbers.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -51,7 +53,17 @@ bool ParseFloat(const std::string& text, double& value) {
   const char* first = s.data() + number_start;
   const char* last = s.data() + n;
   auto [ptr, ec] = std::from_chars(first, last, parsed, std::chars_format::general);
-  if (ec != std::errc() || ptr != last) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Out of range one way or the other: a number too small to tell from zero
+    // is that zero (or the nearest tiny double), while one beyond the largest
+    // double has no value to stand for it. The grammar is checked already, so
+    // strtod in the "C" locale reads exactly this text.
+    static const locale_t c_numbers = newlocale(LC_ALL_MASK, "C", locale_t{});
+    parsed = strtod_l(std::string(first, last).c_str(), nullptr, c_numbers);
+    if (std::isinf(parsed)) return false;
+  } else if (ec != std::errc() || ptr != last) {
+    return false;
+  }
   value = negative ? -parsed : parsed;
   return true;
 }
@@ -126,10 +138,12 @@ std::string NonFiniteText(double value) {
   return value < 0 ? "-INF" : "INF";
 }
 
-// Decimal figures used before the two-stage roundings: enough to drop the binary
-// noise of a computed amount (1.0049999999999999 is 1.005) while keeping every
-// digit a typed price can have.
-constexpr int kRoundingDigits = 16;
+// Decimal figures used before the two-stage roundings: the precision a double
+// holds for sure, so the binary noise of a computed amount is dropped (57.5 x
+// 23 / 100 = 13.224999999999998 is 13.225, and 70.72499999999999 is 70.725)
+// while every digit a typed price can have is kept. At 16 figures that noise
+// would still decide which way a half cent goes.
+constexpr int kRoundingDigits = 15;
 
 }  // namespace
 

@@ -16,7 +16,10 @@ class ConvertError : public std::runtime_error {
 
 // Decimal number: surrounding spaces ignored, optional sign, digits with an
 // optional point and fraction, optional exponent. Throws ConvertError.
-// "7." and ".5" are numbers; "inf", "nan" and values beyond the double range are not.
+// "7." and ".5" are numbers; "inf" and "nan" are not. A value beyond the
+// largest double ("1e400") is an invalid float: no amount could stand for it.
+// One too small to tell from zero ("1e-400") reads as 0 (or, near the
+// smallest double, as the nearest double).
 double StrToFloat(const std::string& text);
 bool IsNumber(const std::string& text);
 // Whole number in the signed 32-bit range: optional sign and decimal digits.
@@ -27,9 +30,11 @@ bool TryStrToInt(const std::string& text, int32_t& value);
 // exponent form ("1E-6", "2E15") below 0.00001 and from 1E15 on.
 std::string FloatToStr(double value);
 // Fixed format with one decimal: "15.0"; "-0.04" gives "0.0". Rounded like RoundTo2
-// (16 significant digits, then halves away from zero), so 0.25 gives "0.3".
+// (15 significant digits, then halves away from zero), so 0.25 gives "0.3".
 std::string FormatFixed1(double value);
-// Two-decimal rounding: 16 significant digits first, then halves away from zero.
+// Two-decimal rounding: 15 significant digits first, then halves away from
+// zero. So a computed amount rounds as its exact decimal value would: 1.005
+// gives 1.01, 0.125 gives 0.13, 70.725 (57.5 with 23 % VAT) gives 70.73.
 double RoundTo2(double value);
 
 }  // namespace pricora

@@ -29,12 +29,33 @@ std::vector<std::string> SplitTableText(const std::string& text) {
 
 std::vector<std::string> VATCountryNames() { return SplitTableText(VATCountries); }
 
+namespace {
+
+struct VatEntry {
+  std::string lower_name;
+  double rate;
+};
+
+// The table is constant, so it is split and parsed once.
+const std::vector<VatEntry>& VatTable() {
+  static const std::vector<VatEntry> table = [] {
+    const std::vector<std::string> countries = VATCountryNames();
+    const std::vector<std::string> rates = SplitTableText(VATRates);
+    std::vector<VatEntry> entries;
+    for (size_t i = 0; i < countries.size() && i < rates.size(); ++i) {
+      entries.push_back({LowerAscii(countries[i]), RoundTo2(StrToFloat(rates[i]))});
+    }
+    return entries;
+  }();
+  return table;
+}
+
+}  // namespace
+
 double GetVATRate(const std::string& country) {
-  const std::vector<std::string> countries = VATCountryNames();
-  const std::vector<std::string> rates = SplitTableText(VATRates);
   const std::string wanted = LowerAscii(country);
-  for (size_t i = 0; i < countries.size() && i < rates.size(); ++i) {
-    if (LowerAscii(countries[i]) == wanted) return RoundTo2(StrToFloat(rates[i]));
+  for (const VatEntry& entry : VatTable()) {
+    if (entry.lower_name == wanted) return entry.rate;
   }
   throw UnknownCountryError("\"" + country + "\" is not a country of the VAT table");
 }

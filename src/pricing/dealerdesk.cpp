@@ -1,6 +1,8 @@
 #include "pricing/dealerdesk.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 #include "common/numbers.h"
 
@@ -17,6 +19,28 @@ constexpr int kResultColumnWidth = 95;
 constexpr const char* kInputTitles[6] = {
     "Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB", "Clients"};
 enum Input { kMonthCost, kMonthsCost, kMonthSell, kMonthsSell, kDb, kClients };
+
+// An amount beyond the double range is no amount: it is reported like a price
+// that does not parse, naming the price text that drove it there, the factor
+// furthest from 1 in size.
+struct Factor {
+  double value;
+  const std::string* text;
+};
+std::string OverflowMessage(std::initializer_list<Factor> factors) {
+  const std::string* culprit = factors.begin()->text;
+  double furthest = -1;
+  for (const Factor& f : factors) {
+    const double size = std::isfinite(f.value) && f.value != 0
+                            ? std::fabs(std::log10(std::fabs(f.value)))
+                            : HUGE_VAL;
+    if (size > furthest) {
+      furthest = size;
+      culprit = f.text;
+    }
+  }
+  return "\"" + *culprit + "\" is an invalid float";
+}
 
 }  // namespace
 
@@ -60,8 +84,12 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
     }
 
     double value[6];
+    const std::string* text[6];
     try {
-      for (int i = 0; i < 6; ++i) value[i] = StrToFloat(prices.Cell(input_col[i], r));
+      for (int i = 0; i < 6; ++i) {
+        text[i] = &prices.Cell(input_col[i], r);
+        value[i] = StrToFloat(*text[i]);
+      }
     } catch (const ConvertError& e) {
       out.error = e.what();
       return out;
@@ -79,15 +107,43 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       continue;
     }
     const double units = std::ceil(d / capacity);
+    const Factor unit_factor{units, text[kDb]};
 
-    result.SetCell(month_col, r, FormatFixed1(mc * units * c));
-    result.SetCell(year_col, r, FormatFixed1(mc * nc * units));
-    result.SetCell(month_sell_col, r, FormatFixed1(ms * units));
-    result.SetCell(year_sell_col, r, FormatFixed1(ms * ns * units));
+    // Every amount is checked before the row is written, so a row is either
+    // complete or holds only its title.
+    const double month = mc * units * c;
+    const double year = mc * nc * units;
+    const double month_sell = ms * units;
+    const double year_sell = ms * ns * units;
+    std::optional<std::string> overflow;
+    if (!std::isfinite(month) || !std::isfinite(year)) {
+      overflow = OverflowMessage({{mc, text[kMonthCost]}, {nc, text[kMonthsCost]}, unit_factor});
+    } else if (!std::isfinite(month_sell) || !std::isfinite(year_sell)) {
+      overflow = OverflowMessage({{ms, text[kMonthSell]}, {ns, text[kMonthsSell]}, unit_factor});
+    }
     // The profit is taken from the amounts as shown, so that it always equals
     // the difference of the two visible figures.
-    const double profit =
-        StrToFloat(result.Cell(year_sell_col, r)) - StrToFloat(result.Cell(year_col, r));
+    const std::string year_text = FormatFixed1(year);
+    const std::string year_sell_text = FormatFixed1(year_sell);
+    double profit = 0;
+    if (!overflow) {
+      // Rounded to 15 figures, an amount at the very top of the double range
+      // reads back as beyond it: that is an overflow too.
+      profit = IsNumber(year_sell_text) && IsNumber(year_text)
+                   ? StrToFloat(year_sell_text) - StrToFloat(year_text)
+                   : HUGE_VAL;
+    }
+    if (!overflow && !std::isfinite(profit)) {
+      overflow = OverflowMessage({{ms, text[kMonthSell]}, {mc, text[kMonthCost]}});
+    }
+    if (overflow) {
+      out.error = *overflow;
+      return out;
+    }
+    result.SetCell(month_col, r, FormatFixed1(month));
+    result.SetCell(year_col, r, year_text);
+    result.SetCell(month_sell_col, r, FormatFixed1(month_sell));
+    result.SetCell(year_sell_col, r, year_sell_text);
     result.SetCell(profit_col, r, FormatFixed1(profit));
   }
   return out;

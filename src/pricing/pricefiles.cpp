@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "common/fields.h"
+#include "common/folders.h"
 
 namespace pricora {
 
@@ -14,9 +13,8 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   if (!std::filesystem::exists(path, ec) || std::filesystem::is_directory(path, ec)) {
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content;
+  if (!ReadWholeFile(path, content)) return std::nullopt;
   StripUtf8Bom(content);
   return content;
 }

@@ -1,6 +1,7 @@
 // Pricora: price calculator for resellers of Zorvane's services.
 #include <QApplication>
 
+#include "common/folders.h"
 #include "common/settings.h"
 #include "shell/dialogs.h"
 #include "shell/pricoraunit.h"
@@ -9,7 +10,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  app.setApplicationName("pricora");
+  // The program's title is its file's name, as its folders are: a renamed
+  // program file is a program of that new name.
+  app.setApplicationName(QString::fromStdString(pricora::GetAppTitle()));
 
   pricora::MessageBoxDialogs dialogs;
   pricora::TpricoraForm pricoraForm(pricora::CompiledInSettings(), &dialogs);

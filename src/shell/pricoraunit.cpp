@@ -93,8 +93,7 @@ void TpricoraForm::WireEvents() {
   connect(r->StdSpkRadioButton, &QRadioButton::clicked, this, load);
   connect(r->CustSpkRadioButton, &QRadioButton::clicked, this, load);
   connect(r->FetchButton, &QToolButton::clicked, this, &TpricoraForm::FetchButtonClick);
-  connect(r->OfflineModeButton, &QToolButton::clicked, this,
-          &TpricoraForm::OfflineModeButtonClick);
+  connect(r->OfflineModeButton, &QToolButton::clicked, this, &TpricoraForm::OfflineModeButtonClick);
   connect(r->VATButtonDropdown, &RibbonLargeButton::DropdownClicked, this,
           &TpricoraForm::VATButtonDropdownClick);
   connect(r->VATPopMenu, &QMenu::triggered, this, &TpricoraForm::VATMenuItemClick);
@@ -102,8 +101,7 @@ void TpricoraForm::WireEvents() {
           &TpricoraForm::VATExcemptSmallButtonClick);
   connect(r->SpkPaneSettings, &RibbonPane::MoreOptionsClicked, this,
           &TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick);
-  connect(r->SaveHostingButton, &QToolButton::clicked, this,
-          &TpricoraForm::saveHostingButtonClick);
+  connect(r->SaveHostingButton, &QToolButton::clicked, this, &TpricoraForm::saveHostingButtonClick);
   for (RibbonSmallButton* link : {r->onlinebuttonsmall, r->SpkSmallButton2, r->SpkSmallButton3}) {
     connect(link, &QToolButton::clicked, this, [this, link] { zorvanepanelinkbuttons(link); });
   }

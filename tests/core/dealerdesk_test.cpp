@@ -37,12 +37,13 @@ TEST(DealerDesk, ResultGridLayout) {
   const TextGrid& g = out.grid;
   EXPECT_FALSE(out.error);
   EXPECT_EQ(g.fixed_cols, 1);
+  const char* const titles[] = {"DB/Month", "DB/Year", "DB/Month (Sell)", "DB/Year (Sell)",
+                                "Profit"};
   ASSERT_EQ(g.columns.size(), 5u);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(g.columns[i].title, DealerDeskResultTitles[i]);
+    EXPECT_EQ(g.columns[i].title, titles[i]);
     EXPECT_EQ(g.columns[i].width, 95);
   }
-  EXPECT_EQ(std::string(DealerDeskResultTitles[4]), "Profit");
   EXPECT_EQ(g.RowCount(), 2);
   EXPECT_EQ(g.Cell(0, 1), "Small");
   // dbSpinEdit's start value 0 needs no units at all.
@@ -156,6 +157,34 @@ TEST(DealerDesk, BadNumberStopsAndKeepsEarlierRows) {
   out = DealerDeskCalculate(prices, 1, 5);
   ASSERT_TRUE(out.error);
   EXPECT_EQ(*out.error, "\"abc\" is an invalid float");
+}
+
+// Amounts beyond the double range are invalid numbers too: the message names
+// the price text behind them, and the rows before stay complete.
+TEST(DealerDesk, AnAmountBeyondTheDoubleRangeStopsLikeABadNumber) {
+  const struct {
+    std::vector<std::string> row;
+    int databases;
+    const char* message;
+  } cases[] = {
+      {{"B", "1e308", "12", "2", "12", "10", "1"}, 5, "\"1e308\" is an invalid float"},
+      {{"B", "1", "12", "2", "1e308", "10", "1"}, 5, "\"1e308\" is an invalid float"},
+      {{"B", "1", "12", "1.7e308", "1", "10", "1"}, 15, "\"1.7e308\" is an invalid float"},
+      {{"B", "2", "12", "2", "12", "1e-320", "1"}, 5, "\"1e-320\" is an invalid float"},
+      // 1.7976931348623157e308 shown at 15 figures lies beyond the largest double.
+      {{"B", "1", "1", "1.7976931348623157e308", "1", "1", "1"},
+       1,
+       "\"1.7976931348623157e308\" is an invalid float"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    CalcOutcome out = DealerDeskCalculate(Prices({{"A", "1", "12", "2", "12", "10", "1"}, c.row}),
+                                          1, c.databases);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(*out.error, c.message);
+    EXPECT_FALSE(Results(out.grid, 1)[0].empty());
+    EXPECT_EQ(out.grid.RowCells(2), (Cells{"B", "", "", "", "", ""}));
+  }
 }
 
 TEST(DealerDesk, ColumnsFoundByTitleInAnyOrderAndCase) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,33 @@ TEST(Vat, CalcVatRoundsTheFinalValueToCents) {
     SCOPED_TRACE(std::to_string(c.amount) + " " + c.country);
     EXPECT_EQ(CalcVAT(c.amount, c.country, false), c.vat);
     EXPECT_EQ(CalcVAT(c.amount, c.country, true), c.with_amount);
+  }
+}
+
+// Every cent amount up to 10,000.00 in every country: the VAT and the total
+// are the exact decimal results rounded to cents (halves away from zero), and
+// VAT plus net is the total.
+TEST(Vat, EveryCentAmountRoundsLikeExactDecimalArithmetic) {
+  const std::vector<std::string> countries = VATCountryNames();
+  const int rates[] = {24, 20, 19, 24, 23, 21, 25, 20};
+  for (size_t i = 0; i < countries.size(); ++i) {
+    SCOPED_TRACE(countries[i]);
+    const int64_t rate = rates[i];
+    int wrong_vat = 0, wrong_total = 0, unbalanced = 0;
+    for (int64_t cents = 1; cents <= 1000000; ++cents) {
+      const double amount = static_cast<double>(cents) / 100;
+      // In hundredths of a cent the VAT is exactly cents x rate.
+      const int64_t vat_cents = (cents * rate + 50) / 100;
+      const int64_t total_cents = cents + vat_cents;
+      const double vat = CalcVAT(amount, countries[i], false);
+      const double total = CalcVAT(amount, countries[i], true);
+      if (vat != static_cast<double>(vat_cents) / 100) ++wrong_vat;
+      if (total != static_cast<double>(total_cents) / 100) ++wrong_total;
+      if (std::llround(vat * 100) + cents != std::llround(total * 100)) ++unbalanced;
+    }
+    EXPECT_EQ(wrong_vat, 0);
+    EXPECT_EQ(wrong_total, 0);
+    EXPECT_EQ(unbalanced, 0);
   }
 }
 

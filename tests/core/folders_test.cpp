@@ -202,10 +202,19 @@ TEST_F(FoldersTest, ConfigFileSplitsAtEveryLineEnd) {
 }
 
 TEST_F(FoldersTest, UnreadableConfigFileThrows) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
-  WriteFile(work_ / "pricora.config", "secret");
-  fs::permissions(work_ / "pricora.config", fs::perms::none);
+  // A link to the process's own memory: a regular file that opens, for root
+  // too, and fails on its first read (nothing is mapped at address 0).
+  fs::create_symlink("/proc/self/mem", work_ / "pricora.config");
+  ASSERT_EQ(GetConfigFileName(), work_.string() + "/pricora.config");
   EXPECT_THROW(LoadConfigFile(), std::runtime_error);
+}
+
+TEST_F(FoldersTest, AnEmptyProgramTitleAddsNoFolderLevel) {
+  SetExePathOverride("/opt/x/");
+  ASSERT_EQ(GetAppTitle(), "");
+  const std::string company = home_.string() + "/Documents/Zorvane/";
+  EXPECT_EQ(GetAppDir(), company);
+  EXPECT_EQ(GetDataDir(), company + "Data/");
 }
 
 TEST(FolderHelpers, SeparatorsAndExistence) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -14,9 +15,22 @@ TEST(StrToFloat, AcceptsDecimalTexts) {
     const char* text;
     double value;
   } cases[] = {
-      {" 12.5 ", 12.5}, {"12.5", 12.5},    {"-3", -3},    {"+4.25", 4.25},
-      {"1e3", 1000},    {"2.5E-2", 0.025}, {"1E+2", 100}, {".5", 0.5},
-      {"7.", 7},        {"007", 7},        {"-0", 0},
+      {" 12.5 ", 12.5},
+      {"12.5", 12.5},
+      {"-3", -3},
+      {"+4.25", 4.25},
+      {"1e3", 1000},
+      {"2.5E-2", 0.025},
+      {"1E+2", 100},
+      {".5", 0.5},
+      {"7.", 7},
+      {"007", 7},
+      {"-0", 0},
+      // Too small to tell from zero: zero, or the nearest (tiny) double.
+      {"1e-400", 0},
+      {"-1e-400", 0},
+      {"4.9e-324", 4.9e-324},
+      {"3e-324", 4.9e-324},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -146,19 +160,47 @@ TEST(FormatFixed1, OneDecimal) {
   }
 }
 
-TEST(RoundTo2, HalvesGoAwayFromZeroAfterSixteenDigits) {
+TEST(RoundTo2, HalvesGoAwayFromZeroAfterFifteenDigits) {
   const struct {
     double value;
     double rounded;
   } cases[] = {
-      {1.005, 1.01},  {0.125, 0.13},           {-1.005, -1.01}, {-0.125, -0.13},
-      {2.3446, 2.34}, {14.6846, 14.68},        {64.8, 64.8},    {0.004, 0},
-      {0.995, 1},     {123456.785, 123456.79}, {24, 24},
+      {1.005, 1.01},
+      {0.125, 0.13},
+      {-1.005, -1.01},
+      {-0.125, -0.13},
+      {2.3446, 2.34},
+      {14.6846, 14.68},
+      {64.8, 64.8},
+      {0.004, 0},
+      {0.995, 1},
+      {123456.785, 123456.79},
+      {24, 24},
+      {57.5 / 100 * 23 + 57.5, 70.73},  // 70.72499999999999 in binary, 70.725 in fact
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(RoundTo2(c.value), c.rounded);
   }
+}
+
+// A price in cents times a whole number of units, shown with one decimal, must
+// round like the exact decimal product: halves away from zero.
+TEST(FormatFixed1, ComputedAmountsRoundLikeTheirExactDecimalValue) {
+  int wrong = 0;
+  std::string first_wrong;
+  for (int64_t cents = 1; cents <= 20000; ++cents) {
+    for (int64_t units = 1; units <= 12; ++units) {
+      const int64_t exact = cents * units;  // in cents
+      const int64_t tenths = (exact + 5) / 10;
+      const std::string expected = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+      const std::string shown = FormatFixed1(static_cast<double>(cents) / 100 * units);
+      if (shown != expected && wrong++ == 0) {
+        first_wrong = std::to_string(cents) + " cents x " + std::to_string(units) + ": " + shown;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
 }
 
 TEST(Numbers, CommaDecimalLocaleChangesNothing) {

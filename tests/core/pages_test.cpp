@@ -45,8 +45,12 @@ TEST(Stravo, TickingAnAddOnMovesTheServerUpAndPricesEveryChosenItem) {
 }
 
 TEST(Stravo, UntickingKeepsTheMovedServer) {
-  // The selection as the window holds it after the tick: S2.
-  StravoOutcome out = StravoCalculate(kStravoExample, ExampleInputs(1, false));
+  // From S1, the tick moves the server to S2; the untick then starts from the
+  // selection as the tick left it, and a floor never moves it back.
+  const StravoOutcome ticked = StravoCalculate(kStravoExample, ExampleInputs(0, true));
+  ASSERT_EQ(ticked.server_index, 1);
+  const StravoOutcome out =
+      StravoCalculate(kStravoExample, ExampleInputs(ticked.server_index, false));
   EXPECT_EQ(out.server_index, 1);
   EXPECT_EQ(out.rows, (TextRows{{"S2", "20", "54", "100", "192"}, {"T1", "5", "14", "27", "50"}}));
   EXPECT_EQ(out.totals, (Cells{"25", "68", "127", "242"}));

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "pricing/pages.h"
+#include "support/sandbox.h"
+
 namespace pricora {
 namespace {
 
@@ -67,9 +70,58 @@ TEST(ParsePlanChoices, PlansAndSupportsAfterNone) {
   EXPECT_EQ(w.plans, (Lines{"Basic", "Pro"}));
   EXPECT_EQ(w.supports, (Lines{"None", "Gold", "Silver"}));
 
+  EXPECT_EQ(w.plan_lines, (std::vector<int>{0, 1}));
+
   PlanChoices n = ParsePlanChoices(webnest, "server", "serversupport");
   EXPECT_EQ(n.plans, (Lines{"S1"}));
+  EXPECT_EQ(n.plan_lines, (std::vector<int>{4}));
   EXPECT_EQ(n.supports, (Lines{"None"}));
+}
+
+// Whatever stands before the plans (a byte-order mark, a blank line, a title, a
+// support line), every plan is priced from its own line; a file with the plans
+// first gives the same as before.
+TEST(ParsePlanChoices, EveryPlanIsPricedFromItsOwnLine) {
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"plans first", "plan,Basic,60,6\nplan,Pro,120,\nwebsupport,Gold,24,2\n"},
+      {"byte-order mark", "\xEF\xBB\xBFplan,Basic,60,6\nplan,Pro,120,\nwebsupport,Gold,24,2\n"},
+      {"blank line first", "\nplan,Basic,60,6\nplan,Pro,120,\nwebsupport,Gold,24,2\n"},
+      {"title first", "kind,name,annual,monthly\nplan,Basic,60,6\nplan,Pro,120,\n"},
+      {"support first", "websupport,Gold,24,2\nplan,Basic,60,6\nplan,Pro,120,\n"},
+  };
+  test_support::TempDir dir("plans");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir.path() / "webnest.csv").string();
+    std::ofstream(path, std::ios::binary) << c.file;
+    const std::optional<Lines> lines = ReadLineList(path);
+    ASSERT_TRUE(lines);
+    const PlanChoices choices = ParsePlanChoices(*lines, "plan", "websupport");
+    ASSERT_EQ(choices.plans, (Lines{"Basic", "Pro"}));
+    const struct {
+      int entry;
+      const char* annual;
+    } plans[] = {{0, "60"}, {1, "120"}};
+    for (const auto& p : plans) {
+      const PageOutcome out =
+          PlanCalculate(*lines, choices.plan_lines[p.entry], choices.plans[p.entry], "None", 1);
+      ASSERT_FALSE(out.error);
+      EXPECT_EQ(out.rows.at(0).at(1), p.annual);
+    }
+  }
+}
+
+TEST(ReadTextFile, DropsAByteOrderMarkAndReportsAMissingFile) {
+  test_support::TempDir dir("bom");
+  const std::string path = (dir.path() / "stravo.csv").string();
+  std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBFserversize,S1\r\naddon";
+  EXPECT_EQ(ReadTextFile(path), "serversize,S1\r\naddon");
+  EXPECT_EQ(ReadLineList(path), (Lines{"serversize,S1", "addon"}));
+  EXPECT_FALSE(ReadTextFile((dir.path() / "none.csv").string()));
+  EXPECT_FALSE(ReadTextFile(dir.path().string()));
 }
 
 TextGrid DealerDeskPrices(int rows) {

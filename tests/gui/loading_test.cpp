@@ -72,8 +72,10 @@ TEST_F(LoadingTest, StartUpFillsEveryPageFromTheDataFolder) {
   EXPECT_EQ(w.RecalculationCount(), 1);  // the load ends with one
 
   // The quotes of the CSV table hold a name with a comma together.
-  EXPECT_EQ(Column(w.DealerDeskSheet->PriceStringGrid, 0), (V{"Shared DB, Small", "Shared Pro", "Free"}));
-  for (const GridColumn& c : w.DealerDeskSheet->PriceStringGrid->Table().columns) EXPECT_EQ(c.width, 95);
+  EXPECT_EQ(Column(w.DealerDeskSheet->PriceStringGrid, 0),
+            (V{"Shared DB, Small", "Shared Pro", "Free"}));
+  for (const GridColumn& c : w.DealerDeskSheet->PriceStringGrid->Table().columns)
+    EXPECT_EQ(c.width, 95);
 
   EXPECT_EQ(ComboItems(w.StravoSheet->stravoServerCombo), (V{"S1", "S2"}));
   EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentIndex(), 0);
@@ -121,7 +123,8 @@ TEST_F(LoadingTest, DealerdeskPageFollowsItsInputs) {
 
   // Ending an edit in the price grid recalculates with the new price.
   QAbstractItemModel* model = w.DealerDeskSheet->PriceStringGrid->model();
-  const int month_cost = GridColumnByTitle(w.DealerDeskSheet->PriceStringGrid->Table(), "Month (Cost)");
+  const int month_cost =
+      GridColumnByTitle(w.DealerDeskSheet->PriceStringGrid->Table(), "Month (Cost)");
   ASSERT_TRUE(model->setData(model->index(0, month_cost), "3", Qt::EditRole));
   EXPECT_EQ(w.DealerDeskSheet->CalculationStringGrid->Table().Cell(1, 1), "18.0");
 }
@@ -164,6 +167,34 @@ TEST_F(LoadingTest, MissingDealerdeskAsksUnderStandardPricingOnly) {
   EXPECT_TRUE(w.SpkToolbar1->CustSpkRadioButton->isChecked());
   EXPECT_EQ(dialogs.questions.size(), 2u);
   EXPECT_EQ(w.RecalculationCount(), 3);
+}
+
+// The pricing radio buttons choose the source of the price table; the same
+// sell prices of userdata.csv lie over either, row by row.
+TEST_F(LoadingTest, PricingButtonsSwitchBetweenTheDownloadedAndTheCustomList) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv",
+            "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n"
+            "Std A,1,12,0,0,10,1\r\nStd B,2,12,0,0,10,1\r\n");
+  WriteData("custpricelist.csv",
+            "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients,Notes\r\n"
+            "\"Own A\",3,12,0,0,20,1,mine\r\nOwn B,4,12,0,0,20,1,\"x, y\"\r\n");
+  WriteData("userdata.csv", ",\r\n5,12\r\n6,11\r\n");
+  TpricoraForm& w = Start();
+  const StringGrid* prices = w.DealerDeskSheet->PriceStringGrid;
+  EXPECT_EQ(prices->Table().RowCells(1), (V{"Std A", "1", "12", "5", "12", "10", "1"}));
+  EXPECT_EQ(prices->Table().RowCells(2), (V{"Std B", "2", "12", "6", "11", "10", "1"}));
+
+  w.SpkToolbar1->CustSpkRadioButton->click();
+  EXPECT_EQ(prices->Table().columns.size(), 7u);
+  EXPECT_EQ(prices->Table().RowCells(1), (V{"Own A", "3", "12", "5", "12", "20", "1", "mine"}));
+  EXPECT_EQ(prices->Table().RowCells(2), (V{"Own B", "4", "12", "6", "11", "20", "1", "x, y"}));
+
+  w.SpkToolbar1->StdSpkRadioButton->click();
+  EXPECT_EQ(prices->Table().columns.size(), 6u);
+  EXPECT_EQ(prices->Table().RowCells(1), (V{"Std A", "1", "12", "5", "12", "10", "1"}));
+  EXPECT_EQ(prices->Table().RowCells(2), (V{"Std B", "2", "12", "6", "11", "10", "1"}));
+  EXPECT_TRUE(dialogs.questions.empty());
 }
 
 TEST_F(LoadingTest, AnsweringOkStartsTheDownloadBeforeGoingOn) {

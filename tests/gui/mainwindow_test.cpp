@@ -1,9 +1,11 @@
 // The main window as a reseller meets it: start-up, pages, ribbon, layout.
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,7 +14,9 @@
 #include <QTimer>
 #include <clocale>
 #include <functional>
+#include <set>
 
+#include "platform/gui/imagelist.h"
 #include "platform/gui/ribbon.h"
 #include "platform/gui/stringgrid.h"
 #include "shell/statusbar.h"
@@ -118,10 +122,10 @@ TEST_F(WindowTest, ResultGridsHaveTheirColumns) {
   };
   using V = std::vector<std::pair<std::string, int>>;
   EXPECT_EQ(titles(w.StravoSheet->StravoCalculationStringGrid), (V{{"Services & Addons", 320},
-                                                      {"Month", 90},
-                                                      {"Quarter", 90},
-                                                      {"Semi Annual", 90},
-                                                      {"Annual", 90}}));
+                                                                   {"Month", 90},
+                                                                   {"Quarter", 90},
+                                                                   {"Semi Annual", 90},
+                                                                   {"Annual", 90}}));
   EXPECT_EQ(titles(w.MailShiftSheet->mailshiftgrid), (V{{"Services", 200}, {"Cost", 100}}));
   EXPECT_EQ(titles(w.WebNestSheet->grid), (V{{"Services", 300}, {"Anual", 100}, {"Monthly", 100}}));
   EXPECT_EQ(titles(w.NodeFarmSheet->grid), (V{{"Services", 300}, {"Anual", 90}, {"Monthly", 90}}));
@@ -181,6 +185,191 @@ TEST_F(WindowTest, EveryInputCarriesAnAccessibleName) {
     }
     EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className() << " "
                                  << widget->objectName().toStdString();
+  }
+}
+
+// Every control the design names can be found under that name, and every
+// selector is named for screen readers.
+TEST_F(WindowTest, DesignedControlsKeepTheirNames) {
+  TpricoraForm& w = Start();
+  const char* names[] = {"SpkToolbar1",
+                         "DashboardTab",
+                         "MainMenu",
+                         "SpkPaneOnline",
+                         "FetchButton",
+                         "OfflineModeButton",
+                         "SpkPaneSettings",
+                         "VATButtonDropdown",
+                         "VATPopMenu",
+                         "VATExcemptSmallButton",
+                         "SpkCheckbox1",
+                         "SpkCheckbox2",
+                         "SpkPanePrices",
+                         "SpkPaneDealerDesk",
+                         "SaveHostingButton",
+                         "StdSpkRadioButton",
+                         "CustSpkRadioButton",
+                         "SpkPaneZorvane",
+                         "onlinebuttonsmall",
+                         "SpkSmallButton2",
+                         "SpkSmallButton3",
+                         "PageControl1",
+                         "StatusBar1",
+                         "Timer30S",
+                         "DashboardSheet",
+                         "dashboardgrid",
+                         "DealerDeskSheet",
+                         "Panel4",
+                         "Panel1",
+                         "PriceStringGrid",
+                         "Splitter1",
+                         "Panel2",
+                         "Panel3",
+                         "Label2",
+                         "clientSpinEdit",
+                         "Label1",
+                         "dbSpinEdit",
+                         "Label3",
+                         "sitesSpinEdit",
+                         "CalculationStringGrid",
+                         "StravoSheet",
+                         "Panel5",
+                         "Panel10",
+                         "Label4",
+                         "stravoServerCombo",
+                         "stravoServerSizeLabel",
+                         "Label5",
+                         "stravoStorageCombo",
+                         "stravoStorageSizeLabel",
+                         "StravoCalculationStringGrid",
+                         "Splitter3",
+                         "Panel6",
+                         "Panel8",
+                         "Panel9",
+                         "StravoAddonsCheckListBox",
+                         "Splitter2",
+                         "StravoIntegrationsCheckListBox",
+                         "MailShiftSheet",
+                         "Label6",
+                         "mailshiftaccounts",
+                         "Label7",
+                         "mailshiftdata",
+                         "mailshiftgrid",
+                         "WebNestSheet",
+                         "Label9",
+                         "webnestplanscombo",
+                         "Label8",
+                         "webnestaccounts",
+                         "Label12",
+                         "webnestsupportcombo",
+                         "webnestsizeLabel",
+                         "webnestgrid",
+                         "NodeFarmSheet",
+                         "Label10",
+                         "nodefarmplanscombo",
+                         "Label11",
+                         "nodefarmaccounts",
+                         "Label13",
+                         "nodefarmsupportcombo",
+                         "nodeFarmSizeLabel",
+                         "nodefarmgrid",
+                         "DebugSheet",
+                         "DebugMemo"};
+  for (const char* name : names) {
+    EXPECT_NE(w.findChild<QObject*>(name), nullptr) << name;
+  }
+  const std::pair<const char*, const char*> labels[] = {
+      {"Label2", "Clients"},       {"Label1", "Databases"},    {"Label3", "Sites"},
+      {"Label4", "Server Size"},   {"Label5", "Storage Size"}, {"Label6", "eMail Accounts"},
+      {"Label7", "Total MB"},      {"Label9", "Plan"},         {"Label8", "Accounts"},
+      {"Label12", "Support Plan"}, {"Label10", "Plan"},        {"Label11", "Accounts"},
+      {"Label13", "Support Plan"}, {"Panel8", "Addons"},       {"Panel9", "Integrations"}};
+  for (const auto& [name, caption] : labels) {
+    auto* label = w.findChild<QLabel*>(name);
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text(), caption) << name;
+  }
+  const std::pair<const char*, const char*> selectors[] = {
+      {"stravoServerCombo", "Server Size"}, {"stravoStorageCombo", "Storage Size"},
+      {"webnestplanscombo", "Plan"},        {"webnestsupportcombo", "Support Plan"},
+      {"nodefarmplanscombo", "Plan"},       {"nodefarmsupportcombo", "Support Plan"}};
+  for (const auto& [name, accessible] : selectors) {
+    auto* combo = w.findChild<QComboBox*>(name);
+    ASSERT_NE(combo, nullptr) << name;
+    EXPECT_EQ(combo->accessibleName(), accessible) << name;
+  }
+}
+
+// The two panels of the status bar, painted into an image for each state.
+TEST(StatusBarPainting, MessageColoursAndNetworkIcons) {
+  const QColor face(212, 208, 200);
+  const QRect rect(0, 0, 200, 21);
+  QFont font;
+  auto paint = [&](int panel, const QString& text, bool network, bool api) {
+    QImage image(rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintStatusPanel(painter, panel, rect, text, network, api, face, font);
+    painter.end();
+    return image;
+  };
+  // Colours that a message's pixels take, other than the face.
+  auto inks = [&](const QImage& image) {
+    std::set<QRgb> found;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c != face) found.insert(c.rgb());
+      }
+    }
+    return found;
+  };
+
+  const struct {
+    const char* stored;
+    QColor colour;
+  } messages[] = {{"3No Network Access", QColor(255, 0, 0)},
+                  {"2Offline Mode Active", QColor(255, 255, 0)},
+                  {"1Done", QColor(0, 128, 0)},
+                  {"0Done", QColor(0, 0, 0)},
+                  {"7Odd code", QColor(0, 0, 0)},
+                  {"xNo code", QColor(0, 0, 0)}};
+  for (const auto& m : messages) {
+    SCOPED_TRACE(m.stored);
+    const QImage image = paint(0, m.stored, false, false);
+    EXPECT_EQ(image.pixelColor(0, 0), face);
+    EXPECT_EQ(image.pixelColor(1, 1), face);  // text starts 2 pixels in
+    EXPECT_TRUE(inks(image).count(m.colour.rgb())) << "no pixel in the code's colour";
+  }
+  // Before the first message nothing at all is drawn, not even the face.
+  const QImage empty = paint(0, "", true, true);
+  EXPECT_EQ(empty.pixelColor(5, 5).alpha(), 0);
+
+  // Network panel: the expected picture is the face with the named icons.
+  auto with_icons = [&](std::initializer_list<std::pair<int, int>> icons) {
+    QImage image(rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.fillRect(rect, face);
+    for (auto [icon, x] : icons) SmallImageList().Draw(painter, x, 0, icon);
+    painter.end();
+    return image;
+  };
+  EXPECT_EQ(paint(1, "", true, true), with_icons({{0, 0}, {2, 24}}));
+  EXPECT_EQ(paint(1, "", true, false), with_icons({{0, 0}}));
+  EXPECT_EQ(paint(1, "", false, true), with_icons({{1, 0}, {3, 24}}));
+  EXPECT_EQ(paint(1, "", false, false), with_icons({{1, 0}, {3, 24}}));
+  EXPECT_NE(with_icons({{0, 0}, {2, 24}}), with_icons({{1, 0}, {3, 24}}));
+}
+
+TEST_F(WindowTest, TheNetworkPanelIsFiftyPixelsWide) {
+  TpricoraForm& w = Start();
+  for (int width : {900, 1000}) {
+    w.resize(width, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(w.StatusBar1->PanelRect(0).width(), w.StatusBar1->width() - 60);
+    EXPECT_EQ(w.StatusBar1->PanelRect(1).width(), 50);
+    EXPECT_EQ(w.StatusBar1->PanelRect(1).left(), w.StatusBar1->width() - 60);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "platform/gui/ribbon.h"
 #include "platform/gui/stringgrid.h"
 #include "window_fixture.h"
 
@@ -76,12 +77,13 @@ TEST_F(PagesTest, ChoosingACountryRebuildsOnlyTheShowingPage) {
   w.MailShiftSheet->mailshiftaccounts->setValue(10);
   w.MailShiftSheet->mailshiftdata->setValue(25000);
   EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid), (Rows{{"10 Accounts", "20"},
-                                           {"25000 MB", "37.5"},
-                                           {"Final Cost", "57.5"},
-                                           {"VAT 24%", "13.8"},
-                                           {"Total Cost (with 24% VAT)", "71.3"}}));
+                                                           {"25000 MB", "37.5"},
+                                                           {"Final Cost", "57.5"},
+                                                           {"VAT 24%", "13.8"},
+                                                           {"Total Cost (with 24% VAT)", "71.3"}}));
   w.SpkToolbar1->VATPopMenu->actions()[7]->trigger();  // UK
-  EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid)[3], (std::vector<std::string>{"VAT 20%", "11.5"}));
+  EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid)[3],
+            (std::vector<std::string>{"VAT 20%", "11.5"}));
   EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid)[4],
             (std::vector<std::string>{"Total Cost (with 20% VAT)", "69"}));
   EXPECT_EQ(RowsOf(w.StravoSheet->StravoCalculationStringGrid), stravo_before);
@@ -93,27 +95,73 @@ TEST_F(PagesTest, PlanPagesPriceAPlanAndItsSupportPerAccount) {
   w.WebNestSheet->accounts->setValue(3);
   w.WebNestSheet->support->setCurrentIndex(1);  // Gold
   EXPECT_EQ(RowsOf(w.WebNestSheet->grid), (Rows{{"3x Basic", "180", "18"},
-                                         {"3x Gold", "72", "6"},
-                                         {"Final Cost", "252", "24"},
-                                         {"VAT 24%", "60.48", "5.76"},
-                                         {"Total Cost (with 24% VAT)", "312.48", "29.76"}}));
+                                                {"3x Gold", "72", "6"},
+                                                {"Final Cost", "252", "24"},
+                                                {"VAT 24%", "60.48", "5.76"},
+                                                {"Total Cost (with 24% VAT)", "312.48", "29.76"}}));
   EXPECT_EQ(w.WebNestSheet->sizeLabel->text(), "Plan Information");
 
   // Nodefarm's support selector starts without a selection: no support row.
   ShowPage(w, 5);
   EXPECT_EQ(RowsOf(w.NodeFarmSheet->grid)[0], (std::vector<std::string>{"1x N1", "100", "10"}));
-  EXPECT_EQ(RowsOf(w.NodeFarmSheet->grid)[1], (std::vector<std::string>{"Final Cost", "100", "10"}));
+  EXPECT_EQ(RowsOf(w.NodeFarmSheet->grid)[1],
+            (std::vector<std::string>{"Final Cost", "100", "10"}));
 }
 
 TEST_F(PagesTest, AnUnparsablePlanPriceIsReportedAndTheRowsBeforeItStay) {
   MakeDocuments();
-  WriteData("webnest.csv", "plan,Basic,sixty,6\n");
+  WriteData("webnest.csv", "plan,Basic,60,6\nwebsupport,Gold,lots,2\n");
+  dialogs.answer_ok = false;  // no dealerdesk.csv: the start-up question is declined
   TpricoraForm& w = Start();
-  dialogs.answer_ok = false;
+  ASSERT_EQ(dialogs.questions.size(), 1u);
   ShowPage(w, 4);
-  ASSERT_FALSE(dialogs.messages.empty());
-  EXPECT_EQ(dialogs.messages.back(), "\"sixty\" is an invalid float");
-  EXPECT_TRUE(RowsOf(w.WebNestSheet->grid).empty());
+  EXPECT_TRUE(dialogs.messages.empty());
+  w.WebNestSheet->support->setCurrentIndex(1);  // Gold
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages.back(), "\"lots\" is an invalid float");
+  EXPECT_EQ(RowsOf(w.WebNestSheet->grid), (Rows{{"1x Basic", "60", "6"}}));
+}
+
+// Totals beyond the double range cannot carry VAT: the rows stay on screen
+// and the fault is reported, instead of the last calculation's rows staying.
+TEST_F(PagesTest, TotalsThatCannotBeFiguredLeaveTheRowsOfThisCalculation) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv", "Plan,DB\r\n");
+  WriteData("stravo.csv",
+            "serversize,S1,2 GB,50 GB,1e308,1,1,1\n"
+            "serversize,S2,4 GB,100 GB,2,2,2,2\n"
+            "storagesize,T1,1 TB,1e308,1,1,1\n");
+  TpricoraForm& w = Start();
+  w.StravoSheet->stravoServerCombo->setCurrentIndex(1);
+  ShowPage(w, 2);
+  ASSERT_EQ(RowsOf(w.StravoSheet->StravoCalculationStringGrid).size(), 5u);
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  w.StravoSheet->stravoServerCombo->setCurrentIndex(0);
+  EXPECT_EQ(RowsOf(w.StravoSheet->StravoCalculationStringGrid),
+            (Rows{{"S1", "1e308", "1", "1", "1"}, {"T1", "1e308", "1", "1", "1"}}));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages.back().indexOf("is an invalid float"), -1);
+}
+
+// The country comes from the entry's place in the menu, whatever its text
+// shows: a theme may add an accelerator mark to menu texts.
+TEST_F(PagesTest, TheVatCountryFollowsTheMenuEntryNotItsText) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 3);
+  QAction* ireland = w.SpkToolbar1->VATPopMenu->actions()[4];
+  ireland->setText("&Ireland");
+  ireland->trigger();
+  EXPECT_EQ(w.State().SelectedVATCountry, 4);
+  EXPECT_EQ(w.SpkToolbar1->VATButtonDropdown->ImageIndex(), 15);
+  EXPECT_TRUE(dialogs.messages.empty());
+  // 57.5 with 23 %: exactly 13.225 and 70.725, so 13.23 and 70.73.
+  w.MailShiftSheet->mailshiftaccounts->setValue(10);
+  w.MailShiftSheet->mailshiftdata->setValue(25000);
+  EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid)[3],
+            (std::vector<std::string>{"VAT 23%", "13.23"}));
+  EXPECT_EQ(RowsOf(w.MailShiftSheet->mailshiftgrid)[4],
+            (std::vector<std::string>{"Total Cost (with 23% VAT)", "70.73"}));
 }
 
 }  // namespace

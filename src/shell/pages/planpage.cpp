@@ -14,17 +14,35 @@
 
 namespace pricora {
 
-const PlanPageDesign kWebNestDesign = {
-    "WebNestSheet", "Webnest",  "Label9",           "webnestplanscombo",
-    "Label8",       "webnestaccounts", "Label12",   "webnestsupportcombo",
-    "webnestsizeLabel", "webnestgrid", "plan",      "websupport",
-    true,           100};
+const PlanPageDesign kWebNestDesign = {"WebNestSheet",
+                                       "Webnest",
+                                       "Label9",
+                                       "webnestplanscombo",
+                                       "Label8",
+                                       "webnestaccounts",
+                                       "Label12",
+                                       "webnestsupportcombo",
+                                       "webnestsizeLabel",
+                                       "webnestgrid",
+                                       "plan",
+                                       "websupport",
+                                       true,
+                                       100};
 
-const PlanPageDesign kNodeFarmDesign = {
-    "NodeFarmSheet", "Nodefarm", "Label10",          "nodefarmplanscombo",
-    "Label11",       "nodefarmaccounts", "Label13",  "nodefarmsupportcombo",
-    "nodeFarmSizeLabel", "nodefarmgrid", "server",   "serversupport",
-    false,           90};
+const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
+                                        "Nodefarm",
+                                        "Label10",
+                                        "nodefarmplanscombo",
+                                        "Label11",
+                                        "nodefarmaccounts",
+                                        "Label13",
+                                        "nodefarmsupportcombo",
+                                        "nodeFarmSizeLabel",
+                                        "nodefarmgrid",
+                                        "server",
+                                        "serversupport",
+                                        false,
+                                        90};
 
 PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent) : Page(parent), design_(design) {
   setObjectName(design.sheet);
@@ -62,10 +80,9 @@ PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent) : Page(parent)
   AccountsLabel = findChild<QLabel*>(design.accounts_label);
   SupportLabel = findChild<QLabel*>(design.support_label);
 
-  grid = MakeResultGrid(this, design.grid, QString(design.service) + " results",
-                        {{"Services", 300},
-                         {"Anual", design.money_width},
-                         {"Monthly", design.money_width}});
+  grid = MakeResultGrid(
+      this, design.grid, QString(design.service) + " results",
+      {{"Services", 300}, {"Anual", design.money_width}, {"Monthly", design.money_width}});
   grid->setFixedWidth(612);
   layout->addWidget(grid);
 
@@ -93,10 +110,9 @@ std::optional<std::string> PlanPage::Recalculate(const std::vector<std::string>&
   const int entry = plans->currentIndex();
   const int line =
       entry >= 0 && entry < static_cast<int>(plan_lines_.size()) ? plan_lines_[entry] : -1;
-  return ShowOutcome(grid,
-                     PlanCalculate(lines, line, ComboText(plans), ComboText(support),
-                                   accounts->value()),
-                     country);
+  return ShowOutcome(
+      grid, PlanCalculate(lines, line, ComboText(plans), ComboText(support), accounts->value()),
+      country);
 }
 
 }  // namespace pricora

@@ -18,20 +18,20 @@ class StringGrid;
 // What tells the two plan pages apart: their controls' design names, the record
 // kinds of their price file, and their designed widths.
 struct PlanPageDesign {
-  const char* sheet;                // "WebNestSheet"
-  const char* service;              // "Webnest", for accessible names
-  const char* plan_label;           // "Label9"
-  const char* plans;                // "webnestplanscombo"
-  const char* accounts_label;       // "Label8"
-  const char* accounts;             // "webnestaccounts"
-  const char* support_label;        // "Label12"
-  const char* support;              // "webnestsupportcombo"
-  const char* size_label;           // "webnestsizeLabel"
-  const char* grid;                 // "webnestgrid"
-  const char* plan_kind;            // "plan"
-  const char* support_kind;         // "websupport"
-  bool select_first_support;        // Webnest shows "None" chosen after a load
-  int money_width;                  // width of the two amount columns
+  const char* sheet;           // "WebNestSheet"
+  const char* service;         // "Webnest", for accessible names
+  const char* plan_label;      // "Label9"
+  const char* plans;           // "webnestplanscombo"
+  const char* accounts_label;  // "Label8"
+  const char* accounts;        // "webnestaccounts"
+  const char* support_label;   // "Label12"
+  const char* support;         // "webnestsupportcombo"
+  const char* size_label;      // "webnestsizeLabel"
+  const char* grid;            // "webnestgrid"
+  const char* plan_kind;       // "plan"
+  const char* support_kind;    // "websupport"
+  bool select_first_support;   // Webnest shows "None" chosen after a load
+  int money_width;             // width of the two amount columns
 };
 
 extern const PlanPageDesign kWebNestDesign;

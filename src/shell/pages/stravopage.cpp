@@ -55,7 +55,8 @@ StravoPage::StravoPage(QWidget* parent) : Page(parent) {
   sel->setSpacing(3);
   stravoServerCombo = MakeCombo(Panel10, "stravoServerCombo", "Server Size");
   stravoServerCombo->setFixedWidth(120);
-  stravoServerSizeLabel = MakeLabel(Panel10, "stravoServerSizeLabel", "Server Information", nullptr);
+  stravoServerSizeLabel =
+      MakeLabel(Panel10, "stravoServerSizeLabel", "Server Information", nullptr);
   stravoServerSizeLabel->setWordWrap(true);
   stravoStorageCombo = MakeCombo(Panel10, "stravoStorageCombo", "Storage Size");
   stravoStorageCombo->setFixedWidth(120);
