@@ -71,6 +71,27 @@ void ApplyUserData(TextGrid& prices, const std::vector<std::string>& userdata_li
   }
 }
 
+std::string UserDataText(const TextGrid& prices) {
+  const int month_sell = GridColumnByTitle(prices, "Month (Sell)");
+  const int months_sell = GridColumnByTitle(prices, "Months (Sell)");
+  std::string text;
+  for (int r = 0; r < prices.RowCount(); ++r) {
+    text += prices.Cell(month_sell, r);
+    text += ',';
+    text += prices.Cell(months_sell, r);
+    text += "\r\n";
+  }
+  return text;
+}
+
+void ZeroSellPrices(TextGrid& prices) {
+  for (const char* title : {"Month (Sell)", "Months (Sell)"}) {
+    const int col = GridColumnByTitle(prices, title);
+    if (col < 0) continue;
+    for (int r = 0; r < prices.RowCount(); ++r) prices.SetCell(col, r, "0");
+  }
+}
+
 void LoadPriceTable(TextGrid& prices, const std::string& csv_text,
                     const std::optional<std::vector<std::string>>& userdata) {
   LoadGridFromCsv(prices, csv_text);

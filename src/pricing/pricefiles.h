@@ -39,6 +39,16 @@ PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const std::s
 // without a line keep their texts; a missing sell column is skipped.
 void ApplyUserData(TextGrid& prices, const std::vector<std::string>& userdata_lines);
 
+// userdata.csv as it is written from the price grid: for every row from the
+// title row (line 0) to the last, the "Month (Sell)" text, a comma and the
+// "Months (Sell)" text, unquoted, each line ended by CR LF. The title row's
+// cells hold no text, so line 0 is a lone comma; a missing sell column gives
+// empty texts.
+std::string UserDataText(const TextGrid& prices);
+// Sets both sell cells of every row, the title row included, to "0": the
+// custom price list keeps its sell prices in userdata.csv only.
+void ZeroSellPrices(TextGrid& prices);
+
 // The Dealerdesk price table as it is shown: the CSV table `csv_text` (titles
 // first, empty lines skipped; the fixed-column setting of `prices` kept), the
 // user's sell prices over it when `userdata` holds the lines of userdata.csv,

@@ -12,9 +12,12 @@
 #include <QVBoxLayout>
 #include <clocale>
 
+#include "common/atomicfile.h"
 #include "common/folders.h"
 #include "common/numbers.h"
+#include "common/textgrid.h"
 #include "common/vat.h"
+#include "platform/gui/stringgrid.h"
 #include "pricedata/dashboard.h"
 #include "pricing/pricefiles.h"
 #include "shell/dialogs.h"
@@ -328,8 +331,27 @@ void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
   }
 }
 
-void TpricoraForm::saveHostingButtonClick() {
-  // Saving the user's own prices joins with the custom-price files.
+void TpricoraForm::saveHosting() {
+  const std::string data = GetDataDir();
+  const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
+  // Each file replaces the old one whole or not at all; a failure is told and
+  // ends the command, so nothing after it runs on a half-saved state.
+  auto save = [this](const std::string& path, const std::string& text) {
+    if (std::optional<std::string> reason = WriteFileAtomically(path, text)) {
+      ShowError("Cannot save " + path + ": " + *reason);
+      return false;
+    }
+    return true;
+  };
+  if (!save(data + "userdata.csv", UserDataText(prices))) return;
+  if (!SpkToolbar1->CustSpkRadioButton->isChecked()) return;
+
+  // The custom list keeps "0" in both sell columns: the sell prices live in
+  // userdata.csv and come back over it on the reload.
+  TextGrid custom = prices;
+  ZeroSellPrices(custom);
+  if (!save(data + "custpricelist.csv", SaveGridToCsv(custom))) return;
+  DoLoadPrices();
 }
 
 }  // namespace pricora

@@ -59,6 +59,9 @@ class TpricoraForm : public QMainWindow {
   void UpdateDashboard();
   void UpdateStatus(const QString& message, int code);
   void DownloadDataFiles();
+  // Saves the user's sell prices, and under Custom Pricing the whole price
+  // table as their own list, then reloads.
+  void saveHosting();
   // Selects a page from code: no page-change handler runs.
   void SelectPage(int index);
   // Counts recalculations, so that tests can tell whether one ran.
@@ -89,7 +92,8 @@ class TpricoraForm : public QMainWindow {
   void StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect);
   void SpkPaneSettingsMoreOptionsButtonClick();
   void zorvanepanelinkbuttons(RibbonSmallButton* button);
-  void saveHostingButtonClick();
+  void saveHostingButtonClick() { saveHosting(); }
+  void SaveButtonClick() { saveHosting(); }
 
  private:
   void BuildPages();

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "common/numbers.h"
 #include "platform/gui/stringgrid.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pricefiles.h"
@@ -61,6 +62,12 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   for (QSpinBox* spin : {clientSpinEdit, dbSpinEdit, sitesSpinEdit}) {
     connect(spin, &QSpinBox::valueChanged, this, &Page::InputsChanged);
   }
+  // A price cell ends its edit holding a whole number or "0"; a typed comma
+  // has become a point by then, so "12,5" ends as "0".
+  PriceStringGrid->set_edit_text = [](int, int, const std::string& text) {
+    int32_t value = 0;
+    return TryStrToInt(text, value) ? text : std::string("0");
+  };
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
 }
 
