@@ -25,12 +25,14 @@ std::vector<std::string> AppDataLines(const AppDataBlock& block) {
 
 AppDataBlock ShippedAppDataBlock(const std::string& company_site_host) {
   const std::string site = "https://" + company_site_host;
-  return "zorvane,pricora,1.0.0.0\r\n"
-         "ABCO,title,Zorvane,logo," + site + "/logo.png,link," + site +
-         ",tag,Hosting* storage and mail your customers can count on.\r\n"
-         "ABAP,title,Zorvane Reseller Price Calculator,link," + site +
-         "/software/pricora,description,Computes the cost of reselling Zorvane services* with "
-         "fees and VAT* for all supported countries.";
+  const std::string header = "zorvane,pricora,1.0.0.0";
+  const std::string company = "ABCO,title,Zorvane,logo," + site + "/logo.png,link," + site +
+                              ",tag,Hosting* storage and mail your customers can count on.";
+  const std::string application =
+      "ABAP,title,Zorvane Reseller Price Calculator,link," + site +
+      "/software/pricora,description,Computes the cost of reselling Zorvane services* with fees "
+      "and VAT* for all supported countries.";
+  return header + "\r\n" + company + "\r\n" + application;
 }
 
 std::vector<std::string> GetAppDataRecords(const AppDataBlock& block, const std::string& key) {

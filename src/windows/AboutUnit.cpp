@@ -67,8 +67,8 @@ TAboutForm::TAboutForm(AppDataBlock app_data, Dialogs* dialogs, QWidget* owner)
 }
 
 void TAboutForm::BuildControls() {
-  AboutLogoImage = MakeLabel(this, "AboutLogoImage", QString(), QRect(8, 8, 170, 170),
-                             Qt::AlignCenter);
+  AboutLogoImage =
+      MakeLabel(this, "AboutLogoImage", QString(), QRect(8, 8, 170, 170), Qt::AlignCenter);
   AboutCorpLabel = MakeLabel(this, "AboutCorpLabel", "Zorvane", QRect(240, 2, 248, 38),
                              Qt::AlignRight | Qt::AlignVCenter);
   SetFont(AboutCorpLabel, 29, true);
@@ -79,8 +79,8 @@ void TAboutForm::BuildControls() {
   // tagline's second line.
   AboutAppNameLabel = MakeLabel(this, "AboutAppNameLabel", "---", QRect(197, 84, 291, 22));
   SetFont(AboutAppNameLabel, 17, false);
-  AboutAppVersionLabel = MakeLabel(this, "AboutAppVersionLabel", "v0.0.0.0",
-                                   QRect(197, 106, 291, 16));
+  AboutAppVersionLabel =
+      MakeLabel(this, "AboutAppVersionLabel", "v0.0.0.0", QRect(197, 106, 291, 16));
   SetFont(AboutAppVersionLabel, 11, true);
   AboutAppDescLabel = MakeLabel(this, "AboutAppDescLabel", "---", QRect(197, 124, 281, 106));
   AboutAppDescLabel->setWordWrap(true);
@@ -94,8 +94,8 @@ void TAboutForm::BuildControls() {
   strip.setColor(QPalette::WindowText, Qt::white);
   Panel1->setPalette(strip);
 
-  CopyrightLabel = MakeLabel(Panel1, "CopyrightLabel", "Copyright", QRect(8, 8, 164, 48),
-                             Qt::AlignCenter);
+  CopyrightLabel =
+      MakeLabel(Panel1, "CopyrightLabel", "Copyright", QRect(8, 8, 164, 48), Qt::AlignCenter);
   CopyrightLabel->setWordWrap(true);
   QFont copyright_font = CopyrightLabel->font();
   copyright_font.setFamilies({"Segoe UI", "DejaVu Sans"});

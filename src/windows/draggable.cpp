@@ -104,8 +104,8 @@ void DragMouseMove(QWidget* control, Qt::KeyboardModifiers /*shift*/, int x, int
   window->move(window->pos() + QPoint(x - s.DragStartX, y - s.DragStartY));
 }
 
-void DragMouseUp(QWidget* /*control*/, Qt::MouseButton /*button*/,
-                 Qt::KeyboardModifiers /*shift*/, int /*x*/, int /*y*/) {
+void DragMouseUp(QWidget* /*control*/, Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/,
+                 int /*x*/, int /*y*/) {
   ProcessDragState().Dragging = false;
 }
 
@@ -120,8 +120,8 @@ bool IsDraggableControl(const QWidget* control) {
 
 void MakeFormDraggable(QWidget* form) {
   if (form == nullptr) return;
-  auto* handlers = form->findChild<DragHandlers*>(QStringLiteral("DragHandlers"),
-                                                  Qt::FindDirectChildrenOnly);
+  auto* handlers =
+      form->findChild<DragHandlers*>(QStringLiteral("DragHandlers"), Qt::FindDirectChildrenOnly);
   if (handlers == nullptr) handlers = new DragHandlers(form);
   for (QWidget* control : form->findChildren<QWidget*>()) {
     if (!IsDraggableControl(control)) continue;

@@ -24,7 +24,9 @@ using Values = std::vector<std::string>;
 // so that no configuration file of the machine can stand in for a block.
 class AppDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { sandbox_.emplace(root_ / "home", root_ / "work", "/opt/pricora/pricora"); }
+  void SetUp() override {
+    sandbox_.emplace(root_ / "home", root_ / "work", "/opt/pricora/pricora");
+  }
   void TearDown() override { sandbox_.reset(); }
 
   fs::path AppFolder() const { return root_ / "home" / "Documents" / "Zorvane" / "pricora"; }
@@ -61,7 +63,8 @@ TEST_F(AppDataTest, ShippedBlockHasThreeLinesAndItsLinksOnTheCompanySite) {
       {"ABCO", "tag", {"Hosting, storage and mail your customers can count on."}},
       {"ABAP", "title", {"Zorvane Reseller Price Calculator"}},
       {"ABAP", "link", {"https://www.zorvane.example/software/pricora"}},
-      {"ABAP", "description",
+      {"ABAP",
+       "description",
        {"Computes the cost of reselling Zorvane services, with fees and VAT, for all supported "
         "countries."}},
   };
@@ -83,12 +86,10 @@ TEST_F(AppDataTest, RecordsOfOneKeyInBlockOrderWhateverTheLineBreaks) {
 
 TEST_F(AppDataTest, ValuesOfSeveralLinesAndTheirEdges) {
   const std::string long_text(150, 'd');
-  const AppDataBlock block = "h,a,1\r\n"
-                             "ABCO,tag,a*b*c,link,x\r\n"
-                             "ABCO,tag,d*e,title\r\n"
-                             "ABCO,link,y\r\n"
-                             "ABAP,title,T,description," + long_text + "\r\n"
-                             "ABAP,description,short";
+  const AppDataBlock block =
+      "h,a,1\r\nABCO,tag,a*b*c,link,x\r\nABCO,tag,d*e,title\r\n"
+      "ABCO,link,y\r\nABAP,title,T,description," +
+      long_text + "\r\nABAP,description,short";
   // "*" becomes "," in the first value only; a name with nothing after it is
   // empty; a line without the name says "-", never its record key.
   EXPECT_EQ(GetAppDataValues(block, "ABCO", "tag"), (Values{"a,b,c", "d*e", "-"}));

@@ -1,7 +1,5 @@
 // The About window: its texts from the application data or the version record,
 // the logo, Escape, its place over the owner and the two link buttons.
-#include "windows/AboutUnit.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +16,7 @@
 
 #include "support/sandbox.h"
 #include "window_fixture.h"
+#include "windows/AboutUnit.h"
 
 namespace pricora::testing {
 namespace {
@@ -76,8 +75,9 @@ TEST_F(AboutTest, ShippedDataFillsEveryText) {
 TEST_F(AboutTest, MissingRecordsFallBackToTheVersionRecord) {
   // Without record "ABAP": the application's texts from the version record, and
   // no "More Information" button since there is no product link.
-  auto about = Make("zorvane,pricora,1.0.0.0\r\nABCO,title,Zorvane,link,https://site.example,"
-                    "tag,Tag* with a comma");
+  auto about = Make(
+      "zorvane,pricora,1.0.0.0\r\nABCO,title,Zorvane,link,https://site.example,"
+      "tag,Tag* with a comma");
   EXPECT_EQ(about->AboutAppNameLabel->text(), "Zorvane Calculator");
   EXPECT_EQ(about->AboutAppDescLabel->text(), kDescription);
   EXPECT_EQ(about->AboutTagLabel->text(), "Tag, with a comma");
@@ -123,9 +123,9 @@ TEST_F(AboutTest, LogoFromTheWorkingFolderOnly) {
 
 TEST_F(AboutTest, EscapeHidesWhicheverControlHasTheFocus) {
   auto about = MakeShipped();
-  for (QWidget* target : std::initializer_list<QWidget*>{
-           about->AboutPortalButton, about->AboutMoreButton, about->AboutAppDescLabel,
-           about.get()}) {
+  for (QWidget* target :
+       std::initializer_list<QWidget*>{about->AboutPortalButton, about->AboutMoreButton,
+                                       about->AboutAppDescLabel, about.get()}) {
     about->show();
     QTest::keyClick(target, Qt::Key_A);
     QTest::keyClick(target, Qt::Key_Return);

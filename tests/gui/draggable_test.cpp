@@ -19,8 +19,8 @@
 #include "platform/gui/imagelist.h"
 #include "platform/gui/ribbon.h"
 #include "platform/gui/stringgrid.h"
-#include "windows/AboutUnit.h"
 #include "window_fixture.h"
+#include "windows/AboutUnit.h"
 
 namespace pricora::testing {
 namespace {
@@ -42,8 +42,7 @@ class Mouse {
 
  private:
   void Send(QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, control_->mapFromGlobal(global), global, button, held,
-                      Qt::NoModifier);
+    QMouseEvent event(type, control_->mapFromGlobal(global), global, button, held, Qt::NoModifier);
     QApplication::sendEvent(control_, &event);
   }
   QWidget* control_;
@@ -77,8 +76,8 @@ TEST_F(DraggableTest, AboutWindowMovesByTheMouseDistance) {
   about.move(200, 150);
   about.show();
   for (QWidget* control :
-       std::initializer_list<QWidget*>{about.AboutAppNameLabel, about.AboutLogoImage,
-                                       about.Panel1, about.CopyrightLabel, about.AboutMoreButton}) {
+       std::initializer_list<QWidget*>{about.AboutAppNameLabel, about.AboutLogoImage, about.Panel1,
+                                       about.CopyrightLabel, about.AboutMoreButton}) {
     EXPECT_EQ(Drag(control, QPoint(40, 25)), QPoint(40, 25)) << control->objectName().toStdString();
     EXPECT_FALSE(ProcessDragState().Dragging);
   }

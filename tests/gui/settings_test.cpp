@@ -1,7 +1,5 @@
 // The Settings window: its four start-up options, their start states, and that
 // "Save" and Escape only hide it while the ticks last for the run.
-#include "shell/settingsformunit.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/gui/checkgroup.h"
+#include "shell/settingsformunit.h"
 
 namespace pricora {
 namespace {
@@ -83,8 +82,8 @@ TEST_F(SettingsTest, DialogWithoutTitleButtonsOnTopAndCentredOverTheMainWindow) 
   const Qt::WindowFlags flags = form.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-  EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
-                        Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(
+      flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
   EXPECT_EQ(form.parentWidget(), &owner);  // owned: no task bar entry of its own
   EXPECT_FALSE(form.isModal());
 
