@@ -1,6 +1,7 @@
 // Pricora: price calculator for resellers of Zorvane's services.
 #include <QApplication>
 
+#include "common/appdata.h"
 #include "common/folders.h"
 #include "common/settings.h"
 #include "shell/dialogs.h"
@@ -14,10 +15,12 @@ int main(int argc, char** argv) {
   // program file is a program of that new name.
   app.setApplicationName(QString::fromStdString(pricora::GetAppTitle()));
 
+  const pricora::DeploymentSettings settings = pricora::CompiledInSettings();
   pricora::MessageBoxDialogs dialogs;
-  pricora::TpricoraForm pricoraForm(pricora::CompiledInSettings(), &dialogs);
+  pricora::TpricoraForm pricoraForm(settings, &dialogs);
   dialogs.SetParent(&pricoraForm);
-  pricora::TAboutForm AboutForm(&pricoraForm);
+  pricora::TAboutForm AboutForm(pricora::ShippedAppDataBlock(settings.CompanySiteHost), &dialogs,
+                                &pricoraForm);
   pricora::Tsettingsform settingsform(&pricoraForm);
   pricoraForm.SetAboutForm(&AboutForm);
   pricoraForm.SetSettingsForm(&settingsform);

@@ -1,0 +1,109 @@
+// The Settings window: its four start-up options, their start states, and that
+// "Save" and Escape only hide it while the ticks last for the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gui/checkgroup.h"
+#include "shell/settingsformunit.h"
+
+namespace pricora {
+namespace {
+
+std::vector<bool> Ticks(const Tsettingsform& form) {
+  std::vector<bool> ticks;
+  for (int i = 0; i < form.Startup->Count(); ++i) ticks.push_back(form.Startup->Checked(i));
+  return ticks;
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    owner.setGeometry(100, 80, 900, 600);
+    owner.show();
+  }
+  QWidget owner;
+};
+
+TEST_F(SettingsTest, FreshWindowShowsTheStartStates) {
+  Tsettingsform form(&owner);
+  EXPECT_EQ(form.windowTitle(), "Settings");
+  EXPECT_EQ(form.size(), QSize(480, 320));
+  ASSERT_EQ(form.PageControl1->count(), 1);
+  EXPECT_EQ(form.PageControl1->tabText(0), "General");
+  EXPECT_EQ(form.Startup->title(), "Startup");
+  EXPECT_EQ(form.SaveSettingsButton->text(), "Save");
+
+  const struct {
+    const char* caption;
+    bool ticked;
+  } expected[] = {
+      {"Check for update", true},
+      {"Download Price Lists (API)", false},
+      {"Update VAT (API)", false},
+      {"Last Used Tab", false},
+  };
+  ASSERT_EQ(form.Startup->Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(form.Startup->Item(i)->text(), expected[i].caption);
+    EXPECT_EQ(form.Startup->Checked(i), expected[i].ticked) << expected[i].caption;
+    EXPECT_TRUE(form.Startup->Item(i)->isEnabled());
+  }
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(SettingsTest, SaveHidesAndReopeningKeepsTheTicks) {
+  Tsettingsform form(&owner);
+  form.show();
+  QTest::mouseClick(form.Startup->Item(0), Qt::LeftButton);
+  for (int i = 1; i < 4; ++i) QTest::mouseClick(form.Startup->Item(i), Qt::LeftButton);
+  EXPECT_EQ(Ticks(form), (std::vector<bool>{false, true, true, true}));
+
+  QTest::mouseClick(form.SaveSettingsButton, Qt::LeftButton);
+  EXPECT_FALSE(form.isVisible());
+  form.show();
+  EXPECT_EQ(Ticks(form), (std::vector<bool>{false, true, true, true}));
+
+  // Escape hides it as well; the next window of a new run starts afresh.
+  QTest::keyClick(form.Startup->Item(2), Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Ticks(form), (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(Ticks(Tsettingsform(&owner)), (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(SettingsTest, DialogWithoutTitleButtonsOnTopAndCentredOverTheMainWindow) {
+  Tsettingsform form(&owner);
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_FALSE(
+      flags & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
+  EXPECT_EQ(form.parentWidget(), &owner);  // owned: no task bar entry of its own
+  EXPECT_FALSE(form.isModal());
+
+  form.show();
+  EXPECT_EQ(form.frameGeometry().center(), owner.frameGeometry().center());
+  form.hide();
+  form.move(0, 0);
+  form.show();
+  EXPECT_EQ(form.frameGeometry().center(), owner.frameGeometry().center());
+  EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST_F(SettingsTest, SavesPicture) {
+  const char* out = std::getenv("PRICORA_SCREENSHOT_DIR");
+  if (out == nullptr || *out == '\0') GTEST_SKIP() << "PRICORA_SCREENSHOT_DIR is not set";
+  Tsettingsform form(&owner);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(QString("%1/settings.png").arg(out)));
+}
+
+}  // namespace
+}  // namespace pricora
