@@ -4,6 +4,7 @@
 // lists arrive from several editors. The writer quotes only where it must, so
 // that plain numbers and names stay readable by the simple line readers.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/textgrid.h"
@@ -17,13 +18,15 @@ struct Record {
   bool blank = true;  // no character at all between the record's line ends
 };
 
-// Splits the whole text into records. A quote opens a quoted field only at the
-// start of a field; elsewhere it is an ordinary character. Text after a closing
+// Splits the text into records, handing each to `take` as soon as it ends;
+// `take` returns false to stop reading, so a huge file is never held twice. A quote opens a quoted
+// field only at the start of a field; elsewhere it is an ordinary character. Text after a closing
 // quote up to the next comma is kept as it is, and an unterminated quoted field
 // runs to the end of the text: damaged files load as well as they can.
-std::vector<Record> ParseCsv(const std::string& text) {
-  std::vector<Record> records;
+template <class Take>
+void ParseCsv(std::string_view text, Take take) {
   Record rec;
+  bool stop = false;
   std::string field;
   size_t i = 0;
   const size_t n = text.size();
@@ -36,27 +39,32 @@ std::vector<Record> ParseCsv(const std::string& text) {
   };
   auto end_record = [&] {
     end_field();
-    records.push_back(std::move(rec));
+    stop = !take(rec);
     rec = Record{};
   };
 
-  while (i < n) {
+  while (i < n && !stop) {
     char c = text[i];
     if (at_field_start && c == '"') {
       rec.blank = false;
       at_field_start = false;
       ++i;
+      // Runs of ordinary characters are copied whole, up to the next quote.
       while (i < n) {
-        if (text[i] == '"') {
-          if (i + 1 < n && text[i + 1] == '"') {
-            field += '"';
-            i += 2;
-            continue;
-          }
-          ++i;  // closing quote
+        const size_t quote = text.find('"', i);
+        if (quote == std::string::npos) {
+          field.append(text, i, n - i);
+          i = n;
           break;
         }
-        field += text[i++];
+        field.append(text, i, quote - i);
+        if (quote + 1 < n && text[quote + 1] == '"') {
+          field += '"';
+          i = quote + 2;
+          continue;
+        }
+        i = quote + 1;  // closing quote
+        break;
       }
       continue;
     }
@@ -70,13 +78,14 @@ std::vector<Record> ParseCsv(const std::string& text) {
     } else {
       rec.blank = false;
       at_field_start = false;
-      field += c;
-      ++i;
+      size_t end = text.find_first_of(",\r\n", i);
+      if (end == std::string::npos) end = n;
+      field.append(text, i, end - i);
+      i = end;
     }
   }
   // A last record without a line end; a final line break adds nothing.
-  if (!rec.blank) end_record();
-  return records;
+  if (!stop && !rec.blank) end_record();
 }
 
 bool NeedsQuotes(const std::string& field) {
@@ -102,7 +111,7 @@ void AppendField(std::string& out, const std::string& field) {
 
 }  // namespace
 
-void LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
+bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
   // Start from an empty table: only the title row, with no stale text in the
   // title row's cells (they are read back as column titles otherwise).
   const int old_cols = grid.ColCount();
@@ -112,9 +121,16 @@ void LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
 
   // A byte-order mark would become part of the first title and hide it.
   const bool bom = csv_text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  bool whole = true;
   bool have_titles = false;
-  for (Record& rec : ParseCsv(bom ? csv_text.substr(3) : csv_text)) {
-    if (rec.blank) continue;
+  const std::string_view text =
+      bom ? std::string_view(csv_text).substr(3) : std::string_view(csv_text);
+  ParseCsv(text, [&](Record& rec) {
+    if (rec.blank) return true;
+    if (rec.fields.size() > static_cast<size_t>(kMaxGridColumns)) {
+      rec.fields.resize(static_cast<size_t>(kMaxGridColumns));
+      whole = false;
+    }
     if (!have_titles) {
       have_titles = true;
       for (size_t k = 0; k < rec.fields.size(); ++k) {
@@ -124,30 +140,41 @@ void LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
           grid.columns.push_back(GridColumn{std::move(rec.fields[k]), grid.default_width});
         }
       }
-      continue;
+      return true;
+    }
+    if (grid.RowCount() > kMaxGridRows) {
+      whole = false;
+      return false;
     }
     // A row longer than the title line gets untitled columns for its extra fields.
     while (grid.ColCount() < static_cast<int>(rec.fields.size())) {
       grid.columns.push_back(GridColumn{std::string(), grid.default_width});
     }
     grid.AppendRow(std::move(rec.fields));
-  }
+    return true;
+  });
+  return whole;
 }
 
 std::string SaveGridToCsv(const TextGrid& grid) {
   std::string out;
   const int cols = grid.ColCount();
-  for (int c = 0; c < cols; ++c) {
-    if (c > 0) out += ',';
-    AppendField(out, grid.ColumnTitle(c));
-  }
-  out += "\r\n";
-  for (int r = 1; r < grid.RowCount(); ++r) {
-    for (int c = 0; c < cols; ++c) {
-      if (c > 0) out += ',';
-      AppendField(out, grid.Cell(c, r));
+  // A line of one empty field would be an empty line, which readers skip: such
+  // a field is written as "" so that its row survives.
+  auto append_line = [&](auto&& cell) {
+    if (cols == 1 && cell(0).empty()) {
+      out += "\"\"";
+    } else {
+      for (int c = 0; c < cols; ++c) {
+        if (c > 0) out += ',';
+        AppendField(out, cell(c));
+      }
     }
     out += "\r\n";
+  };
+  append_line([&](int c) { return grid.ColumnTitle(c); });
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    append_line([&](int c) -> const std::string& { return grid.Cell(c, r); });
   }
   return out;
 }

@@ -17,17 +17,21 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-std::string GetField(const std::string& text, int n, char delimiter) {
+std::string_view FieldView(std::string_view text, int n, char delimiter) {
   if (n < 0) return {};
   size_t start = 0;
   for (int k = 0; k < n; ++k) {
     size_t pos = text.find(delimiter, start);
-    if (pos == std::string::npos) return {};
+    if (pos == std::string_view::npos) return {};
     start = pos + 1;
   }
   size_t end = text.find(delimiter, start);
-  if (end == std::string::npos) return text.substr(start, kLastFieldLimit);
+  if (end == std::string_view::npos) return text.substr(start, kLastFieldLimit);
   return text.substr(start, end - start);
+}
+
+std::string GetField(const std::string& text, int n, char delimiter) {
+  return std::string(FieldView(text, n, delimiter));
 }
 
 int CountOccurrences(const std::string& text, const std::string& part) {
@@ -50,27 +54,36 @@ int FieldIndex(const std::string& text, const std::string& name, char /*delimite
 
 int FindLine(const std::vector<std::string>& lines, int n, const std::string& text) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (GetField(lines[i], n, ',') == text) return static_cast<int>(i);
+    if (FieldView(lines[i], n, ',') == text) return static_cast<int>(i);
   }
   return -1;
 }
 
+FieldLineIndex::FieldLineIndex(const std::vector<std::string>& lines, int n) {
+  first_.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    first_.emplace(FieldView(lines[i], n, ','), static_cast<int>(i));  // the first one stays
+  }
+}
+
+int FieldLineIndex::Find(std::string_view text) const {
+  auto it = first_.find(text);
+  return it == first_.end() ? -1 : it->second;
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::string current;
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(current));
-      current.clear();
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-    } else {
-      current.push_back(c);
-      ++i;
+  size_t start = 0;
+  const size_t n = text.size();
+  while (start < n) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.emplace_back(text, start, n - start);
+      break;
     }
+    lines.emplace_back(text, start, end - start);
+    start = end + ((text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ? 2 : 1);
   }
-  if (!current.empty()) lines.push_back(std::move(current));
   return lines;
 }
 

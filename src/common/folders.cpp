@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -139,11 +140,12 @@ std::string GetExeNameOnly() {
 
 std::string GetAppTitle() { return GetExeNameOnly(); }
 
-bool CreateAppDirs() {
+bool CreateAppDirs(std::string* failure) {
   bool result = true;
   for (const std::string& folder : {GetCompanyDir(), GetAppDir(), GetDataDir()}) {
     if (DirExists(folder)) continue;
     result = MakeOneFolder(folder);
+    if (!result && failure != nullptr) *failure = folder + ": " + std::strerror(errno);
   }
   return result;
 }

@@ -21,7 +21,8 @@ std::string GetAppTitle();     // same as GetExeNameOnly
 // Creates the company, application and data folders where missing (one level
 // each, never the documents folder). True when nothing had to be created,
 // otherwise the outcome of the last creation attempted.
-bool CreateAppDirs();
+// `failure`, when given, receives "<folder>: <reason>" for the last failed creation.
+bool CreateAppDirs(std::string* failure = nullptr);
 
 // "<title with spaces as '-'>.config" in the application folder, else in the
 // current working folder; "-" when there is none.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace pricora {
@@ -13,18 +14,17 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string TrimSpaces(const std::string& text) {
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  size_t end = text.find_last_not_of(' ');
-  return text.substr(begin, end - begin + 1);
+std::string_view TrimSpaces(std::string_view s) {
+  const size_t begin = s.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
 }
 
 // Checks the decimal grammar by hand so that nothing the C library would accept
 // on its own (hex floats, "inf", "nan", locale separators) slips through, and
 // parses the accepted text with std::from_chars, which never looks at the locale.
-bool ParseFloat(const std::string& text, double& value) {
-  std::string s = TrimSpaces(text);
+bool ParseFloat(std::string_view text, double& value) {
+  const std::string_view s = TrimSpaces(text);
   size_t i = 0;
   const size_t n = s.size();
   bool negative = false;
@@ -68,76 +68,6 @@ bool ParseFloat(const std::string& text, double& value) {
   return true;
 }
 
-// A finite value as decimal digits (no leading zero unless the value is zero)
-// and the decimal exponent of the first digit: value = 0.d1d2d3... * 10^(exp+1).
-struct DecimalText {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-};
-
-DecimalText ToDecimal(double value, int significant_digits) {
-  DecimalText d;
-  d.negative = std::signbit(value);
-  if (value == 0) {
-    d.digits = "0";
-    return d;
-  }
-  char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                              std::chars_format::scientific, significant_digits - 1);
-  std::string text(buf, result.ptr);
-  size_t e = text.find('e');
-  for (size_t i = 0; i < e; ++i) {
-    if (text[i] != '.') d.digits.push_back(text[i]);
-  }
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
-                  d.exponent);
-  return d;
-}
-
-// Rounds the decimal text at `places` digits after the point, halves away from
-// zero. Returns the integer digits (at least "0") and exactly `places` fraction digits.
-void RoundDecimal(const DecimalText& d, int places, std::string& int_part, std::string& frac_part) {
-  // Lay the digits out as integer and fraction parts, padding with zeros.
-  std::string all;  // integer digits followed by fraction digits, point after int_len
-  int int_len;
-  if (d.exponent >= 0) {
-    int_len = d.exponent + 1;
-    all = d.digits;
-    if (static_cast<int>(all.size()) < int_len) all.append(int_len - all.size(), '0');
-  } else {
-    int_len = 1;
-    all = std::string(static_cast<size_t>(-d.exponent), '0') + d.digits;
-  }
-  const size_t keep = static_cast<size_t>(int_len + places);
-  bool round_up = all.size() > keep && all[keep] >= '5';
-  if (all.size() < keep) all.append(keep - all.size(), '0');
-  all.resize(keep);
-  if (round_up) {
-    int pos = static_cast<int>(keep) - 1;
-    while (pos >= 0 && all[static_cast<size_t>(pos)] == '9') {
-      all[static_cast<size_t>(pos)] = '0';
-      --pos;
-    }
-    if (pos >= 0) {
-      ++all[static_cast<size_t>(pos)];
-    } else {
-      all.insert(all.begin(), '1');
-      ++int_len;
-    }
-  }
-  int_part = all.substr(0, static_cast<size_t>(int_len));
-  frac_part = all.substr(static_cast<size_t>(int_len));
-  size_t nz = int_part.find_first_not_of('0');
-  int_part = nz == std::string::npos ? "0" : int_part.substr(nz);
-}
-
-std::string NonFiniteText(double value) {
-  if (std::isnan(value)) return "NAN";
-  return value < 0 ? "-INF" : "INF";
-}
-
 // Decimal figures used before the two-stage roundings: the precision a double
 // holds for sure, so the binary noise of a computed amount is dropped (57.5 x
 // 23 / 100 = 13.224999999999998 is 13.225, and 70.72499999999999 is 70.725)
@@ -145,11 +75,144 @@ std::string NonFiniteText(double value) {
 // would still decide which way a half cent goes.
 constexpr int kRoundingDigits = 15;
 
+// A finite, non-zero value taken to kRoundingDigits significant decimal digits:
+// |value| = mantissa x 10^(exponent - 14), 1e14 <= mantissa < 1e15.
+struct Decimal15 {
+  bool negative = false;
+  uint64_t mantissa = 0;
+  int exponent = 0;
+};
+
+Decimal15 ToDecimal15(double value) {
+  Decimal15 d;
+  d.negative = std::signbit(value);
+  char buf[48];
+  // "d.dddddddddddddde+XX": correctly rounded, whatever the locale.
+  const auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                    std::chars_format::scientific, kRoundingDigits - 1);
+  const char* p = buf;
+  for (; p < result.ptr && *p != 'e'; ++p) {
+    if (*p != '.') d.mantissa = d.mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  ++p;  // 'e'
+  const bool negative_exponent = *p == '-';
+  ++p;  // sign
+  for (; p < result.ptr; ++p) d.exponent = d.exponent * 10 + (*p - '0');
+  if (negative_exponent) d.exponent = -d.exponent;
+  return d;
+}
+
+constexpr uint64_t kPowersOf10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL,
+                                    10000000000000000ULL,
+                                    100000000000000000ULL,
+                                    1000000000000000000ULL,
+                                    10000000000000000000ULL};
+
+// The 15-figure decimal rounded at `places` digits after the point, halves
+// away from zero, as a count of units of 10^-places. False when that count
+// does not fit in 64 bits (amounts above about 1e18).
+bool RoundedUnits(const Decimal15& d, int places, uint64_t& units) {
+  const int shift = d.exponent - 14 + places;
+  if (shift >= 0) {
+    if (shift > 4) return false;  // 1e15 x 10^4 still fits; more may not
+    units = d.mantissa * kPowersOf10[shift];
+    return true;
+  }
+  const int drop = -shift;
+  if (drop > 15) {
+    units = 0;  // below a tenth of the last place kept: rounds to zero
+    return true;
+  }
+  const uint64_t p = kPowersOf10[drop];
+  units = d.mantissa / p;
+  if (2 * (d.mantissa % p) >= p) ++units;
+  return true;
+}
+
+std::string NonFiniteText(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+// The digits of a 15-figure decimal without trailing zeros ("0" for zero).
+std::string SignificantDigits(uint64_t mantissa) {
+  char buf[24];
+  auto end = std::to_chars(buf, buf + sizeof buf, mantissa).ptr;
+  while (end - buf > 1 && end[-1] == '0') --end;
+  return std::string(buf, end);
+}
+
+// The general format of a finite non-zero value from its digits and the
+// decimal exponent of the first digit.
+std::string GeneralText(bool negative, const std::string& digits, int exponent) {
+  std::string out = negative ? "-" : "";
+  if (exponent >= 15 || exponent < -5) {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += 'E';
+    out += std::to_string(exponent);
+    return out;
+  }
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out += digits;
+    return out;
+  }
+  const size_t int_len = static_cast<size_t>(exponent) + 1;
+  if (digits.size() <= int_len) {
+    out += digits;
+    out.append(int_len - digits.size(), '0');
+  } else {
+    out.append(digits, 0, int_len);
+    out += '.';
+    out.append(digits, int_len);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string QuoteForMessage(const std::string& text) {
+  // A message box must not fill the screen or show raw bytes: a short piece of
+  // the text, with control characters as "?".
+  constexpr size_t kMaxShown = 40;
+  std::string shown;
+  const size_t n = std::min(text.size(), kMaxShown);
+  shown.reserve(n + 3);
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    shown += c < 32 || c == 127 ? '?' : text[i];
+  }
+  if (text.size() > kMaxShown) shown += "...";
+  return shown;
+}
+
+bool TryStrToFloat(const std::string& text, double& value) { return ParseFloat(text, value); }
 
 double StrToFloat(const std::string& text) {
   double value = 0;
-  if (!ParseFloat(text, value)) throw ConvertError("\"" + text + "\" is an invalid float");
+  if (!ParseFloat(text, value)) {
+    throw ConvertError("\"" + QuoteForMessage(text) + "\" is an invalid float");
+  }
   return value;
 }
 
@@ -186,53 +249,77 @@ bool TryStrToInt(const std::string& text, int32_t& value) {
 
 int32_t StrToInt(const std::string& text) {
   int32_t value = 0;
-  if (!TryStrToInt(text, value)) throw ConvertError("\"" + text + "\" is an invalid integer");
+  if (!TryStrToInt(text, value)) {
+    throw ConvertError("\"" + QuoteForMessage(text) + "\" is an invalid integer");
+  }
   return value;
 }
 
 std::string FloatToStr(double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0) return "0";
-  DecimalText d = ToDecimal(value, 15);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-
-  std::string out = d.negative ? "-" : "";
-  if (d.exponent >= 15 || d.exponent < -5) {
-    out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-    out += "E" + std::to_string(d.exponent);
-    return out;
+  const Decimal15 d = ToDecimal15(value);
+  std::string text = GeneralText(d.negative, SignificantDigits(d.mantissa), d.exponent);
+  if (d.exponent >= 308 && !IsNumber(text)) {
+    // At the very top of the range 15 figures round past the largest double;
+    // the shortest exact digits read back as the value itself.
+    char buf[48];
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
+    const std::string_view s(buf, static_cast<size_t>(end - buf));
+    std::string digits;
+    for (char c : s.substr(0, s.find('e'))) {
+      if (c != '.') digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    text = GeneralText(d.negative, digits, d.exponent);
   }
-  if (d.exponent < 0) {
-    out += "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
-    return out;
-  }
-  const size_t int_len = static_cast<size_t>(d.exponent) + 1;
-  if (d.digits.size() <= int_len) {
-    out += d.digits + std::string(int_len - d.digits.size(), '0');
-  } else {
-    out += d.digits.substr(0, int_len) + "." + d.digits.substr(int_len);
-  }
-  return out;
+  return text;
 }
 
 std::string FormatFixed1(double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
-  DecimalText d = ToDecimal(value, kRoundingDigits);
-  std::string int_part, frac_part;
-  RoundDecimal(d, 1, int_part, frac_part);
-  bool all_zero = int_part == "0" && frac_part == "0";
-  return (d.negative && !all_zero ? "-" : "") + int_part + "." + frac_part;
+  if (value == 0) return "0.0";
+  const Decimal15 d = ToDecimal15(value);
+  uint64_t tenths = 0;
+  if (RoundedUnits(d, 1, tenths)) {
+    std::string text = d.negative && tenths != 0 ? "-" : "";
+    text += std::to_string(tenths / 10);
+    text += '.';
+    text += static_cast<char>('0' + tenths % 10);
+    return text;
+  }
+  // Above about 1e17 a double is a whole number with nothing after the point:
+  // its exact digits, which read back as the same value (15 figures and zeros
+  // could round past the largest double).
+  char buf[400];
+  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0).ptr;
+  return std::string(buf, end) + ".0";
+}
+
+double RoundTo1(double value) {
+  if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
+  const Decimal15 d = ToDecimal15(value);
+  uint64_t tenths = 0;
+  // Below 2^53 tenths the count and the division are exact roundings of the
+  // decimal, as reading its text is; above, the text is read.
+  if (!RoundedUnits(d, 1, tenths) || tenths >= (uint64_t{1} << 53)) {
+    return StrToFloat(FormatFixed1(value));
+  }
+  const double rounded = static_cast<double>(tenths) / 10;
+  return d.negative && tenths != 0 ? -rounded : rounded;
 }
 
 double RoundTo2(double value) {
   if (!std::isfinite(value) || value == 0) return value;
-  DecimalText d = ToDecimal(value, kRoundingDigits);
-  std::string int_part, frac_part;
-  RoundDecimal(d, 2, int_part, frac_part);
-  std::string text = int_part + "." + frac_part;
-  double rounded = 0;
-  std::from_chars(text.data(), text.data() + text.size(), rounded);
+  // From 1e15 on a double has no digits after the point to round.
+  if (std::fabs(value) >= 1e15) return value;
+  const Decimal15 d = ToDecimal15(value);
+  uint64_t hundredths = 0;
+  RoundedUnits(d, 2, hundredths);  // always fits below 1e15
+  // An integer below 2^53 divided by 100 gives the double nearest to the
+  // decimal, exactly as reading its text would.
+  const double rounded = static_cast<double>(hundredths) / 100;
   return d.negative ? -rounded : rounded;
 }
 

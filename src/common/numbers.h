@@ -8,7 +8,8 @@
 namespace pricora {
 
 // A number text that does not parse. Its message is the one shown to the user:
-// "\"12,5\" is an invalid float" or "\"x\" is an invalid integer".
+// "\"12,5\" is an invalid float" or "\"x\" is an invalid integer", the text
+// shown by QuoteForMessage.
 class ConvertError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -22,19 +23,31 @@ class ConvertError : public std::runtime_error {
 // smallest double, as the nearest double).
 double StrToFloat(const std::string& text);
 bool IsNumber(const std::string& text);
+// StrToFloat without the error: false when the text does not parse.
+bool TryStrToFloat(const std::string& text, double& value);
 // Whole number in the signed 32-bit range: optional sign and decimal digits.
 int32_t StrToInt(const std::string& text);
 bool TryStrToInt(const std::string& text, int32_t& value);
 
 // General format: shortest text at 15 significant digits, "0" for zero,
-// exponent form ("1E-6", "2E15") below 0.00001 and from 1E15 on.
+// exponent form ("1E-6", "2E15") below 0.00001 and from 1E15 on. What it writes
+// reads back with StrToFloat, the largest double too. Infinity and
+// not-a-number, which no calculation lets through, print as INF and NAN.
 std::string FloatToStr(double value);
 // Fixed format with one decimal: "15.0"; "-0.04" gives "0.0". Rounded like RoundTo2
 // (15 significant digits, then halves away from zero), so 0.25 gives "0.3".
 std::string FormatFixed1(double value);
+// The value that the text of FormatFixed1(value) reads back as, without the
+// text: StrToFloat(FormatFixed1(value)) for every finite value.
+double RoundTo1(double value);
 // Two-decimal rounding: 15 significant digits first, then halves away from
 // zero. So a computed amount rounds as its exact decimal value would: 1.005
 // gives 1.01, 0.125 gives 0.13, 70.725 (57.5 with 23 % VAT) gives 70.73.
+// Values of 1e15 and more have nothing after the point and come back unchanged.
 double RoundTo2(double value);
+
+// At most 40 characters of `text`, then "...", with control characters shown
+// as "?": how messages quote a text that came from a file.
+std::string QuoteForMessage(const std::string& text);
 
 }  // namespace pricora

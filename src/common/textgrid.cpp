@@ -20,7 +20,8 @@ const std::string& TextGrid::Cell(int col, int row) const {
 void TextGrid::SetCell(int col, int row, std::string text) {
   if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) return;
   auto& r = rows_[static_cast<size_t>(row)];
-  if (col >= static_cast<int>(r.size())) r.resize(static_cast<size_t>(col) + 1);
+  // A row grows to the full width at once, not a cell at a time.
+  if (col >= static_cast<int>(r.size())) r.resize(static_cast<size_t>(ColCount()));
   r[static_cast<size_t>(col)] = std::move(text);
 }
 

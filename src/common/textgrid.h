@@ -59,13 +59,22 @@ double SumGridColumn(const TextGrid& grid, int col);
 // Position of the last entry equal to `text` exactly, or -1.
 int ComboIndexOf(const std::vector<std::string>& items, const std::string& text);
 
+// The most columns and data rows a grid takes from a CSV table: far above any
+// price list, low enough that a damaged file cannot stall the window.
+inline constexpr int kMaxGridColumns = 1000;
+inline constexpr int kMaxGridRows = 100000;
+
 // CSV (RFC 4180, comma): the first line gives the titles (the fixed column's
 // title cell, then one column definition per further field), every further
 // non-empty line one row. Column definitions are rebuilt with the grid's
-// default width; the fixed-column setting is kept.
-void LoadGridFromCsv(TextGrid& grid, const std::string& csv_text);
+// default width; the fixed-column setting is kept. A UTF-8 byte-order mark at
+// the start is dropped. Returns false when the table had more columns or rows
+// than the limits above and was cut to them.
+bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text);
 // Titles line, then rows 1..last; a field holding a space, a double quote, a
 // comma or a character below 32 is quoted (inner quotes doubled); lines end CR LF.
+// A line whose only field is empty is written as "", so that it is not read
+// back as an empty line and lost.
 std::string SaveGridToCsv(const TextGrid& grid);
 
 }  // namespace pricora

@@ -123,16 +123,7 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
     }
     // The profit is taken from the amounts as shown, so that it always equals
     // the difference of the two visible figures.
-    const std::string year_text = FormatFixed1(year);
-    const std::string year_sell_text = FormatFixed1(year_sell);
-    double profit = 0;
-    if (!overflow) {
-      // Rounded to 15 figures, an amount at the very top of the double range
-      // reads back as beyond it: that is an overflow too.
-      profit = IsNumber(year_sell_text) && IsNumber(year_text)
-                   ? StrToFloat(year_sell_text) - StrToFloat(year_text)
-                   : HUGE_VAL;
-    }
+    const double profit = overflow ? 0 : RoundTo1(year_sell) - RoundTo1(year);
     if (!overflow && !std::isfinite(profit)) {
       overflow = OverflowMessage({{ms, text[kMonthSell]}, {mc, text[kMonthCost]}});
     }
@@ -141,9 +132,9 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       return out;
     }
     result.SetCell(month_col, r, FormatFixed1(month));
-    result.SetCell(year_col, r, year_text);
+    result.SetCell(year_col, r, FormatFixed1(year));
     result.SetCell(month_sell_col, r, FormatFixed1(month_sell));
-    result.SetCell(year_sell_col, r, year_sell_text);
+    result.SetCell(year_sell_col, r, FormatFixed1(year_sell));
     result.SetCell(profit_col, r, FormatFixed1(profit));
   }
   return out;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/fields.h"
 #include "common/numbers.h"
@@ -29,17 +31,26 @@ bool IsSelected(const std::vector<std::string>& items, int index) {
 
 bool IsTicked(const std::vector<bool>& ticks, size_t i) { return i < ticks.size() && ticks[i]; }
 
+// Last position of each size name among the selector's entries.
+std::unordered_map<std::string_view, int> LastPositions(const std::vector<std::string>& sizes) {
+  std::unordered_map<std::string_view, int> last;
+  for (size_t i = 0; i < sizes.size(); ++i) last[sizes[i]] = static_cast<int>(i);
+  return last;
+}
+
 // Moves `index` up to the smallest size that every ticked item names in field 4
 // of its line. A needed size that is not an entry gives -1, which still "moves"
 // an empty selection to -1 and leaves any real selection alone.
-void ApplySizeFloor(const std::vector<std::string>& lines, const std::vector<std::string>& items,
-                    const std::vector<bool>& ticks, const std::vector<std::string>& sizes,
-                    int& index) {
+void ApplySizeFloor(const std::vector<std::string>& lines, const FieldLineIndex& by_name,
+                    const std::vector<std::string>& items, const std::vector<bool>& ticks,
+                    const std::vector<std::string>& sizes, int& index) {
+  const std::unordered_map<std::string_view, int> positions = LastPositions(sizes);
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsTicked(ticks, i)) continue;
-    const int line = FindLine(lines, 2, items[i]);
+    const int line = by_name.Find(items[i]);
     if (line < 0) continue;
-    const int needed = ComboIndexOf(sizes, GetField(lines[static_cast<size_t>(line)], 4));
+    const auto found = positions.find(FieldView(lines[static_cast<size_t>(line)], 4));
+    const int needed = found == positions.end() ? -1 : found->second;
     if (needed >= index) index = needed;
   }
 }
@@ -47,9 +58,10 @@ void ApplySizeFloor(const std::vector<std::string>& lines, const std::vector<std
 // The line of the selected size, looked up by name in field 1; nothing when no
 // size is selected or the name has no line.
 const std::string* SelectedSizeLine(const std::vector<std::string>& lines,
+                                    const FieldLineIndex& by_size,
                                     const std::vector<std::string>& sizes, int index) {
   if (!IsSelected(sizes, index)) return nullptr;
-  const int line = FindLine(lines, 1, sizes[static_cast<size_t>(index)]);
+  const int line = by_size.Find(sizes[static_cast<size_t>(index)]);
   return line < 0 ? nullptr : &lines[static_cast<size_t>(line)];
 }
 
@@ -61,11 +73,12 @@ std::vector<std::string> PriceRow(const std::string& name, const std::string& li
 }
 
 // Rows of ticked add-ons or integrations: name, then fields 5 to 8 of its line.
-void AppendItemRows(const std::vector<std::string>& lines, const std::vector<std::string>& items,
-                    const std::vector<bool>& ticks, TextRows& rows) {
+void AppendItemRows(const std::vector<std::string>& lines, const FieldLineIndex& by_name,
+                    const std::vector<std::string>& items, const std::vector<bool>& ticks,
+                    TextRows& rows) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsTicked(ticks, i)) continue;
-    const int line = FindLine(lines, 2, items[i]);
+    const int line = by_name.Find(items[i]);
     if (line < 0) continue;
     rows.push_back(PriceRow(items[i], lines[static_cast<size_t>(line)], 5));
   }
@@ -87,23 +100,29 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   StravoOutcome out;
   out.server_index = in.server_index;
   out.storage_index = in.storage_index;
-  ApplySizeFloor(lines, in.addons, in.addon_ticked, in.server_sizes, out.server_index);
-  ApplySizeFloor(lines, in.integrations, in.integration_ticked, in.storage_sizes,
+  // Names are looked up once each through an index of the lines, so a list
+  // with thousands of ticked add-ons costs no more than reading it.
+  const FieldLineIndex by_size(lines, 1);
+  const FieldLineIndex by_name(lines, 2);
+  ApplySizeFloor(lines, by_name, in.addons, in.addon_ticked, in.server_sizes, out.server_index);
+  ApplySizeFloor(lines, by_name, in.integrations, in.integration_ticked, in.storage_sizes,
                  out.storage_index);
 
   // With no server or storage size selected there is nothing to look up: the row
   // is left out and its label keeps its caption, as when the name has no line.
-  if (const std::string* text = SelectedSizeLine(lines, in.server_sizes, out.server_index)) {
+  if (const std::string* text =
+          SelectedSizeLine(lines, by_size, in.server_sizes, out.server_index)) {
     out.rows.push_back(PriceRow(GetField(*text, 1), *text, 4));
     out.server_label = GetField(*text, 2) + " RAM\r\n" + GetField(*text, 3) + " Disk";
   }
-  if (const std::string* text = SelectedSizeLine(lines, in.storage_sizes, out.storage_index)) {
+  if (const std::string* text =
+          SelectedSizeLine(lines, by_size, in.storage_sizes, out.storage_index)) {
     out.rows.push_back(PriceRow(GetField(*text, 1), *text, 3));
     out.storage_label = GetField(*text, 2);
   }
 
-  AppendItemRows(lines, in.addons, in.addon_ticked, out.rows);
-  AppendItemRows(lines, in.integrations, in.integration_ticked, out.rows);
+  AppendItemRows(lines, by_name, in.addons, in.addon_ticked, out.rows);
+  AppendItemRows(lines, by_name, in.integrations, in.integration_ticked, out.rows);
 
   out.totals = ColumnTotals(out.rows, 1, 4);
   return out;

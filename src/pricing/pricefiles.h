@@ -1,6 +1,7 @@
 #pragma once
 // What the record files (stravo.csv, mailshift.csv, webnest.csv, nodefarm.csv)
 // and userdata.csv offer to the selectors, read from their line lists.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,12 +10,33 @@
 
 namespace pricora {
 
-// The whole text of a file, or nothing when it does not exist or cannot be
-// read. A UTF-8 byte-order mark at its start is dropped: an editor that writes
-// one must not hide the first record or title behind it.
+// Price files larger than this are refused: far above any real price list,
+// and low enough that a damaged or endless file cannot stall the program.
+inline constexpr size_t kMaxPriceFileBytes = 16 * 1024 * 1024;
+
+// A price file (or userdata.csv) as read from disk.
+struct PriceFileRead {
+  enum class Status {
+    kMissing,   // nothing of that name, or something that is no regular file (a
+                // FIFO, a device): such a name counts as absent
+    kRead,      // `text` holds the whole file, a leading UTF-8 byte-order mark
+                // dropped (an editor that writes one must not hide the first
+                // record or title behind it)
+    kUnusable,  // there, but not readable as a price file: `problem` says why
+  };
+  Status status = Status::kMissing;
+  std::string text;
+  // "Cannot read <path>: <reason>", the reason in words: "Is a directory",
+  // "Too many levels of symbolic links", "Permission denied", "larger than 16 MB"...
+  std::string problem;
+};
+// Opens without blocking, so a FIFO cannot hang the caller, and reads at most
+// kMaxPriceFileBytes.
+PriceFileRead ReadPriceFile(const std::string& path);
+
+// The text of ReadPriceFile when it could be read, else nothing.
 std::optional<std::string> ReadTextFile(const std::string& path);
-// The lines of a file (ReadTextFile, split by SplitLines), or nothing when the
-// file does not exist.
+// The lines of a file (ReadTextFile, split by SplitLines), or nothing.
 std::optional<std::vector<std::string>> ReadLineList(const std::string& path);
 
 struct StravoChoices {
@@ -53,7 +75,8 @@ void ZeroSellPrices(TextGrid& prices);
 // first, empty lines skipped; the fixed-column setting of `prices` kept), the
 // user's sell prices over it when `userdata` holds the lines of userdata.csv,
 // and every column but the fixed one 95 pixels wide.
-void LoadPriceTable(TextGrid& prices, const std::string& csv_text,
+// False when the table was cut to the grid's limits (kMaxGridColumns, kMaxGridRows).
+bool LoadPriceTable(TextGrid& prices, const std::string& csv_text,
                     const std::optional<std::vector<std::string>>& userdata);
 
 }  // namespace pricora

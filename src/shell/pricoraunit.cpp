@@ -13,6 +13,7 @@
 #include <clocale>
 
 #include "common/atomicfile.h"
+#include "common/fields.h"
 #include "common/folders.h"
 #include "common/numbers.h"
 #include "common/textgrid.h"
@@ -143,7 +144,15 @@ void TpricoraForm::FormCreate() {
   // The dashboard is filled before the folders exist, so a first start shows
   // no price list as present in the data folder.
   UpdateDashboard();
-  if (CreateAppDirs()) DoLoadPrices();
+  std::string failure;
+  if (CreateAppDirs(&failure)) {
+    DoLoadPrices();
+  } else if (DirExists(GetUserDocumentsDir())) {
+    // Without a Documents folder there is nowhere to keep price lists, and the
+    // program just starts empty; with one, a folder that cannot be made is
+    // something the user can mend, so it is named.
+    ShowError("Cannot create the folder " + failure);
+  }
 }
 
 void TpricoraForm::SetFormatSettings() {
@@ -213,12 +222,28 @@ void TpricoraForm::DoRecalculate() {
 
 void TpricoraForm::DoLoadPrices() {
   const std::string data = GetDataDir();
+  // A file that is there but cannot be used is named in one message at the
+  // end; a missing file is skipped silently.
+  std::vector<std::string> problems;
+  auto read = [&problems](const std::string& path) -> std::optional<std::string> {
+    PriceFileRead file = ReadPriceFile(path);
+    if (file.status == PriceFileRead::Status::kUnusable) problems.push_back(file.problem);
+    if (file.status != PriceFileRead::Status::kRead) return std::nullopt;
+    return std::move(file.text);
+  };
+  auto read_lines = [&read](const std::string& path) -> std::optional<std::vector<std::string>> {
+    std::optional<std::string> text = read(path);
+    if (!text) return std::nullopt;
+    return SplitLines(*text);
+  };
 
-  // 1. The Dealerdesk source follows the pricing radio buttons.
+  // 1. The Dealerdesk source follows the pricing radio buttons. Only a list
+  // that is really absent raises the question; one that cannot be read is
+  // named below instead.
   std::string source;
   if (SpkToolbar1->StdSpkRadioButton->isChecked()) {
     source = data + "dealerdesk.csv";
-    if (!FileExists(source) && dialogs_ != nullptr &&
+    if (ReadPriceFile(source).status == PriceFileRead::Status::kMissing && dialogs_ != nullptr &&
         dialogs_->AskOkCancel(
             "Price list files dont exist, would you like to fetch them from the API?")) {
       DownloadDataFiles();
@@ -229,14 +254,18 @@ void TpricoraForm::DoLoadPrices() {
 
   // 2. The price table with the user's sell prices over it; without a source
   // file the grid keeps what it showed.
-  if (std::optional<std::string> table = ReadTextFile(source)) {
-    DealerDeskSheet->ShowPriceTable(*table, ReadLineList(data + "userdata.csv"));
+  if (std::optional<std::string> table = read(source)) {
+    if (!DealerDeskSheet->ShowPriceTable(*table, read_lines(data + "userdata.csv"))) {
+      problems.push_back(source + " is larger than a price table can be: only its first " +
+                         std::to_string(kMaxGridColumns) + " columns and " +
+                         std::to_string(kMaxGridRows) + " rows are shown");
+    }
   }
 
   // 3 to 6. Each record file replaces its line list when it is there; the
   // selectors are emptied either way and filled from a file that was found.
-  auto load = [&data](const char* file, std::vector<std::string>& list) {
-    std::optional<std::vector<std::string>> lines = ReadLineList(data + file);
+  auto load = [&](const char* file, std::vector<std::string>& list) {
+    std::optional<std::vector<std::string>> lines = read_lines(data + file);
     if (lines) list = std::move(*lines);
     return lines ? &list : nullptr;
   };
@@ -245,6 +274,11 @@ void TpricoraForm::DoLoadPrices() {
   WebNestSheet->FillSelectors(load("webnest.csv", state_.WebNestPriceList));
   NodeFarmSheet->FillSelectors(load("nodefarm.csv", state_.NodeFarmPriceList));
 
+  if (!problems.empty()) {
+    std::string text;
+    for (const std::string& problem : problems) text += (text.empty() ? "" : "\n") + problem;
+    ShowError(text);
+  }
   // 7.
   DoRecalculate();
 }

@@ -171,10 +171,6 @@ TEST(DealerDesk, AnAmountBeyondTheDoubleRangeStopsLikeABadNumber) {
       {{"B", "1", "12", "2", "1e308", "10", "1"}, 5, "\"1e308\" is an invalid float"},
       {{"B", "1", "12", "1.7e308", "1", "10", "1"}, 15, "\"1.7e308\" is an invalid float"},
       {{"B", "2", "12", "2", "12", "1e-320", "1"}, 5, "\"1e-320\" is an invalid float"},
-      // 1.7976931348623157e308 shown at 15 figures lies beyond the largest double.
-      {{"B", "1", "1", "1.7976931348623157e308", "1", "1", "1"},
-       1,
-       "\"1.7976931348623157e308\" is an invalid float"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -39,9 +39,9 @@ TEST(StrToFloat, AcceptsDecimalTexts) {
   }
 }
 
-TEST(StrToFloat, RejectsOtherTextsWithTheOriginalText) {
+TEST(StrToFloat, RejectsOtherTextsAndQuotesThemShortAndPrintable) {
   for (const char* text : {"12,5", "1,000.00", "", "   ", "abc", "n.a.", "1e", "1e+", ".", "-",
-                           "1.2.3", "0x10", "inf", "nan", "12 5", "1e400", "\t1"}) {
+                           "1.2.3", "0x10", "inf", "nan", "12 5", "1e400", "-1e400"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(IsNumber(text));
     try {
@@ -51,6 +51,42 @@ TEST(StrToFloat, RejectsOtherTextsWithTheOriginalText) {
       EXPECT_EQ(std::string(e.what()), "\"" + std::string(text) + "\" is an invalid float");
     }
   }
+  // Control bytes show as "?", and a long text is cut after 40 characters.
+  const struct {
+    std::string text;
+    const char* message;
+  } quoted[] = {
+      {"\t1", "\"?1\" is an invalid float"},
+      {std::string("a\0b\x7f", 4), "\"a?b?\" is an invalid float"},
+      {std::string(50, 'x'), "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is an invalid float"},
+  };
+  for (const auto& q : quoted) {
+    try {
+      StrToFloat(q.text);
+      ADD_FAILURE() << "no error";
+    } catch (const ConvertError& e) {
+      EXPECT_EQ(std::string(e.what()), q.message);
+    }
+  }
+}
+
+// At the edges of the double range every text we write reads back, and no
+// rounding turns a huge amount into something else.
+TEST(Numbers, TheEdgesOfTheDoubleRange) {
+  const double max = std::numeric_limits<double>::max();
+  for (double v : {max, -max, 1.7976931348623155e308, 1e308, 5e-324, 2.2250738585072014e-308}) {
+    SCOPED_TRACE(v);
+    EXPECT_TRUE(IsNumber(FloatToStr(v))) << FloatToStr(v);
+    EXPECT_TRUE(IsNumber(FormatFixed1(v))) << FormatFixed1(v);
+  }
+  EXPECT_EQ(FloatToStr(max), "1.7976931348623157E308");
+  EXPECT_EQ(StrToFloat(FloatToStr(max)), max);
+  EXPECT_EQ(StrToFloat(FormatFixed1(-max)), -max);
+  EXPECT_EQ(RoundTo2(max), max);
+  EXPECT_EQ(RoundTo2(-1e300), -1e300);
+  EXPECT_EQ(RoundTo2(123456789012345.678), 123456789012346);  // 15 figures
+  EXPECT_EQ(FormatFixed1(1e20), "100000000000000000000.0");
+  EXPECT_EQ(FormatFixed1(-2.5e18), "-2500000000000000000.0");
 }
 
 TEST(StrToInt, WholeNumbersInThe32BitRange) {

@@ -71,11 +71,12 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
 }
 
-void DealerDeskPage::ShowPriceTable(const std::string& csv_text,
+bool DealerDeskPage::ShowPriceTable(const std::string& csv_text,
                                     const std::optional<std::vector<std::string>>& userdata) {
   TextGrid table = PriceStringGrid->Table();
-  LoadPriceTable(table, csv_text, userdata);
+  const bool whole = LoadPriceTable(table, csv_text, userdata);
   PriceStringGrid->SetTable(std::move(table));
+  return whole;
 }
 
 std::optional<std::string> DealerDeskPage::Recalculate() {

@@ -22,7 +22,8 @@ class DealerDeskPage : public Page {
 
   // Shows the price table read from `csv_text` with the user's sell prices
   // (the lines of userdata.csv, when there are any) laid over it row by row.
-  void ShowPriceTable(const std::string& csv_text,
+  // False when the table was larger than a grid takes and was cut.
+  bool ShowPriceTable(const std::string& csv_text,
                       const std::optional<std::vector<std::string>>& userdata);
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
