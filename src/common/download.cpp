@@ -25,8 +25,8 @@ std::string FolderOf(const std::string& path) {
 std::string TempName(const std::string& folder) {
   static std::atomic<unsigned> counter{0};
   static const unsigned salt = std::random_device{}();
-  return folder + kTempFilePrefix + std::to_string(getpid()) + "-" +
-         std::to_string(salt % 100000) + "-" + std::to_string(counter.fetch_add(1));
+  return folder + kTempFilePrefix + std::to_string(getpid()) + "-" + std::to_string(salt % 100000) +
+         "-" + std::to_string(counter.fetch_add(1));
 }
 
 bool WriteAll(int fd, const std::string& data) {

@@ -22,9 +22,9 @@ inline constexpr char kTempFilePrefix[] = ".pricora-part-";
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& data);
 
 struct DownloadOutcome {
-  long status = 0;      // the HTTP status; 0 when no complete answer arrived
-  bool written = false; // the body is now the whole content of the file
-  std::string error;    // why a 100-299 body could not be written; else empty
+  long status = 0;       // the HTTP status; 0 when no complete answer arrived
+  bool written = false;  // the body is now the whole content of the file
+  std::string error;     // why a 100-299 body could not be written; else empty
 };
 
 // One GET of `url` (no header, credentials or body added). A status from 100

@@ -75,8 +75,7 @@ std::string PublicAddressFromJson(const std::string& body) {
   return "-1";
 }
 
-std::string FetchPublicAddress(NetworkProber& prober, const ProbeTargets& targets,
-                               KeptBody& kept) {
+std::string FetchPublicAddress(NetworkProber& prober, const ProbeTargets& targets, KeptBody& kept) {
   const std::string url = "https://" + targets.PriceServiceHost + "/publicip/realipaddr.json";
   return PublicAddressFromJson(HttpGetText(prober, url, kept));
 }

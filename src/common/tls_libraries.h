@@ -34,8 +34,8 @@ TlsLibraryMap BuildTlsLibraryMap(const std::vector<std::string>& names);
 // folder the libraries are unpacked into (GetExeDir() in the program).
 struct TlsProvisioning {
   std::vector<std::string> library_names;
-  std::string archive_base_url;                       // ends in "/"
-  std::map<std::string, std::string> archive_digests; // library name -> SHA-256 hex
+  std::string archive_base_url;                        // ends in "/"
+  std::map<std::string, std::string> archive_digests;  // library name -> SHA-256 hex
   std::string target_dir;
   HttpOptions http;
 };

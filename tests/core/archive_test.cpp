@@ -191,7 +191,10 @@ TEST_F(ArchiveTest, LimitsOnEntriesAndSize) {
       {"entries at the limit", {{"a", "1"}, {"b", "2"}, {"c/", ""}}, {3, 1000}, true},
       {"one entry too many", {{"a", "1"}, {"b", "2"}, {"c/", ""}, {"d", "4"}}, {3, 1000}, false},
       {"size at the limit", {{"a", Compressible(600)}, {"b", Compressible(400)}}, {10, 1000}, true},
-      {"one byte too many", {{"a", Compressible(600)}, {"b", Compressible(401)}}, {10, 1000}, false},
+      {"one byte too many",
+       {{"a", Compressible(600)}, {"b", Compressible(401)}},
+       {10, 1000},
+       false},
       {"one large entry", {{"a", Compressible(5000)}}, {10, 1000}, false},
   };
   for (const Case& c : cases) {
@@ -216,9 +219,9 @@ TEST_F(ArchiveTest, ExistingLinksAreNotFollowed) {
   const fs::path outside = root_ / "outside";
   struct Case {
     const char* label;
-    std::string link;     // below out_
-    std::string target;   // what the link points to
-    std::string entry;    // archive entry name
+    std::string link;    // below out_
+    std::string target;  // what the link points to
+    std::string entry;   // archive entry name
     bool accepted;
   };
   const std::vector<Case> cases = {

@@ -48,10 +48,10 @@ TEST(Crypto, DigestComparison) {
       {abc, abc, true},
       {abc, upper, true},
       {abc, abc.substr(0, 63) + "e", false},
-      {"", "", false},                                     // no digest set is no match
-      {abc.substr(0, 63), abc.substr(0, 63), false},       // cut off
-      {abc + "00", abc + "00", false},                     // too long
-      {std::string(64, 'g'), std::string(64, 'g'), false}, // not hex
+      {"", "", false},                                      // no digest set is no match
+      {abc.substr(0, 63), abc.substr(0, 63), false},        // cut off
+      {abc + "00", abc + "00", false},                      // too long
+      {std::string(64, 'g'), std::string(64, 'g'), false},  // not hex
   };
   for (const Case& c : cases) EXPECT_EQ(Sha256Equal(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }

@@ -141,8 +141,8 @@ TEST_F(DownloadTest, ReadOnlyFolderKeepsTheOldCopy) {
   fs::create_directories(data);
   WriteFile(data / "webnest.csv", "old copy");
   fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
-  DownloadOutcome d = DownloadToFile(server_.Url("/list.csv"), (data / "webnest.csv").string(),
-                                     Options());
+  DownloadOutcome d =
+      DownloadToFile(server_.Url("/list.csv"), (data / "webnest.csv").string(), Options());
   fs::permissions(data, fs::perms::owner_all);
   EXPECT_FALSE(d.written);
   EXPECT_EQ(ReadFile(data / "webnest.csv"), "old copy");

@@ -123,10 +123,14 @@ TEST_F(FetchTest, EightListsInCatalogueOrder) {
     }
     EXPECT_EQ(names, (std::set<std::string>{"host", "accept"})) << r.path;
   }
-  EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{
-                          {0, "Dealerdesk"}, {1, "Stravo Vaults"}, {2, "Mailshift"},
-                          {3, "Webnest"}, {4, "Nodefarm"}, {5, "Bucketry"},
-                          {6, "Supplydesk"}, {7, "Mailcast"}}));
+  EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{{0, "Dealerdesk"},
+                                                                {1, "Stravo Vaults"},
+                                                                {2, "Mailshift"},
+                                                                {3, "Webnest"},
+                                                                {4, "Nodefarm"},
+                                                                {5, "Bucketry"},
+                                                                {6, "Supplydesk"},
+                                                                {7, "Mailcast"}}));
 
   EXPECT_EQ(ReplacedKeys(), std::set<std::string>(kKeys.begin(), kKeys.end()));
   ASSERT_EQ(outcome.files.size(), 8u);
@@ -216,9 +220,9 @@ TEST_F(FetchTest, CancelAfterTheThirdList) {
 
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_EQ(outcome.files.size(), 3u);
-  EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"GET /data/dealerdesk.csv",
-                                                        "GET /data/stravo.csv",
-                                                        "GET /data/mailshift.csv"}));
+  EXPECT_EQ(RequestedPaths(),
+            (std::vector<std::string>{"GET /data/dealerdesk.csv", "GET /data/stravo.csv",
+                                      "GET /data/mailshift.csv"}));
   EXPECT_EQ(ReplacedKeys(), (std::set<std::string>{"dealerdesk", "stravo", "mailshift"}));
   ExpectCustomFilesUntouched();
 }

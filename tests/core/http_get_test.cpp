@@ -66,24 +66,23 @@ class TestServer {
     });
     // The same body without a length: only the count while writing can stop it.
     s.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream",
-                                       [](size_t offset, httplib::DataSink& sink) {
-                                         const std::string body = Body();
-                                         if (offset >= body.size()) {
-                                           sink.done();
-                                           return true;
-                                         }
-                                         const size_t n = std::min<size_t>(10000, body.size() - offset);
-                                         return sink.write(body.data() + offset, n);
-                                       });
+      res.set_chunked_content_provider(
+          "application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            const std::string body = Body();
+            if (offset >= body.size()) {
+              sink.done();
+              return true;
+            }
+            const size_t n = std::min<size_t>(10000, body.size() - offset);
+            return sink.write(body.data() + offset, n);
+          });
     });
     // 500 bytes at 200 bytes a second: complete in 2.5 s, but far too slow.
     s.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content_provider(500, "text/plain",
-                               [](size_t, size_t, httplib::DataSink& sink) {
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                                 return sink.write("twenty bytes of csv\n", 20);
-                               });
+      res.set_content_provider(500, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return sink.write("twenty bytes of csv\n", 20);
+      });
     });
   }
 

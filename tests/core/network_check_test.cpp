@@ -1,11 +1,11 @@
-#include "common/network.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "common/network.h"
 
 namespace pricora {
 namespace {
@@ -76,7 +76,12 @@ TEST(NetworkCheck, CheckNetworkProbesInOrder) {
        true,
        true,
        "203.0.113.7"},
-      {"public host silent", false, {{false, false}}, {kEchoPublic, kEchoPublic}, false, false,
+      {"public host silent",
+       false,
+       {{false, false}},
+       {kEchoPublic, kEchoPublic},
+       false,
+       false,
        "-1"},
       {"service host drops echo",
        false,
@@ -191,7 +196,8 @@ TEST(NetworkCheck, PublicAddressDocuments) {
     std::string address;
   };
   std::string deep = R"({"publicip":)" + std::string(30000, '[') + std::string(30000, ']') + "}";
-  std::string huge = R"({"publicip":"203.0.113.7","padding":")" + std::string(10 << 20, 'x') + "\"}";
+  std::string huge =
+      R"({"publicip":"203.0.113.7","padding":")" + std::string(10 << 20, 'x') + "\"}";
   const std::vector<Case> cases = {
       {R"({"publicip":"203.0.113.7"})", "203.0.113.7"},
       {R"({"publicip":" 2001:db8::7 "})", " 2001:db8::7 "},  // a string as it stands

@@ -59,10 +59,8 @@ class PathGuard {
 
 TEST(TlsLibraries, ArchiveNames) {
   const std::map<std::string, std::string> cases = {
-      {"libssl.so.3", "libssl.so.zip"},
-      {"libcrypto.so.3", "libcrypto.so.zip"},
-      {"libeay32.dll", "libeay32.zip"},
-      {"plain", "plain.zip"},
+      {"libssl.so.3", "libssl.so.zip"},     {"libcrypto.so.3", "libcrypto.so.zip"},
+      {"libeay32.dll", "libeay32.zip"},     {"plain", "plain.zip"},
       {"dir.v2/plain", "dir.v2/plain.zip"},  // a dot in a folder name does not count
   };
   for (const auto& [library, archive] : cases) EXPECT_EQ(TlsArchiveName(library), archive);
@@ -74,7 +72,8 @@ TEST(TlsLibraries, LookupOrder) {
   test_support::TempDir temp("tlsmap");
   const fs::path cwd = temp.path() / "work", first = temp.path() / "first dir",
                  second = temp.path() / "second";
-  test_support::ProcessSandbox sandbox(temp.path() / "home", cwd, (temp.path() / "bin/pricora").string());
+  test_support::ProcessSandbox sandbox(temp.path() / "home", cwd,
+                                       (temp.path() / "bin/pricora").string());
   fs::create_directories(first);
   fs::create_directories(second);
   WriteFile(cwd / "libfake-a.so.1", "a");
@@ -85,9 +84,8 @@ TEST(TlsLibraries, LookupOrder) {
   fs::create_directories(cwd / "libfake-d.so.1");  // a folder is no library
   PathGuard path("\"" + first.string() + "\"::" + second.string() + "/:");
 
-  TlsLibraryMap map = BuildTlsLibraryMap(
-      {"libfake-a.so.1", "libfake-b.so.1", "libfake-c.so.1", "libfake-d.so.1", "libssl.so.3",
-       "libcrypto.so.3"});
+  TlsLibraryMap map = BuildTlsLibraryMap({"libfake-a.so.1", "libfake-b.so.1", "libfake-c.so.1",
+                                          "libfake-d.so.1", "libssl.so.3", "libcrypto.so.3"});
   ASSERT_EQ(map.size(), 6u);
   EXPECT_EQ(map[0].name, "libfake-a.so.1");
   EXPECT_EQ(map[0].found_path, "libfake-a.so.1");
@@ -104,13 +102,16 @@ TEST(TlsLibraries, LookupOrder) {
   }
 }
 
-const std::string kGoodLibrary = "\x7f" "ELF pretend library";
+const std::string kGoodLibrary =
+    "\x7f"
+    "ELF pretend library";
 
 class ProvisionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(served_);
-    test_support::MakeZip((served_ / "libfake-a.so.zip").string(), {{"libfake-a.so.1", kGoodLibrary}});
+    test_support::MakeZip((served_ / "libfake-a.so.zip").string(),
+                          {{"libfake-a.so.1", kGoodLibrary}});
     test_support::MakeZip((served_ / "libfake-b.so.zip").string(),
                           {{"libfake-b.so.1", kGoodLibrary}, {"README.txt", "b"}});
     digests_["libfake-a.so.1"] = *Sha256FileHex((served_ / "libfake-a.so.zip").string());
@@ -135,16 +136,18 @@ class ProvisionTest : public ::testing::Test {
   test_support::ProcessSandbox sandbox_{temp_.path() / "home", cwd_, (bin_ / "pricora").string()};
   PathGuard path_{""};
   std::map<std::string, std::string> digests_;
-  test_support::LocalServer server_{nullptr, [this](httplib::Server& s) {
-    s.Get(R"(/data/ssl/([a-z.-]+\.zip))", [this](const httplib::Request& req, httplib::Response& res) {
-      const fs::path file = served_ / req.matches[1].str();
-      if (!fs::exists(file)) {
-        res.status = 404;
-        return;
-      }
-      res.set_content(ReadFile(file), "application/zip");
-    });
-  }};
+  test_support::LocalServer server_{
+      nullptr, [this](httplib::Server& s) {
+        s.Get(R"(/data/ssl/([a-z.-]+\.zip))",
+              [this](const httplib::Request& req, httplib::Response& res) {
+                const fs::path file = served_ / req.matches[1].str();
+                if (!fs::exists(file)) {
+                  res.status = 404;
+                  return;
+                }
+                res.set_content(ReadFile(file), "application/zip");
+              });
+      }};
 };
 
 TEST_F(ProvisionTest, PresentLibrariesCostNoRequest) {
@@ -175,21 +178,54 @@ TEST_F(ProvisionTest, MissingLibrariesAreFetchedOnlyWhenVerified) {
   };
   const std::string wrong = std::string(64, '0');
   const std::vector<Case> cases = {
-      {"one missing asks for exactly one archive", true, {}, {},
-       {"/data/ssl/libfake-b.so.zip"}, {"libfake-b.so.1", "README.txt"}, false, true},
-      {"both missing, in order", false, {}, {},
+      {"one missing asks for exactly one archive",
+       true,
+       {},
+       {},
+       {"/data/ssl/libfake-b.so.zip"},
+       {"libfake-b.so.1", "README.txt"},
+       false,
+       true},
+      {"both missing, in order",
+       false,
+       {},
+       {},
        {"/data/ssl/libfake-a.so.zip", "/data/ssl/libfake-b.so.zip"},
-       {"libfake-a.so.1", "libfake-b.so.1", "README.txt"}, true, true},
-      {"a 404 leaves no archive and the next one still comes", false, {}, {"libfake-a.so.zip"},
+       {"libfake-a.so.1", "libfake-b.so.1", "README.txt"},
+       true,
+       true},
+      {"a 404 leaves no archive and the next one still comes",
+       false,
+       {},
+       {"libfake-a.so.zip"},
        {"/data/ssl/libfake-a.so.zip", "/data/ssl/libfake-b.so.zip"},
-       {"libfake-b.so.1", "README.txt"}, false, true},
-      {"a wrong digest extracts nothing", false, {{"libfake-a.so.1", wrong}}, {},
+       {"libfake-b.so.1", "README.txt"},
+       false,
+       true},
+      {"a wrong digest extracts nothing",
+       false,
+       {{"libfake-a.so.1", wrong}},
+       {},
        {"/data/ssl/libfake-a.so.zip", "/data/ssl/libfake-b.so.zip"},
-       {"libfake-b.so.1", "README.txt"}, false, true},
-      {"no digest configured downloads nothing", false, {{"libfake-a.so.1", ""}}, {},
-       {"/data/ssl/libfake-b.so.zip"}, {"libfake-b.so.1", "README.txt"}, false, true},
-      {"a malformed digest downloads nothing", false, {{"libfake-b.so.1", "abc"}}, {},
-       {"/data/ssl/libfake-a.so.zip"}, {"libfake-a.so.1"}, true, false},
+       {"libfake-b.so.1", "README.txt"},
+       false,
+       true},
+      {"no digest configured downloads nothing",
+       false,
+       {{"libfake-a.so.1", ""}},
+       {},
+       {"/data/ssl/libfake-b.so.zip"},
+       {"libfake-b.so.1", "README.txt"},
+       false,
+       true},
+      {"a malformed digest downloads nothing",
+       false,
+       {{"libfake-b.so.1", "abc"}},
+       {},
+       {"/data/ssl/libfake-a.so.zip"},
+       {"libfake-a.so.1"},
+       true,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -218,8 +254,8 @@ TEST_F(ProvisionTest, MissingLibrariesAreFetchedOnlyWhenVerified) {
       EXPECT_EQ(ReadFile(bin_ / "libfake-b.so.1"), kGoodLibrary);
     }
     // No archive is left in the working folder, whatever happened.
-    EXPECT_EQ(Names(cwd_), c.a_present ? std::set<std::string>{"libfake-a.so.1"}
-                                       : std::set<std::string>{});
+    EXPECT_EQ(Names(cwd_),
+              c.a_present ? std::set<std::string>{"libfake-a.so.1"} : std::set<std::string>{});
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].provisioned, c.a_provisioned);
     EXPECT_EQ(results[1].provisioned, c.b_provisioned);

@@ -38,8 +38,8 @@ class FileSizeLimit {
 // were taken away (true for root): tests of read-only folders skip then.
 inline bool WritesIgnoreFolderModes(const std::filesystem::path& scratch) {
   std::filesystem::create_directories(scratch);
-  std::filesystem::permissions(scratch, std::filesystem::perms::owner_read |
-                                            std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      scratch, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const std::filesystem::path probe = scratch / "probe";
   bool written = static_cast<bool>(std::ofstream(probe));
   std::filesystem::permissions(scratch, std::filesystem::perms::owner_all);

@@ -91,11 +91,11 @@ void DemoService::Route(const std::string& data_dir) {
     res.set_content("Zorvane price-list service (demo)\n", "text/plain");
   });
 
-  server_->Get("/publicip/realipaddr.json", [](const httplib::Request& req,
-                                               httplib::Response& res) {
-    const std::string address = req.remote_addr.empty() ? "127.0.0.1" : req.remote_addr;
-    res.set_content("{\"publicip\":\"" + address + "\"}", "application/json");
-  });
+  server_->Get(
+      "/publicip/realipaddr.json", [](const httplib::Request& req, httplib::Response& res) {
+        const std::string address = req.remote_addr.empty() ? "127.0.0.1" : req.remote_addr;
+        res.set_content("{\"publicip\":\"" + address + "\"}", "application/json");
+      });
 
   // Names are plain words: nothing in a request can reach outside the folder.
   server_->Get(R"(/data/([A-Za-z0-9_-]+\.csv))",

@@ -119,8 +119,8 @@ void CheckEntry(zip_t* archive, zip_uint64_t index, const std::string& name) {
 
 struct PlannedEntry {
   zip_uint64_t index = 0;
-  std::string name;                 // as the archive gives it, for messages
-  std::vector<std::string> parts;   // path components below the target folder
+  std::string name;                // as the archive gives it, for messages
+  std::vector<std::string> parts;  // path components below the target folder
   bool folder = false;
   mode_t mode = 0644;
 };
@@ -252,8 +252,8 @@ Fd OpenParent(int base_fd, const PlannedEntry& entry, const fs::path& base) {
 // bytes against what is left of the total allowance.
 void Unpack(zip_t* archive, const PlannedEntry& entry, int staging_fd,
             const std::string& staged_name, std::uint64_t& allowance) {
-  Fd out(openat(staging_fd, staged_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                entry.mode));
+  Fd out(
+      openat(staging_fd, staged_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, entry.mode));
   if (out.get() < 0) {
     throw ArchiveError("Cannot unpack " + entry.name + ": " + std::strerror(errno));
   }
@@ -267,7 +267,8 @@ void Unpack(zip_t* archive, const PlannedEntry& entry, int staging_fd,
     // Reading each entry to its very end is what makes libzip check its CRC.
     zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
     if (n < 0) {
-      throw ArchiveError("Cannot read archive entry " + entry.name + ": " + zip_file_strerror(file));
+      throw ArchiveError("Cannot read archive entry " + entry.name + ": " +
+                         zip_file_strerror(file));
     }
     if (n == 0) break;
     // The sizes in the directory were checked already; this holds an entry
