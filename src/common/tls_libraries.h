@@ -69,7 +69,8 @@ struct TlsProvisionResult {
 
 // BuildTlsLibraryMap, then DownloadTlsLibrary for every missing library in
 // map order; one failure does not stop the next. Libraries found are left
-// alone and cost no request. One result per library, in map order.
+// alone and cost no request. One result per library, in map order; nothing
+// is thrown, so start-up goes on whatever happens here.
 std::vector<TlsProvisionResult> ProvisionTlsLibraries(const TlsProvisioning& provisioning);
 
 }  // namespace pricora

@@ -150,17 +150,23 @@ class ProvisionTest : public ::testing::Test {
       }};
 };
 
+// One library in the working folder, the other only in a folder of PATH: both
+// count as present, so nothing is requested and nothing changes.
 TEST_F(ProvisionTest, PresentLibrariesCostNoRequest) {
+  const fs::path on_path = temp_.path() / "on path";
+  fs::create_directories(on_path);
   WriteFile(cwd_ / "libfake-a.so.1", "old a");
-  WriteFile(cwd_ / "libfake-b.so.1", "old b");
+  WriteFile(on_path / "libfake-b.so.1", "old b");
+  PathGuard path(on_path.string());
   std::vector<TlsProvisionResult> results =
       ProvisionTlsLibraries(Provisioning({"libfake-a.so.1", "libfake-b.so.1"}));
   ASSERT_EQ(results.size(), 2u);
   EXPECT_FALSE(results[0].attempted);
   EXPECT_FALSE(results[1].attempted);
   EXPECT_TRUE(server_.Paths().empty());
-  EXPECT_EQ(Names(cwd_), (std::set<std::string>{"libfake-a.so.1", "libfake-b.so.1"}));
+  EXPECT_EQ(Names(cwd_), std::set<std::string>{"libfake-a.so.1"});
   EXPECT_EQ(ReadFile(cwd_ / "libfake-a.so.1"), "old a");
+  EXPECT_EQ(ReadFile(on_path / "libfake-b.so.1"), "old b");
   EXPECT_FALSE(fs::exists(bin_));
 }
 
