@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Pricora
-# needs. Quiet and quick when everything is already there.
+# needs, and makes the demo price-list service's certificate. Quiet and quick
+# when everything is already there.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libcurl4-openssl-dev libzip-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev
-  locales fonts-dejavu-core
+  locales fonts-dejavu-core openssl
 )
 
 SUDO=()
@@ -31,4 +33,17 @@ fi
 # The number-format tests run under a comma-decimal locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   "${SUDO[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+fi
+
+# The demo price-list service's certificate: self-signed for 127.0.0.1 (an IP
+# subject alternative name, which the HTTPS client checks), made once and
+# remade only when it is about to expire. The demo build trusts this file alone.
+TLS_DIR=tools/demo-service/tls
+if [ ! -s "$TLS_DIR/key.pem" ] || ! openssl x509 -checkend 86400 -noout -in "$TLS_DIR/cert.pem" >/dev/null 2>&1; then
+  mkdir -p "$TLS_DIR"
+  (umask 077 && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 825 \
+    -subj "/CN=Pricora demo price-list service" \
+    -addext "subjectAltName=IP:127.0.0.1" -addext "basicConstraints=critical,CA:TRUE" \
+    -keyout "$TLS_DIR/key.pem" -out "$TLS_DIR/cert.pem" >/dev/null 2>&1)
+  chmod 644 "$TLS_DIR/cert.pem"
 fi

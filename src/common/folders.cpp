@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 
 #include "common/fields.h"
+#include "common/textfile.h"
 
 namespace pricora {
 
@@ -161,26 +161,14 @@ std::string GetConfigFileName() {
   return "-";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return false;
-  text.clear();
-  // istream::read turns a failed read of the file into badbit; copying through
-  // rdbuf() would take a read error for the end of the file.
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (!in) break;
-  }
-  return !in.bad();
-}
-
 std::vector<std::string> LoadConfigFile() {
   std::string file_name = GetConfigFileName();
   if (file_name == "-") return {};
-  std::string text;
-  if (!ReadWholeFile(file_name, text)) throw std::runtime_error("Cannot read " + file_name);
-  return SplitLines(text);
+  PriceFileRead file = ReadPriceFile(file_name);
+  if (file.status != PriceFileRead::Status::kRead) {
+    throw std::runtime_error(file.problem.empty() ? "Cannot read " + file_name : file.problem);
+  }
+  return SplitLines(file.text);
 }
 
 }  // namespace pricora

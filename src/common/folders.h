@@ -36,8 +36,6 @@ void SetExePathOverride(std::optional<std::string> path);
 // Appends a separator unless the text already ends in one or is empty.
 std::string IncludeTrailingSeparator(const std::string& path);
 bool FileExists(const std::string& path);
-// Reads the whole file into `text`; false when it cannot be opened or a read fails.
-bool ReadWholeFile(const std::string& path, std::string& text);
 bool DirExists(const std::string& path);
 // The current working folder with a trailing separator.
 std::string CurrentDir();

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <clocale>
 
-#include "common/atomicfile.h"
+#include "common/download.h"
 #include "common/fields.h"
 #include "common/folders.h"
 #include "common/numbers.h"
@@ -371,8 +371,8 @@ void TpricoraForm::saveHosting() {
   // Each file replaces the old one whole or not at all; a failure is told and
   // ends the command, so nothing after it runs on a half-saved state.
   auto save = [this](const std::string& path, const std::string& text) {
-    if (std::optional<std::string> reason = WriteFileAtomically(path, text)) {
-      ShowError("Cannot save " + path + ": " + *reason);
+    if (std::optional<std::string> failure = ReplaceFileContents(path, text)) {
+      ShowError(*failure);
       return false;
     }
     return true;

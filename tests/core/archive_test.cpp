@@ -14,18 +14,14 @@
 #include <vector>
 
 #include "support/sandbox.h"
+#include "support/zip_maker.h"
 
 namespace pricora {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Entry {
-  std::string name;
-  std::string data;  // ignored for folders (names ending in "/")
-  std::optional<zip_uint32_t> unix_mode = std::nullopt;  // external attributes, when set
-  zip_int32_t method = ZIP_CM_DEFLATE;
-};
+using Entry = test_support::ZipEntry;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,29 +53,9 @@ class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override { fs::create_directories(out_); }
 
-  // Builds a ZIP file with libzip itself.
   std::string MakeZip(const std::vector<Entry>& entries, const std::string& file = "test.zip") {
     std::string path = (root_ / file).string();
-    int error = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(za, nullptr) << error;
-    if (za == nullptr) return path;
-    for (const Entry& e : entries) {
-      zip_int64_t index;
-      if (!e.name.empty() && e.name.back() == '/') {
-        index = zip_dir_add(za, e.name.c_str(), ZIP_FL_ENC_UTF_8);
-      } else {
-        zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
-        index = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index >= 0) zip_set_file_compression(za, static_cast<zip_uint64_t>(index), e.method, 0);
-      }
-      EXPECT_GE(index, 0) << e.name << ": " << zip_strerror(za);
-      if (index >= 0 && e.unix_mode) {
-        zip_file_set_external_attributes(za, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                         *e.unix_mode << 16);
-      }
-    }
-    EXPECT_EQ(zip_close(za), 0);
+    test_support::MakeZip(path, entries);
     return path;
   }
 
@@ -181,6 +157,109 @@ TEST_F(ArchiveTest, FileThatCannotBeWrittenFails) {
   std::string zip = MakeZip({{"taken.txt", "x"}});
   EXPECT_THROW(ExtractArchive(zip, out_.string()), ArchiveError);
   EXPECT_EQ(Tree(out_), std::set<std::string>{"taken.txt/"});
+}
+
+// A damaged second entry must not leave the first one's new file beside the
+// second one's old file: nothing moves until every entry passed its CRC.
+TEST_F(ArchiveTest, DamagedLaterEntryLeavesEveryOldFile) {
+  WriteFile(out_ / "libssl.so.3", "old ssl");
+  WriteFile(out_ / "libcrypto.so.3", "old crypto");
+  const std::string crypto_data = "CRYPTO-" + Compressible(20000);
+  std::string path = MakeZip({{"libssl.so.3", "new ssl", std::nullopt, ZIP_CM_STORE},
+                              {"sub/new.txt", "new", std::nullopt, ZIP_CM_STORE},
+                              {"libcrypto.so.3", crypto_data, std::nullopt, ZIP_CM_STORE}});
+  std::string bytes = ReadFile(path);
+  size_t at = bytes.find("CRYPTO-");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 5000] = static_cast<char>(bytes[at + 5000] ^ 0x55);
+  WriteFile(path, bytes);
+
+  EXPECT_THROW(ExtractArchive(path, out_.string()), ArchiveError);
+  EXPECT_EQ(Tree(out_), (std::set<std::string>{"libcrypto.so.3", "libssl.so.3"}));
+  EXPECT_EQ(ReadFile(out_ / "libssl.so.3"), "old ssl");
+  EXPECT_EQ(ReadFile(out_ / "libcrypto.so.3"), "old crypto");
+}
+
+TEST_F(ArchiveTest, LimitsOnEntriesAndSize) {
+  struct Case {
+    const char* label;
+    std::vector<Entry> entries;
+    ExtractLimits limits;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"entries at the limit", {{"a", "1"}, {"b", "2"}, {"c/", ""}}, {3, 1000}, true},
+      {"one entry too many", {{"a", "1"}, {"b", "2"}, {"c/", ""}, {"d", "4"}}, {3, 1000}, false},
+      {"size at the limit", {{"a", Compressible(600)}, {"b", Compressible(400)}}, {10, 1000}, true},
+      {"one byte too many",
+       {{"a", Compressible(600)}, {"b", Compressible(401)}},
+       {10, 1000},
+       false},
+      {"one large entry", {{"a", Compressible(5000)}}, {10, 1000}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    std::string zip = MakeZip(c.entries);
+    if (c.accepted) {
+      EXPECT_NO_THROW(ExtractArchive(zip, out_.string(), c.limits));
+      EXPECT_FALSE(Tree(out_).empty());
+    } else {
+      EXPECT_THROW(ExtractArchive(zip, out_.string(), c.limits), ArchiveError);
+      EXPECT_TRUE(Tree(out_).empty());
+    }
+  }
+}
+
+// Links already on disk below the target folder are never walked through: a
+// `sub -> ../outside` link must not carry `sub/evil.txt` out of the folder. A
+// link in the place of a file is replaced by the file, not written through.
+TEST_F(ArchiveTest, ExistingLinksAreNotFollowed) {
+  const fs::path outside = root_ / "outside";
+  struct Case {
+    const char* label;
+    std::string link;    // below out_
+    std::string target;  // what the link points to
+    std::string entry;   // archive entry name
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"link to a folder outside", "sub", "../outside", "sub/evil.txt", false},
+      {"link deeper down", "a/sub", "../../outside", "a/sub/evil.txt", false},
+      {"link to a folder inside", "alias", "real", "alias/evil.txt", false},
+      {"link in place of a file", "evil.txt", "../outside/evil.txt", "evil.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(out_);
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    fs::create_directories(out_ / "real");
+    WriteFile(outside / "evil.txt", "outside file");
+    fs::create_directories((out_ / c.link).parent_path());
+    fs::create_symlink(c.target, out_ / c.link);
+    std::string zip = MakeZip({{"first.txt", "fine"}, {c.entry, "evil"}});
+
+    if (c.accepted) {
+      EXPECT_NO_THROW(ExtractArchive(zip, out_.string()));
+      EXPECT_FALSE(fs::is_symlink(out_ / c.entry));
+      EXPECT_EQ(ReadFile(out_ / c.entry), "evil");
+      EXPECT_EQ(ReadFile(out_ / "first.txt"), "fine");
+    } else {
+      EXPECT_THROW(ExtractArchive(zip, out_.string()), ArchiveError);
+      EXPECT_FALSE(fs::exists(out_ / "first.txt"));
+      EXPECT_TRUE(fs::is_empty(out_ / "real"));
+    }
+    EXPECT_EQ(ReadFile(outside / "evil.txt"), "outside file");
+    EXPECT_EQ(Tree(outside), std::set<std::string>{"evil.txt"});
+  }
+}
+
+TEST_F(ArchiveTest, NameUsedAsFileAndFolderIsRefused) {
+  std::string zip = MakeZip({{"lib", "a file"}, {"lib/inner.txt", "x"}});
+  EXPECT_THROW(ExtractArchive(zip, out_.string()), ArchiveError);
+  EXPECT_TRUE(Tree(out_).empty());
 }
 
 }  // namespace

@@ -4,25 +4,22 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "support/certificates.h"
+#include "support/local_server.h"
 #include "support/sandbox.h"
 
 namespace pricora {
@@ -30,105 +27,68 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct X509Free {
-  void operator()(X509* x) const { X509_free(x); }
-};
-struct KeyFree {
-  void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
+using test_support::Certificate;
+using test_support::LocalServer;
 
-// A self-signed certificate made at run time, with the given subjectAltName.
-struct Certificate {
-  std::unique_ptr<X509, X509Free> cert;
-  std::unique_ptr<EVP_PKEY, KeyFree> key;
+// A body with NUL and high bytes, large enough to arrive in many pieces.
+std::string Body() {
+  std::string body;
+  for (int i = 0; i < 300000; ++i) body += static_cast<char>(i * 7 % 256);
+  return body;
+}
 
-  explicit Certificate(const char* alt_name) {
-    key.reset(EVP_EC_gen("P-256"));
-    cert.reset(X509_new());
-    X509_set_version(cert.get(), 2);
-    static long serial = 1;
-    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600);
-    X509_set_pubkey(cert.get(), key.get());
-    X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("Pricora test"), -1, -1, 0);
-    X509_set_issuer_name(cert.get(), name);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, cert.get(), cert.get(), nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, alt_name},
-                              std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-      X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-      X509_add_ext(cert.get(), ext, -1);
-      X509_EXTENSION_free(ext);
-    }
-    X509_sign(cert.get(), key.get(), EVP_sha256());
-  }
-
-  void WritePem(const fs::path& path) const {
-    FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    PEM_write_X509(f, cert.get());
-    std::fclose(f);
-  }
-};
-
-// An httplib server on 127.0.0.1 and a free port, serving from its own thread.
+// The routes every server of these tests offers; /ok keeps the headers it got.
 class TestServer {
  public:
-  explicit TestServer(const Certificate* tls) {
-    if (tls != nullptr) {
-      server_ = std::make_unique<httplib::SSLServer>(tls->cert.get(), tls->key.get());
-    } else {
-      server_ = std::make_unique<httplib::Server>();
-    }
-    server_->Get("/ok", [this](const httplib::Request& req, httplib::Response& res) {
-      {
-        std::lock_guard lock(mutex_);
-        headers_ = {req.headers.begin(), req.headers.end()};
-      }
-      res.set_content(Body(), "application/octet-stream");
-    });
-    server_->Get("/empty",
-                 [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-    server_->Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-      res.status = 301;
-      res.set_header("Location", "/ok");
-      res.set_content("moved", "text/plain");
-    });
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ~TestServer() {
-    server_->stop();
-    thread_.join();
-  }
+  explicit TestServer(const Certificate* tls)
+      : server_(tls, [this](httplib::Server& s) { Routes(s); }) {}
 
-  // A body with NUL and high bytes, large enough to arrive in many pieces.
-  static std::string Body() {
-    std::string body;
-    for (int i = 0; i < 300000; ++i) body += static_cast<char>(i * 7 % 256);
-    return body;
-  }
-
-  std::string Url(const std::string& path) const {
-    return std::string(dynamic_cast<httplib::SSLServer*>(server_.get()) ? "https" : "http") +
-           "://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path) const { return server_.Url(path); }
   std::multimap<std::string, std::string> headers() {
     std::lock_guard lock(mutex_);
     return headers_;
   }
 
  private:
-  std::unique_ptr<httplib::Server> server_;
-  int port_ = 0;
-  std::thread thread_;
+  void Routes(httplib::Server& s) {
+    s.Get("/ok", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex_);
+        headers_ = {req.headers.begin(), req.headers.end()};
+      }
+      res.set_content(Body(), "application/octet-stream");
+    });
+    s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    s.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 301;
+      res.set_header("Location", "/ok");
+      res.set_content("moved", "text/plain");
+    });
+    // The same body without a length: only the count while writing can stop it.
+    s.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider(
+          "application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+            const std::string body = Body();
+            if (offset >= body.size()) {
+              sink.done();
+              return true;
+            }
+            const size_t n = std::min<size_t>(10000, body.size() - offset);
+            return sink.write(body.data() + offset, n);
+          });
+    });
+    // 500 bytes at 200 bytes a second: complete in 2.5 s, but far too slow.
+    s.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(500, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return sink.write("twenty bytes of csv\n", 20);
+      });
+    });
+  }
+
   std::mutex mutex_;
   std::multimap<std::string, std::string> headers_;
+  LocalServer server_;
 };
 
 HttpOptions ShortTimeouts(const std::string& ca_bundle = {}) {
@@ -163,7 +123,7 @@ TEST_F(HttpGetTest, HttpsAnswersComeBackAsTheyCame) {
     std::string body;
   };
   const Case cases[] = {
-      {"/ok", 200, TestServer::Body()},
+      {"/ok", 200, Body()},
       {"/empty", 204, ""},
       {"/moved", 301, "moved"},  // not followed to /ok
       {"/missing", 404, ""},
@@ -214,7 +174,7 @@ TEST_F(HttpGetTest, PlainHttp) {
   TestServer server(nullptr);
   HttpResponse r = HttpGet(server.Url("/ok"), ShortTimeouts());
   EXPECT_EQ(r.status, 200);
-  EXPECT_TRUE(r.body == TestServer::Body());
+  EXPECT_TRUE(r.body == Body());
   EXPECT_EQ(HttpGet(server.Url("/moved"), ShortTimeouts()).status, 301);
 }
 
@@ -260,7 +220,7 @@ TEST_F(HttpGetTest, SilentServerTimesOut) {
   for (const char* scheme : {"http://", "https://"}) {
     HttpOptions options = ShortTimeouts();
     options.low_speed_time_s = 60;
-    options.total_timeout_ms = 1500;
+    options.total_timeout_ms = 1000;
     auto start = std::chrono::steady_clock::now();
     HttpResponse r = HttpGet(scheme + host + "/ok", options);
     auto took = std::chrono::steady_clock::now() - start;
@@ -275,6 +235,47 @@ TEST_F(HttpGetTest, SilentServerTimesOut) {
   EXPECT_EQ(HttpGet("http://" + host + "/ok", options).status, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   close(s);
+}
+
+// The body cap holds whether or not the server announces a length; a body of
+// exactly the cap still arrives.
+TEST_F(HttpGetTest, BodiesAboveTheCapFail) {
+  TestServer server(nullptr);
+  struct Case {
+    const char* path;
+    std::int64_t cap;
+    long status;
+  };
+  const Case cases[] = {
+      {"/ok", 300000, 200},
+      {"/ok", 299999, 0},
+      {"/chunked", 300000, 200},
+      {"/chunked", 299999, 0},
+  };
+  for (const Case& c : cases) {
+    HttpOptions options = ShortTimeouts();
+    options.max_body_bytes = c.cap;
+    HttpResponse r = HttpGet(server.Url(c.path), options);
+    EXPECT_EQ(r.status, c.status) << c.path << " cap " << c.cap;
+    if (c.status == 200) {
+      EXPECT_TRUE(r.body == Body()) << c.path;
+    } else {
+      EXPECT_TRUE(r.body.empty()) << c.path << ": " << r.body.size() << " bytes";
+    }
+  }
+}
+
+// A body that would arrive whole, but slower than the low-speed limit allows,
+// is given up: a drip must not hold the caller until the overall limit.
+TEST_F(HttpGetTest, SlowDripIsGivenUp) {
+  TestServer server(nullptr);
+  HttpOptions options = ShortTimeouts();
+  options.low_speed_bytes_per_s = 1000;
+  options.low_speed_time_s = 1;
+  options.total_timeout_ms = 10000;
+  HttpResponse r = HttpGet(server.Url("/drip"), options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.body.empty()) << r.body.size() << " bytes";
 }
 
 }  // namespace

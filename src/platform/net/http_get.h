@@ -1,22 +1,34 @@
 #pragma once
 // One HTTP(S) GET over libcurl: no headers, credentials or cookies added,
 // certificate chain and host name verified, redirects not followed.
+// Safe to call from any thread; every call uses a client of its own.
+#include <cstdint>
 #include <string>
 
 namespace pricora {
 
 struct HttpResponse {
-  long status = 0;   // 0 when the request failed before a status arrived
+  long status = 0;   // 0 when the request failed before a complete answer arrived
   std::string body;  // empty on failure
 };
 
 struct HttpOptions {
   std::string ca_bundle;  // empty: the system's trust store
   long connect_timeout_ms = 10000;
-  long low_speed_time_s = 20;  // abort when below 1 byte/s for this long
+  // A transfer slower than `low_speed_bytes_per_s` for `low_speed_time_s`
+  // seconds in a row is given up: a server that drips a byte now and then must
+  // not hold the caller until the overall limit.
+  long low_speed_bytes_per_s = 1024;
+  long low_speed_time_s = 15;
   long total_timeout_ms = 120000;
+  // The largest body taken; a price list is a few kilobytes and a TLS library
+  // archive a few megabytes.
+  std::int64_t max_body_bytes = 64 * 1024 * 1024;
 };
 
+// Status 100-599 with the whole body, or status 0 and an empty body when the
+// request failed: no connection, an untrusted certificate, a timeout, a body
+// larger than max_body_bytes, or a body cut off before its announced end.
 HttpResponse HttpGet(const std::string& url, const HttpOptions& options = {});
 
 }  // namespace pricora

@@ -1,7 +1,6 @@
 #include "platform/net/icmp_echo.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/icmp6.h>
 #include <netinet/in.h>
 #include <netinet/ip.h>
@@ -15,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace pricora {
@@ -70,6 +70,13 @@ void PutU16(uint8_t* at, uint16_t value) {
 
 uint16_t GetU16(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
 
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 // Sequence numbers count on through the process so that a late reply to an
 // earlier echo is never taken for the answer to this one.
 uint16_t NextSequence() {
@@ -77,40 +84,50 @@ uint16_t NextSequence() {
   return sequence.fetch_add(1);
 }
 
-bool ResolveHost(const std::string& host, sockaddr_storage& address, socklen_t& length) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_DGRAM;
-  addrinfo* list = nullptr;
-  if (host.empty() || getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0) return false;
-  // IPv4 where the name has it, IPv6 otherwise.
-  const addrinfo* chosen = nullptr;
-  for (const addrinfo* ai = list; ai != nullptr; ai = ai->ai_next) {
-    if (ai->ai_family == AF_INET) {
-      chosen = ai;
-      break;
-    }
-    if (ai->ai_family == AF_INET6 && chosen == nullptr) chosen = ai;
+// The answer test where no ICMP socket may be opened. A refused connection
+// comes from the host itself (or a firewall speaking for it), so it counts;
+// "no route" and silence do not.
+bool TcpAnswers(const ResolvedAddress& target, int port, Clock::time_point deadline) {
+  sockaddr_storage address = target.address;
+  if (address.ss_family == AF_INET) {
+    reinterpret_cast<sockaddr_in*>(&address)->sin_port = htons(static_cast<uint16_t>(port));
+  } else if (address.ss_family == AF_INET6) {
+    reinterpret_cast<sockaddr_in6*>(&address)->sin6_port = htons(static_cast<uint16_t>(port));
+  } else {
+    return false;
   }
-  if (chosen != nullptr) {
-    std::memcpy(&address, chosen->ai_addr, chosen->ai_addrlen);
-    length = chosen->ai_addrlen;
+  Fd fd(socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (fd.get() < 0) return false;
+  if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), target.length) == 0) {
+    return true;
   }
-  freeaddrinfo(list);
-  return chosen != nullptr;
+  if (errno == ECONNREFUSED) return true;
+  if (errno != EINPROGRESS) return false;
+  for (;;) {
+    pollfd pfd{fd.get(), POLLOUT, 0};
+    int ready = poll(&pfd, 1, MillisecondsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) return false;
+    return error == 0 || error == ECONNREFUSED;
+  }
 }
 
 }  // namespace
 
-bool IcmpEcho(const std::string& host, int timeout_ms) {
-  sockaddr_storage address{};
-  socklen_t address_length = 0;
-  if (!ResolveHost(host, address, address_length)) return false;
+bool IcmpEcho(const std::string& host, int timeout_ms, const EchoOptions& options) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
+  std::optional<ResolvedAddress> target = ResolveBefore(host, deadline, options.resolver);
+  if (!target) return false;
+  const sockaddr_storage& address = target->address;
+  const socklen_t address_length = target->length;
   const int family = address.ss_family;
   const bool v6 = family == AF_INET6;
 
-  EchoSocket echo = OpenEchoSocket(family);
-  if (echo.fd < 0) return false;
+  EchoSocket echo = options.use_icmp_sockets ? OpenEchoSocket(family) : EchoSocket{};
+  if (echo.fd < 0) return TcpAnswers(*target, options.tcp_port, deadline);
   Fd socket_guard(echo.fd);
 
   const uint8_t request_type = v6 ? ICMP6_ECHO_REQUEST : ICMP_ECHO;
@@ -136,13 +153,10 @@ bool IcmpEcho(const std::string& host, int timeout_ms) {
     return false;
   }
 
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
   uint8_t reply[2048];
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd pfd{echo.fd, POLLIN, 0};
-    int ready = poll(&pfd, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+    int ready = poll(&pfd, 1, MillisecondsLeft(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
 

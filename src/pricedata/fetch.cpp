@@ -1,0 +1,65 @@
+#include "pricedata/fetch.h"
+
+#include "common/download.h"
+#include "common/textfile.h"
+#include "pricedata/catalogue.h"
+
+namespace pricora {
+
+PriceListFetchRequest PriceListFetchRequestFor(const DeploymentSettings& settings,
+                                               bool offline_mode, bool network_available,
+                                               const std::string& data_dir) {
+  PriceListFetchRequest request;
+  request.offline_mode = offline_mode;
+  request.network_available = network_available;
+  request.price_service_host = settings.PriceServiceHost;
+  request.data_dir = data_dir;
+  request.http.ca_bundle = settings.CaBundle;
+  return request;
+}
+
+PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
+  PriceListFetchOutcome outcome;
+  if (request.offline_mode) {
+    outcome.refusal = StatusMessage{"Offline Mode Active", 2};
+    return outcome;
+  }
+  if (!request.network_available) {
+    outcome.refusal = StatusMessage{"No Network Access", 3};
+    return outcome;
+  }
+  for (int i = 0; i < kPriceListCount; ++i) {
+    if (request.cancel_requested && request.cancel_requested()) {
+      outcome.cancelled = true;
+      break;
+    }
+    PriceListFetchFile file;
+    file.index = i;
+    file.key = PriceListKeys[static_cast<size_t>(i)];
+    file.name = PriceListNames[static_cast<size_t>(i)];
+    file.url = "https://" + request.price_service_host + "/data/" + PriceListFileName(i);
+    file.path = request.data_dir + PriceListFileName(i);
+    if (request.on_progress) request.on_progress(i, file.name);
+
+    HttpResponse response = HttpGet(file.url, request.http);
+    file.status = response.status;
+    if (response.status >= 100 && response.status <= 299) {
+      // Read just before the replacement, so it is the text being replaced.
+      std::optional<std::string> old_text;
+      if (PriceFileRead old = ReadPriceFile(file.path);
+          old.status == PriceFileRead::Status::kRead) {
+        old_text = std::move(old.text);
+      }
+      if (auto error = ReplaceFileContents(file.path, response.body)) {
+        file.error = *error;
+      } else {
+        file.replaced = true;
+        file.old_text = std::move(old_text);
+      }
+    }
+    outcome.files.push_back(std::move(file));
+  }
+  return outcome;
+}
+
+}  // namespace pricora
