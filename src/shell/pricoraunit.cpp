@@ -15,6 +15,7 @@
 #include "common/download.h"
 #include "common/fields.h"
 #include "common/folders.h"
+#include "common/network.h"
 #include "common/numbers.h"
 #include "common/textgrid.h"
 #include "common/vat.h"
@@ -33,8 +34,13 @@
 
 namespace pricora {
 
-TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), dialogs_(dialogs) {
+TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
+                           NetworkProber* prober, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(settings),
+      dialogs_(dialogs),
+      own_prober_(prober ? nullptr : std::make_unique<SystemProber>(HttpOptionsFor(settings))),
+      prober_(prober ? prober : own_prober_.get()) {
   setWindowTitle("Zorvane Reseller Calculator");
   setObjectName("pricoraForm");
   auto* central = new QWidget(this);
@@ -54,13 +60,18 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
   Timer30S->setObjectName("Timer30S");
   Timer30S->setInterval(30000);
   connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
+  BuildFetchProgressDialog();
 
   WireEvents();
   FormCreate();
   Timer30S->start();
 }
 
-TpricoraForm::~TpricoraForm() = default;
+TpricoraForm::~TpricoraForm() {
+  // A tick's check may still be probing; it uses the prober and posts its
+  // outcome to this window, so it must end first.
+  if (timer_worker_.joinable()) timer_worker_.join();
+}
 
 void TpricoraForm::BuildPages() {
   PageControl1 = new QTabWidget(this);
@@ -137,6 +148,8 @@ void TpricoraForm::FormCreate() {
   state_.SelectedVATCountry = 3;
   SpkToolbar1->VATButtonDropdown->SetImageIndex(FirstFlagImage + 3);
   SetFormatSettings();
+  // Synchronous: the provisioning and the loading below depend on the outcome.
+  CheckNetwork();
   state_.StravoPriceList.clear();
   state_.MailShiftPriceList.clear();
   state_.WebNestPriceList.clear();
@@ -144,6 +157,7 @@ void TpricoraForm::FormCreate() {
   // The dashboard is filled before the folders exist, so a first start shows
   // no price list as present in the data folder.
   UpdateDashboard();
+  if (state_.NetworkAvailable) ProvisionMissingTlsLibraries();
   std::string failure;
   if (CreateAppDirs(&failure)) {
     DoLoadPrices();
@@ -247,6 +261,8 @@ void TpricoraForm::DoLoadPrices() {
         dialogs_->AskOkCancel(
             "Price list files dont exist, would you like to fetch them from the API?")) {
       DownloadDataFiles();
+      // Lists that arrived are on disk now; the dashboard says so at once.
+      UpdateDashboard();
     }
   } else {
     source = data + "custpricelist.csv";
@@ -287,48 +303,16 @@ void TpricoraForm::UpdateDashboard() { DashboardSheet->ShowRows(DashboardRows())
 
 void TpricoraForm::UpdateStatus(const QString& message, int code) {
   StatusBar1->SetPanelText(0, QString::number(code) + message);
+  StatusBar1->SetPanelAccessibleText(0, message);
 }
 
 void TpricoraForm::StatusBar1Resize() { StatusBar1->SetPanelWidth(0, StatusBar1->width() - 60); }
 
 void TpricoraForm::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
+  // The icons show the values of this moment, so does what a screen reader hears.
+  if (panel == 1) DescribeNetworkPanel();
   PaintStatusPanel(painter, panel, rect, StatusBar1->PanelAt(0).text, state_.NetworkAvailable,
                    state_.ApiReachable, palette().color(QPalette::Button), StatusBar1->font());
-}
-
-void TpricoraForm::DownloadDataFiles() {
-  if (SpkToolbar1->OfflineModeButton->isChecked()) {
-    UpdateStatus("Offline Mode Active", 2);
-    return;
-  }
-  if (!state_.NetworkAvailable) {
-    UpdateStatus("No Network Access", 3);
-    return;
-  }
-  // The download itself joins with the price-list service client.
-}
-
-void TpricoraForm::FetchButtonClick() {
-  DownloadDataFiles();
-  DoLoadPrices();
-  UpdateDashboard();
-}
-
-void TpricoraForm::OfflineModeButtonClick() {
-  const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
-  SpkToolbar1->OfflineModeButton->SetImageIndex(offline ? 7 : 8);
-  SpkToolbar1->FetchButton->setEnabled(!offline);
-  if (offline) {
-    state_.NetworkAvailable = false;
-    state_.ApiReachable = false;
-    state_.PublicAddress = "-1";
-    StatusBar1->RedrawPanel(1);
-  }
-  UpdateStatus(state_.NetworkAvailable ? "True" : "False", 3);
-}
-
-void TpricoraForm::Timer30STimer() {
-  // The periodic network check joins with the reachability probes.
 }
 
 void TpricoraForm::VATButtonDropdownClick() { SpkToolbar1->VATPopMenu->popup(QCursor::pos()); }

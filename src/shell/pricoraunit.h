@@ -4,7 +4,9 @@
 // them together (start-up, loading the price lists, recalculating the page that
 // shows). The pages build and compute themselves; the window decides when.
 #include <QMainWindow>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/settings.h"
@@ -12,6 +14,7 @@
 
 class QAction;
 class QPainter;
+class QProgressDialog;
 class QTabWidget;
 class QTimer;
 
@@ -22,6 +25,7 @@ class DealerDeskPage;
 class Dialogs;
 class DebugPage;
 class MailShiftPage;
+class NetworkProber;
 class OwnerDrawStatusBar;
 class PlanPage;
 class StravoPage;
@@ -42,8 +46,11 @@ struct PricoraState {
 class TpricoraForm : public QMainWindow {
   Q_OBJECT
  public:
-  // `dialogs` answers every modal question; it must outlive the window.
-  TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs, QWidget* parent = nullptr);
+  // `dialogs` answers every modal question; it must outlive the window. The
+  // network probes go through `prober` when one is given (tests record them),
+  // else through the system's echo and HTTPS clients.
+  TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
+               NetworkProber* prober = nullptr, QWidget* parent = nullptr);
   ~TpricoraForm() override;
 
   // The secondary windows, created after the main window; the ribbon shows them.
@@ -59,6 +66,11 @@ class TpricoraForm : public QMainWindow {
   void UpdateDashboard();
   void UpdateStatus(const QString& message, int code);
   void DownloadDataFiles();
+  // Probes the network and the price-list service (or, in offline mode, marks
+  // both down without a probe) and redraws the network icons.
+  void CheckNetwork();
+  // Whether a tick's network check is still running on its worker thread.
+  bool TimerCheckRunning() const { return timer_check_running_; }
   // Saves the user's sell prices, and under Custom Pricing the whole price
   // table as their own list, then reloads.
   void saveHosting();
@@ -95,6 +107,13 @@ class TpricoraForm : public QMainWindow {
   void saveHostingButtonClick() { saveHosting(); }
   void SaveButtonClick() { saveHosting(); }
 
+ signals:
+  // A fetch is about to request list `index` (0 to 7); raised on the GUI
+  // thread while the download waits, so a handler may still cancel it.
+  void FetchProgress(int index, const QString& name);
+  // A tick's network check has been applied to the state.
+  void TimerCheckApplied();
+
  private:
   void BuildPages();
   void BuildStatusBar();
@@ -104,6 +123,12 @@ class TpricoraForm : public QMainWindow {
   std::string SelectedCountryName() const;
   void ShowError(const std::string& text);
   QString ActiveCaption() const;
+  // Tells screen readers what the network icons show.
+  void DescribeNetworkPanel();
+  void ProvisionMissingTlsLibraries();
+  void BuildFetchProgressDialog();
+  // Shows that list `index` of the fetch is being requested.
+  void ShowFetchProgress(int index, const QString& name);
 
   DeploymentSettings settings_;
   Dialogs* dialogs_;
@@ -111,6 +136,11 @@ class TpricoraForm : public QMainWindow {
   QWidget* AboutForm = nullptr;
   QWidget* settingsform = nullptr;
   int recalculations_ = 0;
+  std::unique_ptr<NetworkProber> own_prober_;
+  NetworkProber* prober_;
+  std::thread timer_worker_;
+  bool timer_check_running_ = false;
+  QProgressDialog* FetchProgressDialog;
 };
 
 }  // namespace pricora

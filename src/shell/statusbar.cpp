@@ -11,6 +11,34 @@ OwnerDrawStatusBar::OwnerDrawStatusBar(int panel_count, QWidget* parent)
     : QWidget(parent), panels_(static_cast<size_t>(panel_count)) {
   setFixedHeight(23);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  // Invisible stand-ins that carry each panel's text for screen readers; they
+  // paint nothing and take no mouse events, so the bar looks and acts the same.
+  for (int i = 0; i < panel_count; ++i) {
+    auto* accessible = new QWidget(this);
+    accessible->setObjectName(QString("StatusPanel%1").arg(i));
+    accessible->setAttribute(Qt::WA_TransparentForMouseEvents);
+    accessible->setFocusPolicy(Qt::NoFocus);
+    accessibles_.push_back(accessible);
+  }
+}
+
+void OwnerDrawStatusBar::SetPanelAccessibleText(int index, const QString& name,
+                                                const QString& description) {
+  QWidget* accessible = accessibles_[static_cast<size_t>(index)];
+  if (accessible->accessibleName() != name) accessible->setAccessibleName(name);
+  if (accessible->accessibleDescription() != description) {
+    accessible->setAccessibleDescription(description);
+  }
+}
+
+void OwnerDrawStatusBar::PlaceAccessibles() {
+  for (int i = 0; i < PanelCount(); ++i)
+    accessibles_[static_cast<size_t>(i)]->setGeometry(PanelRect(i));
+}
+
+void OwnerDrawStatusBar::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  PlaceAccessibles();
 }
 
 void OwnerDrawStatusBar::SetPanelText(int index, const QString& text) {
@@ -20,6 +48,7 @@ void OwnerDrawStatusBar::SetPanelText(int index, const QString& text) {
 
 void OwnerDrawStatusBar::SetPanelWidth(int index, int width) {
   PanelAt(index).width = width;
+  PlaceAccessibles();
   update();
 }
 
@@ -55,6 +84,7 @@ void OwnerDrawStatusBar::paintEvent(QPaintEvent*) {
 void OwnerDrawStatusBar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   emit Resized();
+  PlaceAccessibles();
 }
 
 void PaintStatusPanel(QPainter& painter, int panel, const QRect& rect, const QString& stored_text,

@@ -25,6 +25,10 @@ class OwnerDrawStatusBar : public QWidget {
   void SetPanelWidth(int index, int width);
   QRect PanelRect(int index) const;
   void RedrawPanel(int index);
+  // What a screen reader says of a panel: each panel has an accessible object
+  // of its own (named "StatusPanel<index>") over its rectangle.
+  void SetPanelAccessibleText(int index, const QString& name, const QString& description = {});
+  QWidget* PanelAccessible(int index) const { return accessibles_[static_cast<size_t>(index)]; }
 
   // Paints one panel: (painter, panel index, panel rectangle).
   std::function<void(QPainter&, int, const QRect&)> draw_panel;
@@ -35,9 +39,12 @@ class OwnerDrawStatusBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void PlaceAccessibles();
   std::vector<Panel> panels_;
+  std::vector<QWidget*> accessibles_;
 };
 
 // The main window's two panels. Panel 0 shows the stored message (its first

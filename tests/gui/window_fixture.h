@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/network.h"
 #include "common/settings.h"
 #include "shell/dialogs.h"
 #include "shell/pages/dashboardpage.h"
@@ -37,6 +42,54 @@ class FakeDialogs : public Dialogs {
   std::vector<QString> opened;
 };
 
+// Network probes answered by the test: echoes to the hosts in `answering`
+// are answered, GETs give `responses` (else a failure). Every call is
+// recorded; safe to use from the timer's worker thread.
+class FakeProber : public NetworkProber {
+ public:
+  bool Echo(const std::string& host, int timeout_ms) override {
+    std::unique_lock lock(mutex_);
+    calls_.push_back("echo " + host + " " + std::to_string(timeout_ms));
+    released_.wait(lock, [this] { return !held_; });
+    return answering.count(host) > 0;
+  }
+  // While held, every echo waits (as an unanswered echo waits for its timeout).
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = false;
+    }
+    released_.notify_all();
+  }
+  HttpResponse Get(const std::string& url) override {
+    std::lock_guard lock(mutex_);
+    calls_.push_back("get " + url);
+    auto it = responses.find(url);
+    return it == responses.end() ? HttpResponse{} : it->second;
+  }
+  std::vector<std::string> Calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+  }
+  // Set before the window starts, or between checks.
+  std::set<std::string> answering;
+  std::map<std::string, HttpResponse> responses;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
+  std::vector<std::string> calls_;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -53,11 +106,16 @@ class WindowTest : public ::testing::Test {
     std::ofstream(DataDir() / name, std::ios::binary) << text;
   }
 
-  TpricoraForm& Start() {
+  DeploymentSettings TestSettings() const {
     DeploymentSettings settings = CompiledInSettings();
     settings.PriceServiceHost = "127.0.0.1:9";
     settings.ReachabilityHost = "unreachable.invalid";
-    window = std::make_unique<TpricoraForm>(settings, &dialogs);
+    return settings;
+  }
+
+  TpricoraForm& Start() { return Start(TestSettings()); }
+  TpricoraForm& Start(const DeploymentSettings& settings) {
+    window = std::make_unique<TpricoraForm>(settings, &dialogs, &prober);
     window->show();
     return *window;
   }
@@ -67,6 +125,7 @@ class WindowTest : public ::testing::Test {
   std::optional<test_support::ProcessSandbox> sandbox_{std::in_place, root_ / "home", root_ / "cwd",
                                                        "/opt/pricora/pricora"};
   FakeDialogs dialogs;
+  FakeProber prober;
   std::unique_ptr<TpricoraForm> window;
 };
 

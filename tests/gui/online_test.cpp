@@ -1,0 +1,247 @@
+// The window online: the network check at start-up, on the offline toggle and
+// on the timer; the status bar telling it; and Fetch against the demo price
+// service started on 127.0.0.1 by the test.
+#include <QComboBox>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "demo_service.h"
+#include "platform/gui/ribbon.h"
+#include "platform/gui/stringgrid.h"
+#include "pricedata/catalogue.h"
+#include "shell/statusbar.h"
+#include "support/certificates.h"
+#include "window_fixture.h"
+
+namespace pricora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kService[] = "prices.test:8443";
+const char kRoot[] = "https://prices.test:8443";
+const char kAddress[] = "https://prices.test:8443/publicip/realipaddr.json";
+
+class OnlineTest : public WindowTest {
+ protected:
+  DeploymentSettings OnlineSettings() {
+    DeploymentSettings settings = TestSettings();
+    settings.ReachabilityHost = "public.test";
+    settings.PriceServiceHost = kService;
+    return settings;
+  }
+  void AllAnswer() {
+    prober.answering = {"public.test", "prices.test"};
+    prober.responses[kRoot] = {200, "Zorvane prices"};
+    prober.responses[kAddress] = {200, R"({"publicip":"203.0.113.7"})"};
+  }
+  QString NetworkSaid(TpricoraForm& w) {
+    return w.StatusBar1->PanelAccessible(1)->accessibleName();
+  }
+};
+
+TEST_F(OnlineTest, StartUpChecksTheNetworkInOrderAndShowsIt) {
+  AllAnswer();
+  TpricoraForm& w = Start(OnlineSettings());
+  EXPECT_EQ(prober.Calls(),
+            (std::vector<std::string>{"echo public.test 2000", "echo public.test 2000",
+                                      "echo prices.test 2000", std::string("get ") + kRoot,
+                                      std::string("get ") + kAddress}));
+  EXPECT_TRUE(w.State().NetworkAvailable);
+  EXPECT_TRUE(w.State().ApiReachable);
+  EXPECT_EQ(w.State().PublicAddress, "203.0.113.7");
+  EXPECT_EQ(NetworkSaid(w), "Online, service reachable");
+  // The message panel stays empty until the first message.
+  EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
+}
+
+TEST_F(OnlineTest, WithTheNetworkDownStartUpSendsOnlyTheEchoes) {
+  TpricoraForm& w = Start(OnlineSettings());
+  EXPECT_EQ(prober.Calls(),
+            (std::vector<std::string>{"echo public.test 2000", "echo public.test 2000"}));
+  EXPECT_FALSE(w.State().NetworkAvailable);
+  EXPECT_EQ(w.State().PublicAddress, "-1");
+  EXPECT_EQ(NetworkSaid(w), "Offline");
+}
+
+TEST_F(OnlineTest, TheOfflineToggleStopsProbesAndFetches) {
+  AllAnswer();
+  TpricoraForm& w = Start(OnlineSettings());
+  prober.Clear();
+  RibbonLargeButton* toggle = w.SpkToolbar1->OfflineModeButton;
+
+  toggle->click();  // on
+  EXPECT_TRUE(prober.Calls().empty());
+  EXPECT_FALSE(w.State().NetworkAvailable);
+  EXPECT_FALSE(w.State().ApiReachable);
+  EXPECT_EQ(w.State().PublicAddress, "-1");
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3False");
+  EXPECT_EQ(w.StatusBar1->PanelAccessible(0)->accessibleName(), "False");
+  EXPECT_EQ(toggle->ImageIndex(), 7);
+  EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
+  w.DownloadDataFiles();  // as from the loader's question
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "2Offline Mode Active");
+
+  toggle->click();  // off: probes again
+  EXPECT_EQ(prober.Calls().size(), 5u);
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3True");
+  EXPECT_EQ(toggle->ImageIndex(), 8);
+  EXPECT_TRUE(w.SpkToolbar1->FetchButton->isEnabled());
+}
+
+// A tick probes on a worker thread, skips ticks while it runs, and applies
+// its findings on the window's thread when done.
+TEST_F(OnlineTest, ATimerTickChecksOffTheWindowThread) {
+  TpricoraForm& w = Start(OnlineSettings());
+  EXPECT_FALSE(w.State().NetworkAvailable);
+  AllAnswer();
+  prober.Clear();
+  prober.Hold();
+  QSignalSpy applied(&w, &TpricoraForm::TimerCheckApplied);
+  w.Timer30STimer();
+  EXPECT_TRUE(w.TimerCheckRunning());
+  w.Timer30STimer();                         // skipped: the first check still waits for its echo
+  EXPECT_FALSE(w.State().NetworkAvailable);  // nothing applied yet
+  prober.Release();
+  ASSERT_TRUE(applied.wait(5000));
+  EXPECT_EQ(applied.count(), 1);
+  EXPECT_FALSE(w.TimerCheckRunning());
+  EXPECT_TRUE(w.State().NetworkAvailable);
+  EXPECT_TRUE(w.State().ApiReachable);
+  EXPECT_EQ(w.State().PublicAddress, "203.0.113.7");
+  EXPECT_EQ(prober.Calls().size(), 6u);  // one sequence: echo, chain of three, echo, GET
+  EXPECT_EQ(NetworkSaid(w), "Online, service reachable");
+}
+
+// Fetch against the demo service on 127.0.0.1.
+class FetchTest : public OnlineTest {
+ protected:
+  void SetUp() override {
+    fs::create_directories(tls_dir_);
+    cert_.WritePem(tls_dir_ / "cert.pem");
+    cert_.WriteKeyPem(tls_dir_ / "key.pem");
+    fs::copy(PRICORA_DEMO_DATA_DIR, served_, fs::copy_options::recursive);
+    demo::DemoServiceConfig config;
+    config.cert_file = (tls_dir_ / "cert.pem").string();
+    config.key_file = (tls_dir_ / "key.pem").string();
+    config.data_dir = served_.string();
+    std::string error;
+    service_ = demo::DemoService::Start(config, &error);
+    ASSERT_TRUE(service_) << error;
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    service_.reset();
+  }
+  DeploymentSettings ServiceSettings() {
+    DeploymentSettings settings = TestSettings();
+    settings.ReachabilityHost = "public.test";
+    settings.PriceServiceHost = service_->HostPort();
+    settings.CaBundle = (tls_dir_ / "cert.pem").string();
+    prober.answering = {"public.test"};  // online; the service's own probes do not matter here
+    return settings;
+  }
+  std::string ReadData(const std::string& name) const {
+    std::ifstream in(DataDir() / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Served(const std::string& name) const {
+    std::ifstream in(served_ / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  const fs::path tls_dir_ = root_ / "tls";
+  const fs::path served_ = root_ / "served";
+  test_support::Certificate cert_{"IP:127.0.0.1"};
+  std::unique_ptr<demo::DemoService> service_;
+};
+
+// A first start: the loader asks, OK fetches every list, and every page is priced.
+TEST_F(FetchTest, OkToTheFirstStartQuestionBringsEveryList) {
+  MakeDocuments();
+  dialogs.answer_ok = true;
+  TpricoraForm& w = Start(ServiceSettings());
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].toStdString();
+  for (size_t i = 0; i < kPriceListCount; ++i) {
+    const std::string file = std::string(PriceListKeys[i]) + ".csv";
+    EXPECT_EQ(ReadData(file), Served(file)) << file;
+  }
+  std::vector<std::string> paths;
+  for (const demo::RecordedRequest& r : service_->Requests()) paths.push_back(r.path);
+  EXPECT_EQ(paths.size(), 8u);
+  EXPECT_EQ(paths.front(), "/data/dealerdesk.csv");
+  // The dashboard knows at once that the lists are there.
+  for (int r = 1; r <= 8; ++r) EXPECT_EQ(w.DashboardSheet->dashboardgrid->Cell(1, r), "Profile");
+  EXPECT_GT(w.DealerDeskSheet->PriceStringGrid->RowCount(), 1);
+  EXPECT_GT(w.StravoSheet->stravoServerCombo->count(), 0);
+  EXPECT_GT(w.WebNestSheet->plans->count(), 0);
+  EXPECT_GT(w.NodeFarmSheet->plans->count(), 0);
+  EXPECT_FALSE(w.State().MailShiftPriceList.empty());
+}
+
+TEST_F(FetchTest, CancelAfterTheThirdListKeepsTheRestAsTheyWere) {
+  MakeDocuments();
+  for (size_t i = 0; i < kPriceListCount; ++i) {
+    WriteData(std::string(PriceListKeys[i]) + ".csv", "old copy\n");
+  }
+  TpricoraForm& w = Start(ServiceSettings());
+  std::vector<int> progress;
+  QObject::connect(&w, &TpricoraForm::FetchProgress, &w, [&](int index, const QString&) {
+    progress.push_back(index);
+    auto* dialog = w.findChild<QProgressDialog*>("FetchProgressDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->labelText().indexOf(QString("(%1 of 8)").arg(index + 1)), -1);
+    if (index == 2) {
+      auto* cancel = dialog->findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      cancel->click();  // as the user does, while the third list is on its way
+    }
+  });
+  w.SpkToolbar1->FetchButton->click();
+  EXPECT_EQ(progress, (std::vector<int>{0, 1, 2}));
+  for (size_t i = 0; i < kPriceListCount; ++i) {
+    const std::string file = std::string(PriceListKeys[i]) + ".csv";
+    EXPECT_EQ(ReadData(file), i < 3 ? Served(file) : "old copy\n") << file;
+  }
+  EXPECT_FALSE(w.findChild<QProgressDialog*>("FetchProgressDialog")->isVisible());
+}
+
+TEST_F(FetchTest, AListThatCannotReplaceItsCopyIsNamedAndTheOthersArrive) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv", "Plan,DB\r\n");
+  fs::create_directories(DataDir() / "stravo.csv");  // a folder in the copy's place
+  TpricoraForm& w = Start(ServiceSettings());
+  dialogs.messages.clear();
+  w.FetchButtonClick();
+  EXPECT_EQ(ReadData("mailshift.csv"), Served("mailshift.csv"));
+  EXPECT_TRUE(fs::is_directory(DataDir() / "stravo.csv"));
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_NE(dialogs.messages[0].indexOf("stravo.csv"), -1);
+}
+
+TEST_F(FetchTest, WithoutTheNetworkNothingIsRequested) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv", "Plan,DB\r\nOld,1\r\n");
+  DeploymentSettings settings = ServiceSettings();
+  prober.answering.clear();
+  TpricoraForm& w = Start(settings);
+  w.FetchButtonClick();
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
+  EXPECT_TRUE(service_->Requests().empty());
+  EXPECT_EQ(ReadData("dealerdesk.csv"), "Plan,DB\r\nOld,1\r\n");
+}
+
+}  // namespace
+}  // namespace pricora::testing
