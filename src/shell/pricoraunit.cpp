@@ -61,6 +61,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
   Timer30S->setInterval(30000);
   connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
   BuildFetchProgressDialog();
+  BuildDebugMenu();
 
   WireEvents();
   FormCreate();

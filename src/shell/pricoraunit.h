@@ -13,6 +13,7 @@
 #include "shell/mainribbon.h"
 
 class QAction;
+class QMenu;
 class QPainter;
 class QProgressDialog;
 class QTabWidget;
@@ -104,6 +105,8 @@ class TpricoraForm : public QMainWindow {
   void StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect);
   void SpkPaneSettingsMoreOptionsButtonClick();
   void zorvanepanelinkbuttons(RibbonSmallButton* button);
+  void Panel3DblClick();
+  void MenuItem1Click();
   void saveHostingButtonClick() { saveHosting(); }
   void SaveButtonClick() { saveHosting(); }
 
@@ -127,6 +130,7 @@ class TpricoraForm : public QMainWindow {
   void DescribeNetworkPanel();
   void ProvisionMissingTlsLibraries();
   void BuildFetchProgressDialog();
+  void BuildDebugMenu();
   // Shows that list `index` of the fetch is being requested.
   void ShowFetchProgress(int index, const QString& name);
 
@@ -141,6 +145,10 @@ class TpricoraForm : public QMainWindow {
   std::thread timer_worker_;
   bool timer_check_running_ = false;
   QProgressDialog* FetchProgressDialog;
+  // The hidden "Enable Debug" menu, attached to the Dealerdesk input strip
+  // from its seventh double-click on.
+  QMenu* DebugPopupMenu;
+  QAction* MenuItem1;
 };
 
 }  // namespace pricora

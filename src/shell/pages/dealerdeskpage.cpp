@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -57,6 +59,7 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   lower->addWidget(CalculationStringGrid, 1);
   Splitter1->addWidget(Panel2);
   Splitter1->setSizes({200, 237});
+  Panel3->installEventFilter(this);
 
   // The sites input is disabled and read by nothing, yet a change still counts.
   for (QSpinBox* spin : {clientSpinEdit, dbSpinEdit, sitesSpinEdit}) {
@@ -69,6 +72,29 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
     return TryStrToInt(text, value) ? text : std::string("0");
   };
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
+}
+
+bool DealerDeskPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel3 && event->type() == QEvent::MouseButtonDblClick) {
+    // Only the strip counts: a double-click on a spin edit (the disabled one
+    // included, whose clicks reach the strip) belongs to that input.
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    QWidget* hit = Panel3->childAt(at);
+    bool on_input = false;
+    for (QWidget* w = hit; w != nullptr && w != Panel3; w = w->parentWidget()) {
+      if (qobject_cast<QSpinBox*>(w) != nullptr) on_input = true;
+    }
+    if (!on_input) emit StripDoubleClicked();
+  }
+  return Page::eventFilter(watched, event);
+}
+
+void DealerDeskPage::AttachStripMenu(QMenu* menu) {
+  if (strip_menu_ == menu) return;
+  strip_menu_ = menu;
+  Panel3->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Panel3, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { strip_menu_->popup(Panel3->mapToGlobal(at)); });
 }
 
 bool DealerDeskPage::ShowPriceTable(const std::string& csv_text,

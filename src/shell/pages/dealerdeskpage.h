@@ -8,6 +8,7 @@
 #include "shell/pages/page.h"
 
 class QLabel;
+class QMenu;
 class QSpinBox;
 class QSplitter;
 
@@ -28,7 +29,15 @@ class DealerDeskPage : public Page {
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
   std::optional<std::string> Recalculate();
+  // Makes `menu` the context menu of the input strip (again: no change).
+  void AttachStripMenu(QMenu* menu);
+  QMenu* StripMenu() const { return strip_menu_; }
 
+ signals:
+  // The strip itself was double-clicked, not one of its inputs.
+  void StripDoubleClicked();
+
+ public:
   QWidget* Panel4;
   QSplitter* Splitter1;
   QWidget* Panel1;
@@ -42,6 +51,12 @@ class DealerDeskPage : public Page {
   QLabel* Label3;
   QSpinBox* sitesSpinEdit;
   StringGrid* CalculationStringGrid;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QMenu* strip_menu_ = nullptr;
 };
 
 }  // namespace pricora
