@@ -55,6 +55,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
   connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
 
   WireEvents();
+  WireExports();
   FormCreate();
   Timer30S->start();
 }

@@ -27,6 +27,8 @@ class DealerDeskPage : public Page {
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
   std::optional<std::string> Recalculate();
+  // "3 clients, 45 databases".
+  std::vector<std::string> InputsInWords() const override;
 
   QWidget* Panel4;
   QSplitter* Splitter1;
