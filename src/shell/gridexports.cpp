@@ -52,33 +52,32 @@ void GridExports::Attach(const ExportSource& source) {
   QAction* print = AddAction(grid, "PrintAction", "&Print\u2026", "Print the page on one sheet");
   print->setShortcut(QKeySequence::Print);
   connect(print, &QAction::triggered, this, [this, source] { Print(source); });
-  connect(AddAction(grid, "SavePdfAction", "Save as P&DF\u2026",
-                    "Save the page's sheet as a PDF file"),
-          &QAction::triggered, this, [this, source] { SavePdf(source); });
+  connect(
+      AddAction(grid, "SavePdfAction", "Save as P&DF\u2026", "Save the page's sheet as a PDF file"),
+      &QAction::triggered, this, [this, source] { SavePdf(source); });
   if (!source.vat_totals) return;
 
   QAction* vat = AddAction(grid, "VATAllCountriesAction", "&VAT in all countries\u2026",
                            "Show the totals with the VAT of every country");
   connect(vat, &QAction::triggered, this, [this, source] { ShowVATInAllCountries(source); });
   // Offered only while the grid ends with its totals.
-  connect(grid, &StringGrid::ContextMenuAboutToShow, vat, [vat, grid] {
-    vat->setEnabled(GridNetTotals(grid->Table()).has_value());
-  });
+  connect(grid, &StringGrid::ContextMenuAboutToShow, vat,
+          [vat, grid] { vat->setEnabled(GridNetTotals(grid->Table()).has_value()); });
   // An open window follows its page's recalculations and the VAT country.
   connect(grid->model(), &QAbstractItemModel::modelReset, this,
           [this, source] { RefreshVATCountries(source); });
 }
 
 QString GridExports::ProposedPath(const ExportSource& source, const char* extension) const {
-  return QString::fromStdString(GetUserDocumentsDir() +
-                                ExportFileName(source.page.toStdString(),
-                                               Today().toStdString(), extension));
+  return QString::fromStdString(GetUserDocumentsDir() + ExportFileName(source.page.toStdString(),
+                                                                       Today().toStdString(),
+                                                                       extension));
 }
 
 bool GridExports::Save(const QString& path, const std::string& contents) {
   if (std::optional<std::string> reason = WriteFileAtomically(path.toStdString(), contents)) {
-    if (dialogs_ != nullptr) dialogs_->ShowMessage("Cannot save " + path + ": " +
-                                                   QString::fromStdString(*reason));
+    if (dialogs_ != nullptr)
+      dialogs_->ShowMessage("Cannot save " + path + ": " + QString::fromStdString(*reason));
     return false;
   }
   return true;
@@ -86,8 +85,8 @@ bool GridExports::Save(const QString& path, const std::string& contents) {
 
 bool GridExports::ExportCsv(const ExportSource& source) {
   if (dialogs_ == nullptr) return false;
-  const QString path = dialogs_->AskSaveFileName("Export CSV", ProposedPath(source, "csv"),
-                                                 "CSV files (*.csv)");
+  const QString path =
+      dialogs_->AskSaveFileName("Export CSV", ProposedPath(source, "csv"), "CSV files (*.csv)");
   if (path.isEmpty()) return false;
   return Save(path, SaveGridToCsv(source.grid->Table()));
 }
@@ -127,8 +126,8 @@ QByteArray GridExports::PdfOf(const ExportSource& source) const {
 
 bool GridExports::SavePdf(const ExportSource& source) {
   if (dialogs_ == nullptr) return false;
-  const QString path = dialogs_->AskSaveFileName("Save as PDF", ProposedPath(source, "pdf"),
-                                                 "PDF files (*.pdf)");
+  const QString path =
+      dialogs_->AskSaveFileName("Save as PDF", ProposedPath(source, "pdf"), "PDF files (*.pdf)");
   if (path.isEmpty()) return false;
   const QByteArray pdf = PdfOf(source);
   if (pdf.isEmpty()) {
@@ -147,8 +146,8 @@ bool GridExports::Print(const ExportSource& source) {
   printer.setCreator("Pricora");
   if (!dialogs_->AskPrint(printer)) return false;
   if (!PaintSheet(printer, SheetOf(source))) {
-    const QString where = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                             : printer.outputFileName();
+    const QString where =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     dialogs_->ShowMessage("Cannot print " + source.page + " on " + where);
     return false;
   }

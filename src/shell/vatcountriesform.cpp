@@ -1,9 +1,9 @@
 #include "shell/vatcountriesform.h"
 
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/gui/stringgrid.h"
@@ -33,7 +33,6 @@ TVATCountriesForm::TVATCountriesForm(QWidget* owner) : QDialog(owner) {
   buttons->setObjectName("CloseButtons");
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  resize(560, 340);
 }
 
 void TVATCountriesForm::ShowTable(const QString& page, const VATCountriesTable& table,
@@ -49,11 +48,15 @@ void TVATCountriesForm::ShowTable(const QString& page, const VATCountriesTable& 
   if (table.chosen_row > 0) {
     VATCountriesGrid->setCurrentIndex(VATCountriesGrid->model()->index(table.chosen_row - 1, 0));
   }
-  // Wide enough for every column, so that no figure hides behind a scroll bar.
+  // Large enough for every column and country, so that no figure hides
+  // behind a scroll bar.
   int width = 0;
   for (int col = 0; col < table.grid.ColCount(); ++col) width += table.grid.ColumnWidth(col);
-  const int frame = 20 + VATCountriesGrid->verticalScrollBar()->sizeHint().width();
-  if (this->width() < width + frame) resize(width + frame, height());
+  const int rows_height = VATCountriesGrid->horizontalHeader()->sizeHint().height() +
+                          VATCountriesGrid->verticalHeader()->defaultSectionSize() *
+                              (table.grid.RowCount() - 1);
+  VATCountriesGrid->setMinimumSize(width + 4, rows_height + 4);
+  adjustSize();
 }
 
 void TVATCountriesForm::ShowNoTotals(const QString& page) {

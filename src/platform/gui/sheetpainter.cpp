@@ -19,11 +19,15 @@ constexpr double kTableSize = 9;
 constexpr double kSmallestTableSize = 6;
 constexpr double kCellPadding = 5;
 constexpr double kFooterSize = 8;
+constexpr double kNarrowestAmount = 48;
 
 QFont SheetFont(double size, bool bold = false) {
   QFont font("DejaVu Sans");
   font.setPixelSize(std::max(1, static_cast<int>(size + 0.5)));
   font.setBold(bold);
+  // No "fi" and the like joined into one ligature glyph: a PDF reader could
+  // not find or copy such words letter by letter.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
@@ -50,11 +54,27 @@ std::vector<double> NaturalWidths(const TextGrid& table, double size) {
   return widths;
 }
 
+// Amount columns as wide as the widest of them, so that the figures stand in
+// even columns; where that does not fit, each keeps its own width.
+std::vector<double> EvenAmountWidths(std::vector<double> widths, const std::vector<bool>& amounts,
+                                     double width) {
+  double widest = kNarrowestAmount;
+  for (size_t col = 0; col < widths.size(); ++col) {
+    if (amounts[col]) widest = std::max(widest, widths[col]);
+  }
+  std::vector<double> even = widths;
+  for (size_t col = 0; col < even.size(); ++col) {
+    if (amounts[col]) even[col] = widest;
+  }
+  return std::accumulate(even.begin(), even.end(), 0.0) <= width ? even : widths;
+}
+
 TableLayout LayOutTable(const TextGrid& table, double width) {
   TableLayout layout;
+  const std::vector<bool> amounts = AmountColumns(table);
   for (double size = kTableSize; size >= kSmallestTableSize; size -= 0.5) {
     layout.size = size;
-    layout.widths = NaturalWidths(table, size);
+    layout.widths = EvenAmountWidths(NaturalWidths(table, size), amounts, width);
     if (std::accumulate(layout.widths.begin(), layout.widths.end(), 0.0) <= width) break;
   }
   const double total = std::accumulate(layout.widths.begin(), layout.widths.end(), 0.0);
@@ -91,7 +111,8 @@ class SheetPainter {
     } while (first <= rows);
     const double last_top = pages.size() == 1 ? HeadingHeight() : 0;
     const double used = last_top + table_.row_height * (pages.back().second + 1);
-    if (sheet_.vat && used + VATHeight() > area_.height() - footer_room) pages.emplace_back(first, 0);
+    if (sheet_.vat && used + VATHeight() > area_.height() - footer_room)
+      pages.emplace_back(first, 0);
     return pages;
   }
 
@@ -171,8 +192,7 @@ class SheetPainter {
   }
 
   double PaintTable(double y, int first_row, int row_count) {
-    const double width =
-        std::accumulate(table_.widths.begin(), table_.widths.end(), 0.0);
+    const double width = std::accumulate(table_.widths.begin(), table_.widths.end(), 0.0);
     const double h = table_.row_height;
     p_.setPen(Qt::NoPen);
     p_.setBrush(QColor(0xe4, 0xea, 0xf1));

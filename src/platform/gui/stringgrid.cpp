@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -173,14 +173,14 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringG
 
   // The shortcuts work while the grid (or its cell editor) has the focus only,
   // so that every grid copies its own cells; an open editor copies its text.
-  CopyAction = new QAction("Copy", this);
+  CopyAction = new QAction("&Copy", this);
   CopyAction->setObjectName("CopyAction");
   CopyAction->setShortcut(QKeySequence::Copy);
   CopyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   CopyAction->setStatusTip("Copy the selected cells as tab-separated text");
   connect(CopyAction, &QAction::triggered, this, &StringGrid::CopySelection);
   addAction(CopyAction);
-  SelectAllAction = new QAction("Select All", this);
+  SelectAllAction = new QAction("Select &All", this);
   SelectAllAction->setObjectName("SelectAllAction");
   SelectAllAction->setShortcut(QKeySequence::SelectAll);
   SelectAllAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
