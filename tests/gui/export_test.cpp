@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QWindow>
@@ -67,6 +68,26 @@ TEST_F(ExportTest, CopiesTheRowTitlesOfTheDealerdeskGrids) {
   results->clearSelection();
   results->CopyAction->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(ExportTest, AnOpenCellEditorCopiesItsOwnText) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 1);
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  StringGrid* prices = w.DealerDeskSheet->PriceStringGrid;
+  prices->setFocus();
+  prices->setCurrentIndex(prices->model()->index(0, 1));
+  QTest::keyClick(prices, Qt::Key_F2);
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : prices->viewport()->findChildren<QLineEdit*>()) {
+    if (e->isVisible()) editor = e;
+  }
+  ASSERT_NE(editor, nullptr);
+  editor->setText("12.75");
+  editor->setSelection(0, 2);
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "12");
 }
 
 // What a grid's context menu offers: item names as a screen reader reads them,

@@ -322,6 +322,9 @@ TEST_F(ExportTest, SavesPictures) {
   w.Exports->VATCountriesForm()->close();
 
   w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  w.StravoSheet->StravoIntegrationsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  w.DealerDeskSheet->clientSpinEdit->setValue(3);
+  w.DealerDeskSheet->dbSpinEdit->setValue(45);
   const struct {
     int page;
     StringGrid* grid;
