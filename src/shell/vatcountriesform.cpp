@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/gui/stringgrid.h"
 #include "pricing/export.h"
@@ -49,13 +50,14 @@ void TVATCountriesForm::ShowTable(const QString& page, const VATCountriesTable& 
     VATCountriesGrid->setCurrentIndex(VATCountriesGrid->model()->index(table.chosen_row - 1, 0));
   }
   // Large enough for every column and country, so that no figure hides
-  // behind a scroll bar.
+  // behind a scroll bar; only the widest table (Stravo's ten columns) may
+  // need one on a small screen.
   int width = 0;
   for (int col = 0; col < table.grid.ColCount(); ++col) width += table.grid.ColumnWidth(col);
-  const int rows_height = VATCountriesGrid->horizontalHeader()->sizeHint().height() +
-                          VATCountriesGrid->verticalHeader()->defaultSectionSize() *
-                              (table.grid.RowCount() - 1);
-  VATCountriesGrid->setMinimumSize(width + 4, rows_height + 4);
+  const int rows_height =
+      VATCountriesGrid->horizontalHeader()->sizeHint().height() +
+      VATCountriesGrid->verticalHeader()->defaultSectionSize() * (table.grid.RowCount() - 1);
+  VATCountriesGrid->setMinimumSize(std::min(width + 4, 1000), rows_height + 4);
   adjustSize();
 }
 
