@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev
   locales fonts-dejavu-core openssl
+  poppler-utils
 )
 
 SUDO=()

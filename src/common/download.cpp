@@ -48,7 +48,7 @@ bool WriteAll(int fd, const std::string& data) {
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& data) {
   const std::string why_prefix = "Cannot write " + path + ": ";
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return why_prefix + "it is a folder";
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return why_prefix + std::strerror(EISDIR);
 
   std::string temp;
   int fd = -1;

@@ -4,6 +4,7 @@
 // tests can answer and watch them without a person or a browser.
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace pricora {
@@ -17,6 +18,14 @@ class Dialogs {
   virtual void ShowMessage(const QString& text) = 0;
   // Hands a URL to the default web browser; an empty URL is never opened.
   virtual void OpenUrl(const QString& url) = 0;
+  // Save-file dialog titled `title` that proposes the path `proposed` and lists
+  // the files `filter` names ("CSV files (*.csv)"). Returns the chosen path,
+  // empty when the user cancels.
+  virtual QString AskSaveFileName(const QString& title, const QString& proposed,
+                                  const QString& filter) = 0;
+  // Print dialog over `printer`, which it sets up (printer, pages, paper);
+  // true when the user asks to print.
+  virtual bool AskPrint(QPrinter& printer) = 0;
 };
 
 // The real dialogs, as message boxes over `parent`.
@@ -27,6 +36,9 @@ class MessageBoxDialogs : public Dialogs {
   bool AskOkCancel(const QString& text) override;
   void ShowMessage(const QString& text) override;
   void OpenUrl(const QString& url) override;
+  QString AskSaveFileName(const QString& title, const QString& proposed,
+                          const QString& filter) override;
+  bool AskPrint(QPrinter& printer) override;
 
  private:
   QWidget* parent_;

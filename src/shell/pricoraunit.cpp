@@ -64,6 +64,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
   BuildDebugMenu();
 
   WireEvents();
+  WireExports();
   FormCreate();
   Timer30S->start();
 }

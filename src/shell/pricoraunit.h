@@ -25,6 +25,7 @@ class DashboardPage;
 class DealerDeskPage;
 class Dialogs;
 class DebugPage;
+class GridExports;
 class MailShiftPage;
 class NetworkProber;
 class OwnerDrawStatusBar;
@@ -91,6 +92,8 @@ class TpricoraForm : public QMainWindow {
   DebugPage* DebugSheet;
   OwnerDrawStatusBar* StatusBar1;
   QTimer* Timer30S;
+  // Export, print, PDF and all-countries VAT of the pages' grids.
+  GridExports* Exports = nullptr;
 
   // Event handlers.
   void FormCreate();
@@ -121,6 +124,8 @@ class TpricoraForm : public QMainWindow {
   void BuildPages();
   void BuildStatusBar();
   void WireEvents();
+  // Gives the dashboard and every result grid their ways out (pricoraexports.cpp).
+  void WireExports();
   void SetFormatSettings();
   // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
   std::string SelectedCountryName() const;

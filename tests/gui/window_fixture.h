@@ -2,6 +2,7 @@
 // A main window started in a private home folder, with dialogs the test answers.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
 #include <QString>
 #include <condition_variable>
 #include <filesystem>
@@ -35,11 +36,33 @@ class FakeDialogs : public Dialogs {
   }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
   void OpenUrl(const QString& url) override { opened.push_back(url); }
+  // Records the proposed path and answers with `save_as` (empty: cancel).
+  QString AskSaveFileName(const QString& title, const QString& proposed,
+                          const QString& filter) override {
+    save_questions.push_back({title, proposed, filter});
+    return save_as;
+  }
+  // Answers like a print dialog set to print into the PDF file `print_to`
+  // (empty: cancel).
+  bool AskPrint(QPrinter& printer) override {
+    ++print_questions;
+    if (print_to.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(print_to);
+    return true;
+  }
 
+  struct SaveQuestion {
+    QString title, proposed, filter;
+  };
   bool answer_ok = false;
+  QString save_as;
+  QString print_to;
   std::vector<QString> questions;
   std::vector<QString> messages;
   std::vector<QString> opened;
+  std::vector<SaveQuestion> save_questions;
+  int print_questions = 0;
 };
 
 // Network probes answered by the test: echoes to the hosts in `answering`

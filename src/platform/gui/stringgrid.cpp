@@ -1,12 +1,21 @@
 #include "platform/gui/stringgrid.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <set>
+
+#include "common/gridexport.h"
 
 namespace pricora {
 
@@ -53,6 +62,13 @@ class StringGridModel : public QAbstractTableModel {
         return {};
       case Qt::ForegroundRole:
         if (IsFixed(index.column())) return grid_->palette().brush(QPalette::ButtonText);
+        return {};
+      case Qt::FontRole:
+        if (index.row() + 1 == grid_->bold_row_) {
+          QFont bold = grid_->font();
+          bold.setBold(true);
+          return bold;
+        }
         return {};
       default:
         return {};
@@ -136,8 +152,9 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringG
   setModel(model_);
   setItemDelegate(new StringGridDelegate(this));
   setFrameShape(QFrame::NoFrame);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // Blocks of cells, so that a reseller can take out just the figures needed.
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   // Tab leaves the grid like it leaves any other control.
@@ -153,6 +170,23 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringG
   connect(horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int col, int, int new_width) { ColumnResized(col, new_width); });
   ApplyColumnWidths();
+
+  // The shortcuts work while the grid (or its cell editor) has the focus only,
+  // so that every grid copies its own cells; an open editor copies its text.
+  CopyAction = new QAction("&Copy", this);
+  CopyAction->setObjectName("CopyAction");
+  CopyAction->setShortcut(QKeySequence::Copy);
+  CopyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  CopyAction->setStatusTip("Copy the selected cells as tab-separated text");
+  connect(CopyAction, &QAction::triggered, this, &StringGrid::CopySelection);
+  addAction(CopyAction);
+  SelectAllAction = new QAction("Select &All", this);
+  SelectAllAction->setObjectName("SelectAllAction");
+  SelectAllAction->setShortcut(QKeySequence::SelectAll);
+  SelectAllAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  SelectAllAction->setStatusTip("Select every row of the grid");
+  connect(SelectAllAction, &QAction::triggered, this, &QAbstractItemView::selectAll);
+  addAction(SelectAllAction);
 }
 
 StringGrid::~StringGrid() = default;
@@ -219,6 +253,66 @@ bool StringGrid::SaveToCsvFile(const std::string& path) const {
   const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
   file.close();
   return written == static_cast<qint64>(text.size()) && file.error() == QFileDevice::NoError;
+}
+
+std::vector<GridCell> StringGrid::SelectedCells() const {
+  std::vector<GridCell> cells;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+    cells.push_back({index.column(), index.row() + 1});
+  }
+  return cells;
+}
+
+QString StringGrid::SelectedText() const {
+  return QString::fromStdString(SelectionAsTabText(model_->table, SelectedCells()));
+}
+
+void StringGrid::CopySelection() {
+  // Nothing selected copies nothing, rather than emptying the clipboard.
+  const QString text = SelectedText();
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void StringGrid::SelectWholeRows() {
+  std::set<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.insert(index.row());
+  if (rows.empty() && currentIndex().isValid()) rows.insert(currentIndex().row());
+  QItemSelection whole;
+  for (int row : rows) {
+    whole.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+  }
+  selectionModel()->select(whole, QItemSelectionModel::Select);
+}
+
+void StringGrid::SetBoldRow(int row) {
+  bold_row_ = row;
+  Refresh();
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+  // Shift+Space selects the current rows whole, as in a spreadsheet; it must
+  // not start an edit with a space.
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ShiftModifier) {
+    SelectWholeRows();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void StringGrid::contextMenuEvent(QContextMenuEvent* event) {
+  emit ContextMenuAboutToShow();
+  // From the keyboard the menu opens at the current cell, where the user looks.
+  QPoint at = event->globalPos();
+  if (event->reason() != QContextMenuEvent::Mouse && currentIndex().isValid()) {
+    at = viewport()->mapToGlobal(visualRect(currentIndex()).center());
+  }
+  QMenu menu(this);
+  menu.setObjectName("GridContextMenu");
+  menu.setAccessibleName(accessibleName() + " menu");
+  for (QAction* action : actions()) menu.addAction(action);
+  menu.exec(at);
+  event->accept();
 }
 
 void StringGrid::commitData(QWidget* editor) {

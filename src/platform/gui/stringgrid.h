@@ -1,6 +1,8 @@
 #pragma once
 // A string grid over a model/view table: shows a TextGrid (title row as the
 // header, an optional fixed first column of row titles), with CSV load and save.
+// Cells are selected in blocks with the mouse or the keyboard and copied as
+// tab-separated text; the grid's actions form its context menu.
 #include <QTableView>
 #include <functional>
 #include <string>
@@ -9,9 +11,12 @@
 
 #include "common/textgrid.h"
 
+class QAction;
+
 namespace pricora {
 
 class StringGridModel;
+struct GridCell;
 
 class StringGrid : public QTableView {
   Q_OBJECT
@@ -41,6 +46,21 @@ class StringGrid : public QTableView {
   bool LoadFromCsvFile(const std::string& path);
   bool SaveToCsvFile(const std::string& path) const;
 
+  // The selected cells (TextGrid rows), their text as a spreadsheet pastes it
+  // (see SelectionAsTabText), and that text put on the clipboard.
+  std::vector<GridCell> SelectedCells() const;
+  QString SelectedText() const;
+  void CopySelection();
+  // Selects the rows of the selected cells whole, the way Shift+Space does.
+  void SelectWholeRows();
+  // Shows TextGrid row `row` in bold, to mark it (-1: none).
+  void SetBoldRow(int row);
+
+  // "Copy" (Ctrl+C) and "Select All" (Ctrl+A); both are in the context menu,
+  // which lists every action of the grid in the order they were added.
+  QAction* CopyAction;
+  QAction* SelectAllAction;
+
   // Called with (col, row, new text) when an edit is committed; returns the text
   // that the cell keeps (the set-edit-text rule of a page).
   std::function<std::string(int, int, const std::string&)> set_edit_text;
@@ -50,8 +70,12 @@ class StringGrid : public QTableView {
  signals:
   // An edit of cell (col, row) has ended and its text is stored.
   void EditingDone(int col, int row);
+  // The context menu is about to open: actions may update whether they apply.
+  void ContextMenuAboutToShow();
 
  protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -64,6 +88,7 @@ class StringGrid : public QTableView {
 
   StringGridModel* model_;
   bool editable_ = false;
+  int bold_row_ = -1;
   bool applying_widths_ = false;
   // While an editor commits, EditingDone waits until the editor is closed, so a
   // handler that refreshes the grid does not pull the model out from under it.

@@ -12,6 +12,7 @@
 #include "common/numbers.h"
 #include "platform/gui/stringgrid.h"
 #include "pricing/dealerdesk.h"
+#include "pricing/export.h"
 #include "pricing/pricefiles.h"
 #include "shell/pages/pagekit.h"
 
@@ -111,6 +112,10 @@ std::optional<std::string> DealerDeskPage::Recalculate() {
   outcome.grid.fixed_width = CalculationStringGrid->Table().fixed_width;
   CalculationStringGrid->SetTable(std::move(outcome.grid));
   return outcome.error;
+}
+
+std::vector<std::string> DealerDeskPage::InputsInWords() const {
+  return DealerDeskInputsInWords(clientSpinEdit->value(), dbSpinEdit->value());
 }
 
 }  // namespace pricora

@@ -29,6 +29,8 @@ class DealerDeskPage : public Page {
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
   std::optional<std::string> Recalculate();
+  // "3 clients, 45 databases".
+  std::vector<std::string> InputsInWords() const override;
   // Makes `menu` the context menu of the input strip (again: no change).
   void AttachStripMenu(QMenu* menu);
   QMenu* StripMenu() const { return strip_menu_; }

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "platform/gui/stringgrid.h"
+#include "pricing/export.h"
 #include "pricing/pages.h"
 #include "shell/pages/pagekit.h"
 
@@ -42,6 +43,10 @@ std::optional<std::string> MailShiftPage::Recalculate(const std::vector<std::str
   return ShowOutcome(mailshiftgrid,
                      MailShiftCalculate(lines, mailshiftaccounts->value(), mailshiftdata->value()),
                      country);
+}
+
+std::vector<std::string> MailShiftPage::InputsInWords() const {
+  return MailShiftInputsInWords(mailshiftaccounts->value(), mailshiftdata->value());
 }
 
 }  // namespace pricora

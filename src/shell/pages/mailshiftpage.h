@@ -23,6 +23,8 @@ class MailShiftPage : public Page {
   // fault, if any; the rows before it stay.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
                                          const std::string& country);
+  // "10 e-mail accounts, 25000 MB".
+  std::vector<std::string> InputsInWords() const override;
 
   QLabel* Label6;
   QSpinBox* mailshiftaccounts;

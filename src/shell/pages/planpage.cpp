@@ -8,6 +8,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/stringgrid.h"
+#include "pricing/export.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"
 #include "shell/pages/pagekit.h"
@@ -113,6 +114,10 @@ std::optional<std::string> PlanPage::Recalculate(const std::vector<std::string>&
   return ShowOutcome(
       grid, PlanCalculate(lines, line, ComboText(plans), ComboText(support), accounts->value()),
       country);
+}
+
+std::vector<std::string> PlanPage::InputsInWords() const {
+  return PlanInputsInWords(ComboText(plans), accounts->value(), ComboText(support));
 }
 
 }  // namespace pricora

@@ -52,6 +52,8 @@ class PlanPage : public Page {
   // Returns the message of a fault, if any; the rows before it stay.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
                                          const std::string& country);
+  // "3 accounts, plan Basic" and the support plan.
+  std::vector<std::string> InputsInWords() const override;
 
   QLabel* PlanLabel;
   QComboBox* plans;

@@ -9,6 +9,7 @@
 
 #include "platform/gui/controls.h"
 #include "platform/gui/stringgrid.h"
+#include "pricing/export.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"
 #include "shell/pages/pagekit.h"
@@ -140,6 +141,12 @@ std::optional<std::string> StravoPage::Recalculate(const std::vector<std::string
     stravoStorageSizeLabel->setText(QString::fromStdString(*outcome.storage_label));
   }
   return ShowOutcome(StravoCalculationStringGrid, outcome, country);
+}
+
+std::vector<std::string> StravoPage::InputsInWords() const {
+  return StravoInputsInWords(ComboText(stravoServerCombo), ComboText(stravoStorageCombo),
+                             CheckListTicked(StravoAddonsCheckListBox),
+                             CheckListTicked(StravoIntegrationsCheckListBox));
 }
 
 }  // namespace pricora

@@ -30,6 +30,8 @@ class StravoPage : public Page {
   // without raising InputsChanged. Returns the message of a fault, if any.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
                                          const std::string& country);
+  // The chosen sizes and the ticked add-ons and integrations.
+  std::vector<std::string> InputsInWords() const override;
 
   QWidget* Panel5;
   QWidget* Panel10;

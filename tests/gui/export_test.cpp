@@ -1,0 +1,261 @@
+// Copying blocks of cells, the context menus of the grids, and CSV export.
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QWindow>
+
+#include "export_fixture.h"
+
+namespace pricora::testing {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST_F(ExportTest, CopiesABlockOrWholeRowsFromTheKeyboard) {
+  TpricoraForm& w = StartOnMailshift();
+  StringGrid* grid = w.MailShiftSheet->mailshiftgrid;
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QApplication::clipboard()->setText("before");
+
+  // Click the first cost, extend the block down by two with the keyboard.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(0, 1)).center());
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "20\n37.5\n57.5");
+
+  // Shift+Space widens the block to whole rows: the titles come along.
+  QTest::keyClick(grid, Qt::Key_Space, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "Services\tCost\n10 Accounts\t20\n25000 MB\t37.5\nFinal Cost\t57.5");
+
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "Services\tCost\n10 Accounts\t20\n25000 MB\t37.5\nFinal Cost\t57.5\nVAT 24%\t13.8\n"
+            "Total Cost (with 24% VAT)\t71.3");
+}
+
+TEST_F(ExportTest, CopiesTheRowTitlesOfTheDealerdeskGrids) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 1);
+  StringGrid* prices = w.DealerDeskSheet->PriceStringGrid;
+  prices->selectAll();
+  prices->CopyAction->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "Plan\tMonth (Cost)\tMonths (Cost)\tMonth (Sell)\tMonths (Sell)\tDB\tClients\n"
+            "Shared DB\t2.5\t12\t4\t12\t10\t1\nDedicated\t9.9\t12\t14\t12\t50\t1");
+
+  StringGrid* results = w.DealerDeskSheet->CalculationStringGrid;
+  results->setCurrentIndex(results->model()->index(1, 0));
+  results->SelectWholeRows();
+  results->CopyAction->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text().section('\n', 1),
+            QString::fromStdString(
+                "Dedicated\t" + results->Table().Cell(1, 2) + "\t" + results->Table().Cell(2, 2) +
+                "\t" + results->Table().Cell(3, 2) + "\t" + results->Table().Cell(4, 2) + "\t" +
+                results->Table().Cell(5, 2)));
+
+  // An empty selection leaves the clipboard alone.
+  QApplication::clipboard()->setText("kept");
+  results->clearSelection();
+  results->CopyAction->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(ExportTest, AnOpenCellEditorCopiesItsOwnText) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 1);
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  StringGrid* prices = w.DealerDeskSheet->PriceStringGrid;
+  prices->setFocus();
+  prices->setCurrentIndex(prices->model()->index(0, 1));
+  QTest::keyClick(prices, Qt::Key_F2);
+  QLineEdit* editor = nullptr;
+  for (QLineEdit* e : prices->viewport()->findChildren<QLineEdit*>()) {
+    if (e->isVisible()) editor = e;
+  }
+  ASSERT_NE(editor, nullptr);
+  editor->setText("12.75");
+  editor->setSelection(0, 2);
+  QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "12");
+}
+
+// What a grid's context menu offers: item names as a screen reader reads them,
+// with their shortcuts. The menu is opened as the context-menu key opens it.
+struct MenuItem {
+  QString name;
+  QString keys;
+  bool enabled;
+  bool operator==(const MenuItem&) const = default;
+};
+
+void PrintTo(const MenuItem& item, std::ostream* out) {
+  *out << '"' << item.name.toStdString() << "\" " << item.keys.toStdString()
+       << (item.enabled ? "" : " disabled");
+}
+
+std::vector<MenuItem> ContextMenuOf(StringGrid* grid) {
+  std::vector<MenuItem> items;
+  QTimer::singleShot(0, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; a != nullptr && i < a->childCount(); ++i) {
+      QAccessibleInterface* item = a->child(i);
+      if (item->role() == QAccessible::Separator) continue;
+      items.push_back({item->text(QAccessible::Name), item->text(QAccessible::Accelerator),
+                       !item->state().disabled});
+    }
+    menu->close();
+  });
+  // What the window system sends for the context-menu key.
+  grid->setFocus();
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+  QApplication::sendEvent(grid, &key);
+  return items;
+}
+
+TEST_F(ExportTest, EveryGridHasItsContextMenu) {
+  TpricoraForm& w = StartOnMailshift();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  const std::vector<MenuItem> copy = {{"Copy", "Ctrl+C", true}, {"Select All", "Ctrl+A", true}};
+  std::vector<MenuItem> out = copy;
+  // Items without a shortcut are reached by their underlined letter.
+  out.insert(out.end(), {{"Export CSV\u2026", "Alt+E", true},
+                         {"Print\u2026", "Ctrl+P", true},
+                         {"Save as PDF\u2026", "Alt+D", true}});
+  std::vector<MenuItem> vat = out;
+  vat.push_back({"VAT in all countries\u2026", "Alt+V", true});
+
+  const struct {
+    int page;
+    StringGrid* grid;
+    std::vector<MenuItem> items;
+  } cases[] = {
+      {0, w.DashboardSheet->dashboardgrid, out},
+      {1, w.DealerDeskSheet->PriceStringGrid, copy},
+      {1, w.DealerDeskSheet->CalculationStringGrid, out},
+      {2, w.StravoSheet->StravoCalculationStringGrid, vat},
+      {3, w.MailShiftSheet->mailshiftgrid, vat},
+      {4, w.WebNestSheet->grid, vat},
+      {5, w.NodeFarmSheet->grid, vat},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid->objectName().toStdString());
+    ShowPage(w, c.page);
+    EXPECT_EQ(ContextMenuOf(c.grid), c.items);
+  }
+}
+
+TEST_F(ExportTest, AllCountriesNeedTotalsToShow) {
+  TpricoraForm& w = StartWithPrices();
+  // The Webnest page has never been computed: its grid holds no totals yet.
+  StringGrid* grid = w.WebNestSheet->grid;
+  emit grid->ContextMenuAboutToShow();
+  EXPECT_FALSE(Action(grid, "VATAllCountriesAction")->isEnabled());
+  EXPECT_FALSE(w.Exports->ShowVATInAllCountries({grid, "Webnest", nullptr, true}));
+  ShowPage(w, 4);
+  emit grid->ContextMenuAboutToShow();
+  EXPECT_TRUE(Action(grid, "VATAllCountriesAction")->isEnabled());
+}
+
+TEST_F(ExportTest, ExportedCsvReadsBackAsTheGrid) {
+  TpricoraForm& w = StartOnMailshift();
+  w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  const struct {
+    int page;
+    StringGrid* grid;
+    const char* file;
+  } cases[] = {
+      {0, w.DashboardSheet->dashboardgrid, "Dashboard"},
+      {1, w.DealerDeskSheet->CalculationStringGrid, "Dealerdesk"},
+      {2, w.StravoSheet->StravoCalculationStringGrid, "Stravo"},
+      {3, w.MailShiftSheet->mailshiftgrid, "Mailshift"},
+      {5, w.NodeFarmSheet->grid, "Nodefarm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ShowPage(w, c.page);
+    const auto target = OutDir() / (std::string(c.file) + ".csv");
+    dialogs.save_as = QString::fromStdString(target.string());
+    Action(c.grid, "ExportCsvAction")->trigger();
+
+    const FakeDialogs::SaveQuestion& asked = dialogs.save_questions.back();
+    EXPECT_EQ(asked.title, "Export CSV");
+    EXPECT_EQ(
+        asked.proposed.toStdString(),
+        (root_ / "home" / "Documents" / (std::string(c.file) + "-" + Today() + ".csv")).string());
+    EXPECT_EQ(asked.filter, "CSV files (*.csv)");
+
+    TextGrid back;
+    back.fixed_cols = c.grid->Table().fixed_cols;
+    LoadGridFromCsv(back, ReadFile(target));
+    const TextGrid& shown = c.grid->Table();
+    ASSERT_EQ(back.ColCount(), shown.ColCount());
+    for (int col = 0; col < shown.ColCount(); ++col) {
+      EXPECT_EQ(back.ColumnTitle(col), shown.ColumnTitle(col));
+    }
+    ASSERT_EQ(back.RowCount(), shown.RowCount());
+    ASSERT_GT(shown.RowCount(), 1);
+    for (int r = 1; r < shown.RowCount(); ++r) EXPECT_EQ(back.RowCells(r), shown.RowCells(r));
+  }
+  EXPECT_EQ(ReadFile(OutDir() / "Mailshift.csv"),
+            "Services,Cost\r\n\"10 Accounts\",20\r\n\"25000 MB\",37.5\r\n\"Final Cost\",57.5\r\n"
+            "\"VAT 24%\",13.8\r\n\"Total Cost (with 24% VAT)\",71.3\r\n");
+  EXPECT_TRUE(dialogs.messages.empty());
+  // Only the files asked for: no temporary file stays behind.
+  EXPECT_EQ(Files(OutDir()),
+            (std::vector<std::string>{"Dashboard.csv", "Dealerdesk.csv", "Mailshift.csv",
+                                      "Nodefarm.csv", "Stravo.csv"}));
+}
+
+TEST_F(ExportTest, CancelledSaveWritesNothing) {
+  TpricoraForm& w = StartOnMailshift();
+  dialogs.save_as.clear();
+  EXPECT_FALSE(w.Exports->ExportCsv({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true}));
+  EXPECT_FALSE(w.Exports->SavePdf({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true}));
+  EXPECT_EQ(dialogs.save_questions.size(), 2u);
+  EXPECT_TRUE(Files(OutDir()).empty());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ExportTest, UnwritableTargetLeavesNothingAndSaysWhichFile) {
+  TpricoraForm& w = StartOnMailshift();
+  std::filesystem::create_directory(OutDir() / "taken.csv");
+  std::filesystem::create_directory(OutDir() / "taken.pdf");
+  const struct {
+    const char* action;
+    std::filesystem::path target;
+    const char* reason;
+  } cases[] = {
+      {"ExportCsvAction", OutDir() / "taken.csv", "Is a directory"},
+      {"ExportCsvAction", OutDir() / "missing" / "out.csv", "No such file or directory"},
+      {"SavePdfAction", OutDir() / "taken.pdf", "Is a directory"},
+      {"SavePdfAction", OutDir() / "missing" / "out.pdf", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    dialogs.messages.clear();
+    dialogs.save_as = QString::fromStdString(c.target.string());
+    Action(w.MailShiftSheet->mailshiftgrid, c.action)->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].toStdString(),
+              "Cannot write " + c.target.string() + ": " + c.reason);
+    EXPECT_EQ(Files(OutDir()), (std::vector<std::string>{"taken.csv", "taken.pdf"}));
+    EXPECT_TRUE(Files(OutDir() / "taken.csv").empty());
+  }
+}
+
+}  // namespace
+}  // namespace pricora::testing
