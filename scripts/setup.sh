@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev libssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev
   locales fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev file binutils
 )
 
 SUDO=()
