@@ -50,11 +50,13 @@ set(CPACK_PACKAGE_NAME pricora)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Zorvane)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Price calculator for resellers of Zorvane's services")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Pricora shows partners who resell Zorvane's hosting, storage and mail services what a \
-service costs them, what they charge for it and the profit, per month and for longer billing \
-periods, with totals including the VAT of one of eight European countries. The price lists \
-are downloaded from Zorvane's price-list service into the user's documents folder.")
+# Lines of the long description as Debian wraps them; CPack indents each one.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Pricora shows partners who resell Zorvane's hosting, storage and mail"
+  "services what a service costs them, what they charge for it and the profit,"
+  "per month and for longer billing periods, with totals including the VAT of"
+  "one of eight European countries. The price lists are downloaded from"
+  "Zorvane's price-list service into the user's documents folder.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER Zorvane)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${PRICORA_COMPANY_SITE_HOST}/software/pricora")
