@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libcpp-httplib-dev
   locales fonts-dejavu-core openssl
   poppler-utils
+  desktop-file-utils appstream dpkg-dev file binutils
 )
 
 SUDO=()

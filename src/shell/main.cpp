@@ -4,6 +4,7 @@
 #include "common/appdata.h"
 #include "common/folders.h"
 #include "common/settings.h"
+#include "platform/gui/imagelist.h"
 #include "shell/dialogs.h"
 #include "shell/pricoraunit.h"
 #include "shell/settingsformunit.h"
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
   // The program's title is its file's name, as its folders are: a renamed
   // program file is a program of that new name.
   app.setApplicationName(QString::fromStdString(pricora::GetAppTitle()));
+  // The main, About and Settings windows all show the program's icon. Wayland
+  // desktops take a window's icon from its desktop entry instead, found by this
+  // name (the installed entry's).
+  app.setWindowIcon(pricora::ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral(PRICORA_DESKTOP_ID));
 
   const pricora::DeploymentSettings settings = pricora::CompiledInSettings();
   pricora::MessageBoxDialogs dialogs;

@@ -127,4 +127,10 @@ QString LogoResource() {
   return QStringLiteral(":/icons/logo.svg");
 }
 
+QIcon ProgramIcon() {
+  // Rendered here rather than loaded as an SVG icon so that it needs no image
+  // plugin at run time, like the rest of the artwork.
+  return ImageList(256, {LogoResource()}).Icon(0);
+}
+
 }  // namespace pricora

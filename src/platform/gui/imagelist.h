@@ -39,5 +39,8 @@ const ImageList& SmallImageList();
 void InitResources();
 // Resource path of the Zorvane logo (SVG, square), for the About window.
 QString LogoResource();
+// The program's icon for every window: the logo at the sizes title bars and
+// task bars ask for.
+QIcon ProgramIcon();
 
 }  // namespace pricora
