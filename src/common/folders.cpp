@@ -145,7 +145,10 @@ bool CreateAppDirs(std::string* failure) {
   for (const std::string& folder : {GetCompanyDir(), GetAppDir(), GetDataDir()}) {
     if (DirExists(folder)) continue;
     result = MakeOneFolder(folder);
-    if (!result && failure != nullptr) *failure = folder + ": " + std::strerror(errno);
+    // The first folder that could not be made is the one to mend.
+    if (!result && failure != nullptr && failure->empty()) {
+      *failure = folder + ": " + std::strerror(errno);
+    }
   }
   return result;
 }

@@ -21,7 +21,8 @@ std::string GetAppTitle();     // same as GetExeNameOnly
 // Creates the company, application and data folders where missing (one level
 // each, never the documents folder). True when nothing had to be created,
 // otherwise the outcome of the last creation attempted.
-// `failure`, when given, receives "<folder>: <reason>" for the last failed creation.
+// `failure`, when given (and empty), receives "<folder>: <reason>" for the
+// first creation that failed: the one to mend.
 bool CreateAppDirs(std::string* failure = nullptr);
 
 // "<title with spaces as '-'>.config" in the application folder, else in the

@@ -27,6 +27,9 @@ struct Factor {
   double value;
   const std::string* text;
 };
+// " (price table, row 3)": the grid row of a bad price, as the user sees it.
+std::string Where(int row) { return " (price table, row " + std::to_string(row) + ")"; }
+
 std::string OverflowMessage(std::initializer_list<Factor> factors) {
   const std::string* culprit = factors.begin()->text;
   double furthest = -1;
@@ -39,7 +42,7 @@ std::string OverflowMessage(std::initializer_list<Factor> factors) {
       culprit = f.text;
     }
   }
-  return "\"" + *culprit + "\" is an invalid float";
+  return "\"" + QuoteForMessage(*culprit) + "\" is an invalid float";
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
         value[i] = StrToFloat(*text[i]);
       }
     } catch (const ConvertError& e) {
-      out.error = e.what();
+      out.error = e.what() + Where(r);
       return out;
     }
     const double mc = value[kMonthCost], nc = value[kMonthsCost];
@@ -128,7 +131,7 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       overflow = OverflowMessage({{ms, text[kMonthSell]}, {mc, text[kMonthCost]}});
     }
     if (overflow) {
-      out.error = *overflow;
+      out.error = *overflow + Where(r);
       return out;
     }
     result.SetCell(month_col, r, FormatFixed1(month));

@@ -27,6 +27,10 @@ struct CalcOutcome {
 // hold no database at all (a DB such as "0.0", or clients x DB equal to zero)
 // is shown the same way instead of dividing by zero.
 //
+// A price that does not parse, or an amount beyond the double range, stops the
+// calculation with "\"<price>\" is an invalid float (price table, row <r>)",
+// naming the price behind it; the rows before it are complete.
+//
 // When the price grid has price rows but lacks one of the six input titles, no
 // row is computed: the result holds the five titles and every row title, and
 // `error` names the first missing title in the order "Month (Cost)",

@@ -1,7 +1,10 @@
 #include "pricing/pages.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,16 +16,48 @@ namespace pricora {
 
 namespace {
 
+// " (webnest.csv, line 3)": where a bad price stands, when the file is known.
+std::string Where(const std::string& file, int line) {
+  if (file.empty() || line < 0) return "";
+  return " (" + file + ", line " + std::to_string(line + 1) + ")";
+}
+
+// "\"<text>\" is an invalid float" for a price that cannot stand as an amount.
+std::string InvalidFloat(const std::string& text, const std::string& file, int line) {
+  return "\"" + QuoteForMessage(text) + "\" is an invalid float" + Where(file, line);
+}
+
 // Column sums by the result grids' own rule: cells that do not parse as numbers
-// (empty monthly cells, "n/a" prices) add nothing.
-std::vector<std::string> ColumnTotals(const TextRows& rows, int first, int count) {
-  TextGrid grid;
-  for (const auto& row : rows) grid.AppendRow(row);
-  std::vector<std::string> totals;
+// (empty monthly cells, "n/a" prices) add nothing. A sum beyond the double
+// range is no total: the error names the largest price of that column and its
+// line (`row_lines` gives each row's line, -1 when unknown), never a silent 0.
+// `price_text` gives the price in the file behind a cell (the cell itself
+// where it holds the file's text).
+std::optional<std::string> ColumnTotals(
+    const TextRows& rows, const std::vector<int>& row_lines, const std::string& file, int first,
+    int count, std::vector<std::string>& totals,
+    const std::function<std::string(size_t row, int col)>& price_text) {
   for (int col = first; col < first + count; ++col) {
-    totals.push_back(FloatToStr(SumGridColumn(grid, col)));
+    double sum = 0;
+    size_t largest = 0;
+    double largest_size = -1;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      if (static_cast<size_t>(col) >= rows[r].size()) continue;
+      double value = 0;
+      if (!TryStrToFloat(rows[r][static_cast<size_t>(col)], value)) continue;
+      sum += value;
+      if (std::fabs(value) > largest_size) {
+        largest_size = std::fabs(value);
+        largest = r;
+      }
+    }
+    if (!std::isfinite(sum)) {
+      const int line = largest < row_lines.size() ? row_lines[largest] : -1;
+      return InvalidFloat(price_text(largest, col), file, line);
+    }
+    totals.push_back(FloatToStr(sum));
   }
-  return totals;
+  return std::nullopt;
 }
 
 bool IsSelected(const std::vector<std::string>& items, int index) {
@@ -75,28 +110,43 @@ std::vector<std::string> PriceRow(const std::string& name, const std::string& li
 // Rows of ticked add-ons or integrations: name, then fields 5 to 8 of its line.
 void AppendItemRows(const std::vector<std::string>& lines, const FieldLineIndex& by_name,
                     const std::vector<std::string>& items, const std::vector<bool>& ticks,
-                    TextRows& rows) {
+                    TextRows& rows, std::vector<int>& row_lines) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsTicked(ticks, i)) continue;
     const int line = by_name.Find(items[i]);
     if (line < 0) continue;
     rows.push_back(PriceRow(items[i], lines[static_cast<size_t>(line)], 5));
+    row_lines.push_back(line);
   }
 }
 
 // "3x Basic", annual price x A, monthly price x A (empty when the monthly field
-// holds no number). Throws ConvertError when the annual field does not parse.
-std::vector<std::string> PlanRow(const std::string& line, const std::string& name, int accounts) {
-  const std::string monthly_field = GetField(line, 3);
+// holds no number). Throws ConvertError when the annual field does not parse,
+// or when either amount lies beyond the double range.
+std::vector<std::string> PlanRow(const std::string& line_text, int line, const std::string& name,
+                                 int accounts, const std::string& file) {
+  const std::string monthly_field = GetField(line_text, 3);
   std::string monthly;
-  if (IsNumber(monthly_field)) monthly = FloatToStr(StrToFloat(monthly_field) * accounts);
-  const std::string annual = FloatToStr(StrToFloat(GetField(line, 2)) * accounts);
-  return {std::to_string(accounts) + "x " + name, annual, monthly};
+  double monthly_price = 0;
+  if (TryStrToFloat(monthly_field, monthly_price)) {
+    const double amount = monthly_price * accounts;
+    if (!std::isfinite(amount)) throw ConvertError(InvalidFloat(monthly_field, file, line));
+    monthly = FloatToStr(amount);
+  }
+  const std::string annual_field = GetField(line_text, 2);
+  double annual_price = 0;
+  if (!TryStrToFloat(annual_field, annual_price)) {
+    throw ConvertError(InvalidFloat(annual_field, file, line));
+  }
+  const double annual = annual_price * accounts;
+  if (!std::isfinite(annual)) throw ConvertError(InvalidFloat(annual_field, file, line));
+  return {std::to_string(accounts) + "x " + name, FloatToStr(annual), monthly};
 }
 
 }  // namespace
 
-StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const StravoInputs& in) {
+StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const StravoInputs& in,
+                              const std::string& file) {
   StravoOutcome out;
   out.server_index = in.server_index;
   out.storage_index = in.storage_index;
@@ -108,32 +158,43 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   ApplySizeFloor(lines, by_name, in.integrations, in.integration_ticked, in.storage_sizes,
                  out.storage_index);
 
+  std::vector<int> row_lines;
+  auto line_of = [&lines](const std::string* text) {
+    return static_cast<int>(text - lines.data());
+  };
   // With no server or storage size selected there is nothing to look up: the row
   // is left out and its label keeps its caption, as when the name has no line.
   if (const std::string* text =
           SelectedSizeLine(lines, by_size, in.server_sizes, out.server_index)) {
     out.rows.push_back(PriceRow(GetField(*text, 1), *text, 4));
+    row_lines.push_back(line_of(text));
     out.server_label = GetField(*text, 2) + " RAM\r\n" + GetField(*text, 3) + " Disk";
   }
   if (const std::string* text =
           SelectedSizeLine(lines, by_size, in.storage_sizes, out.storage_index)) {
     out.rows.push_back(PriceRow(GetField(*text, 1), *text, 3));
+    row_lines.push_back(line_of(text));
     out.storage_label = GetField(*text, 2);
   }
 
-  AppendItemRows(lines, by_name, in.addons, in.addon_ticked, out.rows);
-  AppendItemRows(lines, by_name, in.integrations, in.integration_ticked, out.rows);
+  AppendItemRows(lines, by_name, in.addons, in.addon_ticked, out.rows, row_lines);
+  AppendItemRows(lines, by_name, in.integrations, in.integration_ticked, out.rows, row_lines);
 
-  out.totals = ColumnTotals(out.rows, 1, 4);
+  out.error =
+      ColumnTotals(out.rows, row_lines, file, 1, 4, out.totals,
+                   [&out](size_t row, int col) { return out.rows[row][static_cast<size_t>(col)]; });
+  if (out.error) out.totals.clear();
   return out;
 }
 
-PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accounts, int megabytes) {
+PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accounts, int megabytes,
+                               const std::string& file) {
   PageOutcome out;
   if (lines.empty()) {
     out.totals = {"0"};
     return out;
   }
+  int line = 0;
   try {
     const int64_t per_account = StrToInt(GetField(lines[0], 1));
     out.rows.push_back({std::to_string(accounts) + " Accounts",
@@ -143,45 +204,61 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
       out.error = "The Mailshift price list has no data line";
       return out;
     }
+    line = 1;
     const int32_t block_mb = StrToInt(GetField(lines[1], 2));
-    const double block_price = StrToFloat(GetField(lines[1], 1));
+    const std::string price_text = GetField(lines[1], 1);
+    const double block_price = StrToFloat(price_text);
     if (block_mb == 0) {
       out.error = "The Mailshift price list gives a block size of 0";
       return out;
     }
     // The block count is not rounded up: part of a block costs part of its price.
     const double data_cost = (static_cast<double>(megabytes) / block_mb) * block_price;
+    const double total = static_cast<double>(per_account) * accounts + data_cost;
+    if (!std::isfinite(data_cost) || !std::isfinite(total)) {
+      out.error = InvalidFloat(price_text, file, 1);
+      return out;
+    }
     out.rows.push_back({std::to_string(megabytes) + " MB", FloatToStr(data_cost)});
 
     // The total adds the two amounts as shown, parsed back from their cells.
     out.totals = {FloatToStr(StrToFloat(out.rows[0][1]) + StrToFloat(out.rows[1][1]))};
   } catch (const ConvertError& e) {
-    out.error = e.what();
+    out.error = e.what() + Where(file, line);
   }
   return out;
 }
 
 PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
                           const std::string& plan_text, const std::string& support_text,
-                          int accounts) {
+                          int accounts, const std::string& file) {
   PageOutcome out;
   if (plan_line < 0 || static_cast<size_t>(plan_line) >= lines.size()) {
     out.totals = {"0", "0"};
     return out;
   }
+  std::vector<int> row_lines;
   try {
-    out.rows.push_back(PlanRow(lines[static_cast<size_t>(plan_line)], plan_text, accounts));
+    out.rows.push_back(
+        PlanRow(lines[static_cast<size_t>(plan_line)], plan_line, plan_text, accounts, file));
+    row_lines.push_back(plan_line);
     if (!support_text.empty() && support_text != "None") {
       const int line = FindLine(lines, 1, support_text);
       if (line >= 0) {
-        out.rows.push_back(PlanRow(lines[static_cast<size_t>(line)], support_text, accounts));
+        out.rows.push_back(
+            PlanRow(lines[static_cast<size_t>(line)], line, support_text, accounts, file));
+        row_lines.push_back(line);
       }
     }
   } catch (const ConvertError& e) {
     out.error = e.what();
     return out;
   }
-  out.totals = ColumnTotals(out.rows, 1, 2);
+  // The cells hold price x accounts; the message names the price itself.
+  out.error = ColumnTotals(out.rows, row_lines, file, 1, 2, out.totals, [&](size_t row, int col) {
+    return GetField(lines[static_cast<size_t>(row_lines[row])], col + 1);
+  });
+  if (out.error) out.totals.clear();
   return out;
 }
 

@@ -11,7 +11,8 @@ namespace pricora {
 using TextRows = std::vector<std::vector<std::string>>;
 
 struct PageOutcome {
-  // The rows written; when `error` is set, the rows written before it.
+  // The rows written; when `error` is set, the rows written before it (and,
+  // when only the totals failed, all rows).
   TextRows rows;
   // Net totals in column order (general number format); empty on error.
   std::vector<std::string> totals;
@@ -53,8 +54,11 @@ struct StravoOutcome : PageOutcome {
 // left out and its label stays std::nullopt. Labels: server "<field 2> RAM",
 // CR LF, "<field 3> Disk"; storage "<field 2>".
 // The four totals sum the cells of their column that parse as numbers ("0" when
-// none do); a price that does not parse is never an error here.
-StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const StravoInputs& inputs);
+// none do); a price that does not parse is never an error here. A sum beyond
+// the double range is: the error names the column's largest price as an
+// invalid float, with the file and line when `file` is given.
+StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const StravoInputs& inputs,
+                              const std::string& file = "");
 
 // accounts = A, megabytes = M. Rows {"<A> Accounts", P x A as a whole number}
 // with P the whole number in field 1 of line 0, and {"<M> MB", (M / B) x Q}
@@ -64,8 +68,10 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
 // list with one line stops after the accounts row with "The Mailshift price
 // list has no data line"; a block size of 0 stops there with "The Mailshift
 // price list gives a block size of 0". A number that does not parse stops with
-// its ConvertError message.
-PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accounts, int megabytes);
+// its ConvertError message, and so does a cost beyond the double range (naming
+// the block price); with `file` given, the message ends in " (<file>, line <n>)".
+PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accounts, int megabytes,
+                               const std::string& file = "");
 
 // Webnest and Nodefarm: the plan is priced from line `plan_line` of `lines`,
 // the very line its selector entry was read from (ParsePlanChoices gives it),
@@ -78,9 +84,12 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
 // columns, summing the cells that are numbers.
 // No plan selected (-1) or a line past the list gives no rows and the totals
 // "0", "0". A field 2 that does not parse stops with its ConvertError message,
-// keeping the rows before it; field 3 never stops the calculation.
+// keeping the rows before it; field 3 never stops the calculation for not
+// being a number. An amount or a total beyond the double range stops it too,
+// naming the price behind it as an invalid float (never a silent "INF" or 0).
+// With `file` given, such messages end in " (<file>, line <n>)", n counted from 1.
 PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
                           const std::string& plan_text, const std::string& support_text,
-                          int accounts);
+                          int accounts, const std::string& file = "");
 
 }  // namespace pricora

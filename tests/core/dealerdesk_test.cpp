@@ -146,7 +146,7 @@ TEST(DealerDesk, BadNumberStopsAndKeepsEarlierRows) {
   prices.SetCell(3, 2, "");  // MS of B: parsed before CL, so it is the one reported
   CalcOutcome out = DealerDeskCalculate(prices, 1, 5);
   ASSERT_TRUE(out.error);
-  EXPECT_EQ(*out.error, "\"\" is an invalid float");
+  EXPECT_EQ(*out.error, "\"\" is an invalid float (price table, row 2)");
   EXPECT_EQ(out.grid.RowCount(), 4);
   EXPECT_EQ(Results(out.grid, 1), (Cells{"1.0", "12.0", "2.0", "24.0", "12.0"}));
   EXPECT_EQ(out.grid.Cell(0, 2), "B");
@@ -156,7 +156,7 @@ TEST(DealerDesk, BadNumberStopsAndKeepsEarlierRows) {
   prices.SetCell(3, 2, "2");
   out = DealerDeskCalculate(prices, 1, 5);
   ASSERT_TRUE(out.error);
-  EXPECT_EQ(*out.error, "\"abc\" is an invalid float");
+  EXPECT_EQ(*out.error, "\"abc\" is an invalid float (price table, row 2)");
 }
 
 // Amounts beyond the double range are invalid numbers too: the message names
@@ -177,7 +177,7 @@ TEST(DealerDesk, AnAmountBeyondTheDoubleRangeStopsLikeABadNumber) {
     CalcOutcome out = DealerDeskCalculate(Prices({{"A", "1", "12", "2", "12", "10", "1"}, c.row}),
                                           1, c.databases);
     ASSERT_TRUE(out.error);
-    EXPECT_EQ(*out.error, c.message);
+    EXPECT_EQ(*out.error, std::string(c.message) + " (price table, row 2)");
     EXPECT_FALSE(Results(out.grid, 1)[0].empty());
     EXPECT_EQ(out.grid.RowCells(2), (Cells{"B", "", "", "", "", ""}));
   }

@@ -407,3 +407,58 @@ TEST(Plans, AnnualPriceThatIsNoNumberStops) {
 
 }  // namespace
 }  // namespace pricora
+
+namespace pricora {
+namespace {
+
+// Amounts and totals beyond the double range are invalid numbers that name the
+// price behind them and where it stands, never a silent "INF" or 0; the rows
+// computed before stay.
+TEST(Overflow, AmountsBeyondTheDoubleRangeNameTheirPrice) {
+  const struct {
+    const char* name;
+    PageOutcome out;
+    size_t rows;
+    const char* message;
+  } cases[] = {
+      {"plan annual", PlanCalculate({"plan,Basic,1e308,1"}, 0, "Basic", "None", 3, "webnest.csv"),
+       0, "\"1e308\" is an invalid float (webnest.csv, line 1)"},
+      {"plan monthly", PlanCalculate({"plan,Basic,1,1e308"}, 0, "Basic", "None", 3, "webnest.csv"),
+       0, "\"1e308\" is an invalid float (webnest.csv, line 1)"},
+      {"plan totals",
+       PlanCalculate({"server,N1,1e308,1", "serversupport,Care,1.5e308,1"}, 0, "N1", "Care", 1,
+                     "nodefarm.csv"),
+       2, "\"1.5e308\" is an invalid float (nodefarm.csv, line 2)"},
+      {"mailshift data",
+       MailShiftCalculate({"accounts,2", "data,1e308,1"}, 1, 25000, "mailshift.csv"), 1,
+       "\"1e308\" is an invalid float (mailshift.csv, line 2)"},
+      {"mailshift account price",
+       MailShiftCalculate({"accounts,abc", "data,1,1"}, 1, 1000, "mailshift.csv"), 0,
+       "\"abc\" is an invalid integer (mailshift.csv, line 1)"},
+      {"stravo totals",
+       [] {
+         StravoInputs in;
+         in.server_sizes = {"S1"};
+         in.server_index = 0;
+         in.storage_sizes = {"T1"};
+         in.storage_index = 0;
+         StravoOutcome out = StravoCalculate(
+             {"serversize,S1,x,y,1e308,1,1,1", "storagesize,T1,z,1.2e308,1,1,1"}, in, "stravo.csv");
+         return PageOutcome(out);
+       }(),
+       2, "\"1.2e308\" is an invalid float (stravo.csv, line 2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.out.error);
+    EXPECT_EQ(*c.out.error, c.message);
+    EXPECT_EQ(c.out.rows.size(), c.rows);
+    EXPECT_TRUE(c.out.totals.empty());
+    for (const auto& row : c.out.rows) {
+      for (const std::string& cell : row) EXPECT_EQ(cell.find("INF"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pricora

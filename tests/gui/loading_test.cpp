@@ -137,7 +137,7 @@ TEST_F(LoadingTest, AnUnparsableNumberStopsWithTheRowsBeforeItKept) {
   TpricoraForm& w = Start();
   ShowDealerdesk(w);
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0], "\"abc\" is an invalid float");
+  EXPECT_EQ(dialogs.messages[0], "\"abc\" is an invalid float (price table, row 2)");
   const TextGrid& g = w.DealerDeskSheet->CalculationStringGrid->Table();
   EXPECT_EQ(g.RowCells(1), (V{"Good", "0.0", "0.0", "0.0", "0.0", "0.0"}));
   EXPECT_EQ(g.RowCells(2), (V{"Bad", "", "", "", "", ""}));

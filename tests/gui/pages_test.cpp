@@ -118,7 +118,7 @@ TEST_F(PagesTest, AnUnparsablePlanPriceIsReportedAndTheRowsBeforeItStay) {
   EXPECT_TRUE(dialogs.messages.empty());
   w.WebNestSheet->support->setCurrentIndex(1);  // Gold
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages.back(), "\"lots\" is an invalid float");
+  EXPECT_EQ(dialogs.messages.back(), "\"lots\" is an invalid float (webnest.csv, line 2)");
   EXPECT_EQ(RowsOf(w.WebNestSheet->grid), (Rows{{"1x Basic", "60", "6"}}));
 }
 

@@ -41,7 +41,8 @@ MailShiftPage::MailShiftPage(QWidget* parent) : Page(parent) {
 std::optional<std::string> MailShiftPage::Recalculate(const std::vector<std::string>& lines,
                                                       const std::string& country) {
   return ShowOutcome(mailshiftgrid,
-                     MailShiftCalculate(lines, mailshiftaccounts->value(), mailshiftdata->value()),
+                     MailShiftCalculate(lines, mailshiftaccounts->value(), mailshiftdata->value(),
+                                        "mailshift.csv"),
                      country);
 }
 

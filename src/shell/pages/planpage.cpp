@@ -25,6 +25,7 @@ const PlanPageDesign kWebNestDesign = {"WebNestSheet",
                                        "webnestsupportcombo",
                                        "webnestsizeLabel",
                                        "webnestgrid",
+                                       "webnest.csv",
                                        "plan",
                                        "websupport",
                                        true,
@@ -40,6 +41,7 @@ const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
                                         "nodefarmsupportcombo",
                                         "nodeFarmSizeLabel",
                                         "nodefarmgrid",
+                                        "nodefarm.csv",
                                         "server",
                                         "serversupport",
                                         false,
@@ -111,9 +113,10 @@ std::optional<std::string> PlanPage::Recalculate(const std::vector<std::string>&
   const int entry = plans->currentIndex();
   const int line =
       entry >= 0 && entry < static_cast<int>(plan_lines_.size()) ? plan_lines_[entry] : -1;
-  return ShowOutcome(
-      grid, PlanCalculate(lines, line, ComboText(plans), ComboText(support), accounts->value()),
-      country);
+  return ShowOutcome(grid,
+                     PlanCalculate(lines, line, ComboText(plans), ComboText(support),
+                                   accounts->value(), design_.file),
+                     country);
 }
 
 std::vector<std::string> PlanPage::InputsInWords() const {

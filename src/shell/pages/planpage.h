@@ -28,6 +28,7 @@ struct PlanPageDesign {
   const char* support;         // "webnestsupportcombo"
   const char* size_label;      // "webnestsizeLabel"
   const char* grid;            // "webnestgrid"
+  const char* file;            // "webnest.csv", named in messages
   const char* plan_kind;       // "plan"
   const char* support_kind;    // "websupport"
   bool select_first_support;   // Webnest shows "None" chosen after a load

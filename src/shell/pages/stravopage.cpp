@@ -130,7 +130,7 @@ std::optional<std::string> StravoPage::Recalculate(const std::vector<std::string
     inputs.integrations.push_back(StravoIntegrationsCheckListBox->item(i)->text().toStdString());
     inputs.integration_ticked.push_back(CheckListIsTicked(StravoIntegrationsCheckListBox, i));
   }
-  StravoOutcome outcome = StravoCalculate(lines, inputs);
+  StravoOutcome outcome = StravoCalculate(lines, inputs, "stravo.csv");
   // The moves to the needed sizes are not user changes: they raise no signal.
   ComboSetIndex(stravoServerCombo, outcome.server_index);
   ComboSetIndex(stravoStorageCombo, outcome.storage_index);
