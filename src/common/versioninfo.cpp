@@ -16,7 +16,7 @@ const std::pair<const char*, const char*> kVersionStrings[] = {
     {"FileDescription",
      "Computes the cost of reselling Zorvane services, with fees and VAT, for all supported "
      "countries."},
-    {"LegalCopyright", "\u00a9 2025 zorvane, www.zorvane.example"},
+    {"LegalCopyright", "\u00a9 2026 zorvane, www.zorvane.example"},
     {"ProductName", "Zorvane Calculator"},
     {"Comments", "Hosting, Storage and Mail Your Customers Can Count On."},
     {"InternalName", "pricora"},

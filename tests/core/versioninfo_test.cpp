@@ -37,7 +37,7 @@ TEST(VersionInfoTest, StringTableTexts) {
             "Computes the cost of reselling Zorvane services, with fees and VAT, for all "
             "supported countries.");
   EXPECT_EQ(GetComments(), "Hosting, Storage and Mail Your Customers Can Count On.");
-  EXPECT_EQ(GetLegalCopyright(), "\u00a9 2025 zorvane, www.zorvane.example");
+  EXPECT_EQ(GetLegalCopyright(), "\u00a9 2026 zorvane, www.zorvane.example");
 }
 
 }  // namespace

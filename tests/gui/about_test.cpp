@@ -65,7 +65,7 @@ TEST_F(AboutTest, ShippedDataFillsEveryText) {
   EXPECT_EQ(about->AboutMoreButton->text(), "More Information");
   EXPECT_EQ(about->windowTitle(),
             "Zorvane - Hosting, storage and mail your customers can count on.");
-  EXPECT_EQ(about->CopyrightLabel->text(), "\u00a9 2025 zorvane, www.zorvane.example");
+  EXPECT_EQ(about->CopyrightLabel->text(), "\u00a9 2026 zorvane, www.zorvane.example");
   EXPECT_FALSE(about->AboutMoreButton->isHidden());
   EXPECT_FALSE(about->AboutPortalButton->isHidden());
   EXPECT_EQ(about->AboutLogoImage->pixmap().size(), QSize(128, 128));

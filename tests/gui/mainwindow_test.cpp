@@ -375,3 +375,32 @@ TEST_F(WindowTest, TheNetworkPanelIsFiftyPixelsWide) {
 
 }  // namespace
 }  // namespace pricora::testing
+
+namespace pricora::testing {
+namespace {
+
+// The Zorvane pane's buttons: each opens its own page; "About" shows the one
+// About window; a button whose caption changed does nothing.
+TEST_F(WindowTest, TheZorvaneButtonsOpenTheirPages) {
+  DeploymentSettings settings = TestSettings();
+  settings.CompanySiteHost = "www.zorvane.test";
+  TpricoraForm& w = Start(settings);
+  QWidget about;
+  w.SetAboutForm(&about);
+  w.SpkToolbar1->onlinebuttonsmall->click();
+  w.SpkToolbar1->SpkSmallButton2->click();
+  EXPECT_EQ(dialogs.opened, (std::vector<QString>{"https://www.zorvane.test/software/pricora",
+                                                  "https://www.zorvane.test/wiki"}));
+  EXPECT_FALSE(about.isVisible());
+  w.SpkToolbar1->SpkSmallButton3->click();
+  EXPECT_TRUE(about.isVisible());
+  w.SpkToolbar1->SpkSmallButton3->click();
+  EXPECT_TRUE(about.isVisible());
+
+  w.SpkToolbar1->SpkSmallButton2->setText("Wiki");
+  w.SpkToolbar1->SpkSmallButton2->click();
+  EXPECT_EQ(dialogs.opened.size(), 2u);
+}
+
+}  // namespace
+}  // namespace pricora::testing
