@@ -1,0 +1,471 @@
+#include "pricing/pricechanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "common/fields.h"
+#include "common/numbers.h"
+#include "common/textgrid.h"
+#include "pricing/dealerdesk.h"
+#include "pricing/pricefiles.h"
+
+namespace pricora {
+
+namespace {
+
+using Kind = PriceChange::Kind;
+
+std::string Quoted(const std::string& text) { return "\"" + QuoteForMessage(text) + "\""; }
+
+std::string PercentText(double percent) {
+  const std::string shown = FormatFixed1(percent);
+  return (percent >= 0 ? "+" : "") + shown + " %";
+}
+
+// One compared price: an increase, a decrease, a text change, or a number
+// that became something the pages cannot read.
+// `may_be_text`: a price the pages allow to be text (a plan's monthly price),
+// whose text is a change, not a fault.
+PriceChange PriceDifference(const std::string& list, const std::string& item,
+                            const std::string& column, const std::string& old_value,
+                            const std::string& new_value, bool may_be_text = false) {
+  PriceChange change;
+  change.list = list;
+  change.item = item;
+  change.column = column;
+  change.old_value = old_value;
+  change.new_value = new_value;
+  const std::string where = item + (column.empty() ? "" : ", " + column);
+  double before = 0, after = 0;
+  const bool old_number = TryStrToFloat(old_value, before);
+  const bool new_number = TryStrToFloat(new_value, after);
+  if (old_number && new_number) {
+    change.kind = after > before   ? Kind::kIncrease
+                  : after < before ? Kind::kDecrease
+                                   : Kind::kChanged;
+    change.text = where + ": " + old_value + " \u2192 " + new_value;
+    if (before != 0) {
+      change.percent = (after - before) / std::fabs(before) * 100;
+      change.text += " (" + PercentText(*change.percent) + ")";
+    }
+  } else if (old_number && !may_be_text) {
+    change.kind = Kind::kMalformed;
+    change.text = where + ": " + Quoted(new_value) + " is no number (was " + old_value + ")";
+  } else {
+    change.kind = Kind::kChanged;
+    change.text = where + ": " + Quoted(old_value) + " \u2192 " + Quoted(new_value);
+  }
+  return change;
+}
+
+PriceChange Simple(const std::string& list, Kind kind, const std::string& item,
+                   const std::string& text) {
+  PriceChange change;
+  change.list = list;
+  change.kind = kind;
+  change.item = item;
+  change.text = text;
+  return change;
+}
+
+// ---- The Dealerdesk table ----
+
+TextGrid ReadTable(const std::string& text) {
+  TextGrid grid;
+  grid.fixed_cols = 1;
+  LoadGridFromCsv(grid, text);
+  return grid;
+}
+
+// Plan title -> first row holding it.
+std::map<std::string, int> RowsByTitle(const TextGrid& grid) {
+  std::map<std::string, int> rows;
+  for (int r = 1; r < grid.RowCount(); ++r) rows.emplace(grid.Cell(0, r), r);
+  return rows;
+}
+
+void CompareTables(const std::string& list, const std::string& old_text,
+                   const std::string& new_text, std::vector<PriceChange>& out) {
+  const TextGrid before = ReadTable(old_text);
+  const TextGrid after = ReadTable(new_text);
+  const std::map<std::string, int> old_rows = RowsByTitle(before);
+  const std::map<std::string, int> new_rows = RowsByTitle(after);
+
+  // Columns by title, as the page finds them (case and spaces aside).
+  std::vector<std::pair<std::string, std::pair<int, int>>> common_columns;
+  for (size_t c = 0; c < after.columns.size(); ++c) {
+    const std::string& title = after.columns[c].title;
+    const int old_col = GridColumnByTitle(before, title);
+    if (old_col < 0) {
+      out.push_back(Simple(list, Kind::kChanged, "", "The column " + Quoted(title) + " is new"));
+    } else if (GridColumnByTitle(after, title) == after.fixed_cols + static_cast<int>(c)) {
+      common_columns.push_back({title, {old_col, after.fixed_cols + static_cast<int>(c)}});
+    }
+  }
+  for (const GridColumn& column : before.columns) {
+    if (GridColumnByTitle(after, column.title) < 0) {
+      out.push_back(
+          Simple(list, Kind::kChanged, "", "The column " + Quoted(column.title) + " is gone"));
+    }
+  }
+
+  std::set<std::string> seen;
+  for (int r = 1; r < after.RowCount(); ++r) {
+    const std::string& title = after.Cell(0, r);
+    if (!seen.insert(title).second) {
+      out.push_back(Simple(list, Kind::kDuplicate, title,
+                           title + " stands twice; row " + std::to_string(new_rows.at(title)) +
+                               " is the one priced"));
+      continue;
+    }
+    auto found = old_rows.find(title);
+    if (found == old_rows.end()) {
+      out.push_back(Simple(list, Kind::kAdded, title, title + " is new"));
+      // A new plan whose prices the page cannot read would stop its calculation.
+      for (const char* input :
+           {"Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB", "Clients"}) {
+        const std::string& cell = after.Cell(GridColumnByTitle(after, input), r);
+        double ignored = 0;
+        if (GridColumnByTitle(after, input) >= 0 && !TryStrToFloat(cell, ignored)) {
+          out.push_back(Simple(list, Kind::kMalformed, title,
+                               title + ", " + input + ": " + Quoted(cell) + " is no number"));
+        }
+      }
+      continue;
+    }
+    const int old_r = found->second;
+    for (const auto& [column, cols] : common_columns) {
+      const std::string& was = before.Cell(cols.first, old_r);
+      const std::string& now = after.Cell(cols.second, r);
+      if (was != now) out.push_back(PriceDifference(list, title, column, was, now));
+    }
+    if (old_r != r) {
+      PriceChange moved = Simple(
+          list, Kind::kMoved, title,
+          title + " moved from row " + std::to_string(old_r) + " to row " + std::to_string(r));
+      moved.old_value = std::to_string(old_r);
+      moved.new_value = std::to_string(r);
+      out.push_back(moved);
+    }
+  }
+  for (int r = 1; r < before.RowCount(); ++r) {
+    const std::string& title = before.Cell(0, r);
+    if (new_rows.count(title) == 0 && old_rows.at(title) == r) {
+      out.push_back(Simple(list, Kind::kRemoved, title, title + " is gone"));
+    }
+  }
+}
+
+// ---- Record files ----
+
+struct PriceField {
+  int field;
+  const char* column;
+  bool may_be_text;  // the monthly price of a plan may be empty or text
+};
+struct RecordKind {
+  const char* kind;
+  int name_field;
+  std::vector<PriceField> prices;
+};
+
+std::vector<RecordKind> RecordKinds(const std::string& key) {
+  const std::vector<PriceField> periods4 = {
+      {4, "Month", false}, {5, "Quarter", false}, {6, "Semi Annual", false}, {7, "Annual", false}};
+  const std::vector<PriceField> periods3 = {
+      {3, "Month", false}, {4, "Quarter", false}, {5, "Semi Annual", false}, {6, "Annual", false}};
+  const std::vector<PriceField> periods5 = {
+      {5, "Month", false}, {6, "Quarter", false}, {7, "Semi Annual", false}, {8, "Annual", false}};
+  const std::vector<PriceField> plan = {{2, "Annual", false}, {3, "Monthly", true}};
+  if (key == "stravo") {
+    return {{"serversize", 1, periods4},
+            {"storagesize", 1, periods3},
+            {"addon", 2, periods5},
+            {"integration", 2, periods5}};
+  }
+  if (key == "webnest") return {{"plan", 1, plan}, {"websupport", 1, plan}};
+  if (key == "nodefarm") return {{"server", 1, plan}, {"serversupport", 1, plan}};
+  return {};
+}
+
+struct Record {
+  const RecordKind* kind;
+  std::string name;
+  const std::string* line;
+  int line_number;  // from 1
+};
+
+// Records of known kinds, the first of a kind and name winning as in the
+// pages' look-ups; `duplicates` and `unknown` collect the rest.
+std::map<std::pair<std::string, std::string>, Record> ReadRecords(
+    const std::vector<std::string>& lines, const std::vector<RecordKind>& kinds,
+    std::vector<const Record*>* duplicates, std::vector<Record>* storage,
+    std::vector<int>* unknown) {
+  std::map<std::pair<std::string, std::string>, Record> records;
+  storage->reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string kind = GetField(lines[i], 0);
+    auto k = std::find_if(kinds.begin(), kinds.end(),
+                          [&kind](const RecordKind& rk) { return kind == rk.kind; });
+    if (k == kinds.end()) {
+      if (!lines[i].empty() && unknown != nullptr) unknown->push_back(static_cast<int>(i) + 1);
+      continue;
+    }
+    Record record{&*k, GetField(lines[i], k->name_field), &lines[i], static_cast<int>(i) + 1};
+    auto [it, inserted] = records.emplace(std::make_pair(kind, record.name), record);
+    if (!inserted && duplicates != nullptr) {
+      storage->push_back(record);
+      duplicates->push_back(&storage->back());
+    }
+  }
+  return records;
+}
+
+void CompareRecords(const std::string& key, const std::string& list, const std::string& old_text,
+                    const std::string& new_text, std::vector<PriceChange>& out) {
+  const std::vector<RecordKind> kinds = RecordKinds(key);
+  const std::vector<std::string> old_lines = SplitLines(old_text);
+  const std::vector<std::string> new_lines = SplitLines(new_text);
+  std::vector<Record> old_storage, new_storage;
+  std::vector<const Record*> duplicates;
+  std::vector<int> old_unknown, new_unknown;
+  const auto before = ReadRecords(old_lines, kinds, nullptr, &old_storage, &old_unknown);
+  const auto after = ReadRecords(new_lines, kinds, &duplicates, &new_storage, &new_unknown);
+
+  std::set<std::string> old_other(old_lines.begin(), old_lines.end());
+  for (int n : new_unknown) {
+    const std::string& line = new_lines[static_cast<size_t>(n - 1)];
+    if (old_other.count(line) == 0) {
+      out.push_back(Simple(list, Kind::kMalformed, "",
+                           "Line " + std::to_string(n) + " is no price record: " + Quoted(line)));
+    }
+  }
+  for (const Record* d : duplicates) {
+    const std::string item = std::string(d->kind->kind) + " " + d->name;
+    out.push_back(
+        Simple(list, Kind::kDuplicate, item,
+               item + " stands twice; line " + std::to_string(d->line_number) + " is not used"));
+  }
+  for (const auto& [id, record] : after) {
+    const std::string item = id.first + " " + id.second;
+    auto found = before.find(id);
+    if (found == before.end()) {
+      out.push_back(Simple(list, Kind::kAdded, item, item + " is new"));
+    }
+    for (const PriceField& price : record.kind->prices) {
+      const std::string now = GetField(*record.line, price.field);
+      double ignored = 0;
+      if (found == before.end()) {
+        if (!price.may_be_text && !TryStrToFloat(now, ignored)) {
+          out.push_back(Simple(list, Kind::kMalformed, item,
+                               item + ", " + price.column + ": " + Quoted(now) +
+                                   " is no number (line " + std::to_string(record.line_number) +
+                                   ")"));
+        }
+        continue;
+      }
+      const std::string was = GetField(*found->second.line, price.field);
+      if (was == now) continue;
+      out.push_back(PriceDifference(list, item, price.column, was, now, price.may_be_text));
+    }
+  }
+  for (const auto& [id, record] : before) {
+    if (after.count(id) == 0) {
+      const std::string item = id.first + " " + id.second;
+      out.push_back(Simple(list, Kind::kRemoved, item, item + " is gone"));
+    }
+  }
+}
+
+// ---- Mailshift: two positional lines ----
+
+void CompareMailshift(const std::string& list, const std::string& old_text,
+                      const std::string& new_text, std::vector<PriceChange>& out) {
+  const std::vector<std::string> before = SplitLines(old_text);
+  const std::vector<std::string> after = SplitLines(new_text);
+  struct Place {
+    size_t line;
+    int field;
+    const char* item;
+    const char* column;
+  };
+  const Place places[] = {{0, 1, "Accounts", "price per account"},
+                          {1, 1, "Data", "price per block"},
+                          {1, 2, "Data", "block size in MB"}};
+  std::set<size_t> missing;
+  for (const Place& p : places) {
+    const std::string was = p.line < before.size() ? GetField(before[p.line], p.field) : "";
+    const std::string now = p.line < after.size() ? GetField(after[p.line], p.field) : "";
+    if (p.line >= after.size()) {
+      if (!missing.insert(p.line).second) continue;
+      out.push_back(
+          Simple(list, Kind::kMalformed, p.item,
+                 std::string(p.item) + ": line " + std::to_string(p.line + 1) + " is missing"));
+      continue;
+    }
+    if (was != now) out.push_back(PriceDifference(list, p.item, p.column, was, now));
+  }
+}
+
+int Rank(Kind kind) { return static_cast<int>(kind); }
+
+}  // namespace
+
+const char* PriceChangeKindName(PriceChange::Kind kind) {
+  switch (kind) {
+    case Kind::kWarning:
+      return "warning";
+    case Kind::kIncrease:
+      return "increase";
+    case Kind::kDecrease:
+      return "decrease";
+    case Kind::kAdded:
+      return "added";
+    case Kind::kRemoved:
+      return "removed";
+    case Kind::kChanged:
+      return "changed";
+    case Kind::kMoved:
+      return "moved";
+    case Kind::kDuplicate:
+      return "duplicate";
+    case Kind::kMalformed:
+      return "malformed";
+  }
+  return "changed";
+}
+
+std::vector<PriceChange> ComparePriceList(const std::string& key, const std::string& name,
+                                          const std::string& old_text,
+                                          const std::string& new_text) {
+  std::vector<PriceChange> out;
+  if (old_text == new_text) return out;
+  if (key == "dealerdesk") {
+    CompareTables(name, old_text, new_text, out);
+  } else if (key == "mailshift") {
+    CompareMailshift(name, old_text, new_text, out);
+  } else if (!RecordKinds(key).empty()) {
+    CompareRecords(key, name, old_text, new_text, out);
+  } else {
+    const size_t before = SplitLines(old_text).size();
+    const size_t after = SplitLines(new_text).size();
+    out.push_back(Simple(
+        name, Kind::kChanged, "",
+        "Changed: " + std::to_string(before) + " lines before, " + std::to_string(after) + " now"));
+  }
+  // A change of line ends or spacing only: still say that the list changed.
+  if (out.empty()) out.push_back(Simple(name, Kind::kChanged, "", "Changed, no price moved"));
+  return out;
+}
+
+std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
+                                                  const std::string& old_text,
+                                                  const std::string& new_text,
+                                                  const std::vector<std::string>& userdata) {
+  std::vector<PriceChange> out;
+  if (userdata.empty()) return out;
+  TextGrid before = ReadTable(old_text);
+  TextGrid after = ReadTable(new_text);
+
+  // Sell prices sit on row positions: row r of the new list takes line r.
+  const int rows = std::min(after.RowCount(), static_cast<int>(userdata.size()));
+  for (int r = 1; r < rows; ++r) {
+    const std::string month = GetField(userdata[static_cast<size_t>(r)], 0);
+    const std::string months = GetField(userdata[static_cast<size_t>(r)], 1);
+    if (month.empty() && months.empty()) continue;
+    const std::string& now = after.Cell(0, r);
+    const std::string was = r < before.RowCount() ? before.Cell(0, r) : "";
+    if (now == was) continue;
+    PriceChange w =
+        Simple(name, Kind::kWarning, now,
+               now + " now carries the sell price " + month + " / " + months +
+                   " months saved for " + (was.empty() ? "row " + std::to_string(r) : was));
+    w.column = "Month (Sell)";
+    w.old_value = was;
+    w.new_value = now;
+    out.push_back(w);
+  }
+
+  ApplyUserData(before, userdata);
+  ApplyUserData(after, userdata);
+  auto profits = [](const TextGrid& prices) {
+    std::map<std::string, double> by_title;
+    const CalcOutcome result = DealerDeskCalculate(prices, 1, 1);
+    const int profit_col = GridColumnByTitle(result.grid, "Profit");
+    for (int r = 1; r < result.grid.RowCount(); ++r) {
+      double value = 0;
+      if (TryStrToFloat(result.grid.Cell(profit_col, r), value)) {
+        by_title.emplace(result.grid.Cell(0, r), value);
+      }
+    }
+    return by_title;
+  };
+  const std::map<std::string, double> old_profit = profits(before);
+  const std::map<std::string, double> new_profit = profits(after);
+  for (int r = 1; r < after.RowCount(); ++r) {
+    const std::string& title = after.Cell(0, r);
+    auto now = new_profit.find(title);
+    if (now == new_profit.end()) continue;
+    auto was = old_profit.find(title);
+    if (was != old_profit.end() && now->second < was->second) {
+      PriceChange w = PriceDifference(name, title, "Profit", FormatFixed1(was->second),
+                                      FormatFixed1(now->second));
+      w.kind = Kind::kWarning;
+      w.text = title + ": the profit per database fell from " + w.old_value + " to " + w.new_value;
+      out.push_back(w);
+    }
+    if (now->second < 0) {
+      PriceChange w =
+          Simple(name, Kind::kWarning, title,
+                 title + " loses money: the profit per database is " + FormatFixed1(now->second));
+      w.column = "Profit";
+      w.new_value = FormatFixed1(now->second);
+      out.push_back(w);
+    }
+  }
+  return out;
+}
+
+std::vector<PriceChange> SortedForReport(std::vector<PriceChange> changes) {
+  std::vector<std::string> lists;
+  for (const PriceChange& c : changes) {
+    if (std::find(lists.begin(), lists.end(), c.list) == lists.end()) lists.push_back(c.list);
+  }
+  auto list_rank = [&lists](const std::string& list) {
+    return std::find(lists.begin(), lists.end(), list) - lists.begin();
+  };
+  std::stable_sort(changes.begin(), changes.end(), [&](const PriceChange& a, const PriceChange& b) {
+    if (a.list != b.list) return list_rank(a.list) < list_rank(b.list);
+    return Rank(a.kind) < Rank(b.kind);
+  });
+  return changes;
+}
+
+std::string PriceChangesText(const std::vector<PriceChange>& changes) {
+  std::string text;
+  std::string list;
+  for (const PriceChange& c : SortedForReport(changes)) {
+    if (c.list != list || text.empty()) {
+      list = c.list;
+      text += (text.empty() ? "" : "\n") + list + "\n";
+    }
+    text += "  " + c.text + "\n";
+  }
+  return text;
+}
+
+std::string PriceChangesCsv(const std::vector<PriceChange>& changes) {
+  TextGrid grid;
+  grid.columns = {{"List", 0}, {"Kind", 0}, {"Item", 0},   {"Column", 0},
+                  {"Old", 0},  {"New", 0},  {"Percent", 0}};
+  for (const PriceChange& c : SortedForReport(changes)) {
+    grid.AppendRow({c.list, PriceChangeKindName(c.kind), c.item, c.column, c.old_value, c.new_value,
+                    c.percent ? FormatFixed1(*c.percent) : ""});
+  }
+  return SaveGridToCsv(grid);
+}
+
+}  // namespace pricora

@@ -1,0 +1,153 @@
+#include "pricing/pricechanges.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pricora {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char kTitles[] = "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n";
+
+std::string Table(const std::string& rows) { return kTitles + rows; }
+
+// Every change as its report line, prefixed by its kind, in report order.
+Texts Lines(const std::vector<PriceChange>& changes) {
+  Texts out;
+  for (const PriceChange& c : SortedForReport(changes)) {
+    out.push_back(std::string(PriceChangeKindName(c.kind)) + ": " + c.text);
+  }
+  return out;
+}
+
+TEST(ComparePriceList, EachKindOfChangeForEachKindOfList) {
+  const struct {
+    const char* name;
+    const char* key;
+    std::string old_text, new_text;
+    Texts expected;
+  } cases[] = {
+      {"nothing changed",
+       "stravo",
+       "addon,-,Backup,-,S1,3,8,15,28\n",
+       "addon,-,Backup,-,S1,3,8,15,28\n",
+       {}},
+      {"dealerdesk price up 10 %",
+       "dealerdesk",
+       Table("A,2.5,12,4,12,10,1\r\n"),
+       Table("A,2.75,12,4,12,10,1\r\n"),
+       {"increase: A, Month (Cost): 2.5 \u2192 2.75 (+10.0 %)"}},
+      {"dealerdesk plan added at the top",
+       "dealerdesk",
+       Table("A,1,12,2,12,10,1\r\n"),
+       Table("New,1,12,2,12,10,1\r\nA,1,12,2,12,10,1\r\n"),
+       {"added: New is new", "moved: A moved from row 1 to row 2"}},
+      {"dealerdesk plan removed",
+       "dealerdesk",
+       Table("A,1,12,2,12,10,1\r\nB,1,12,2,12,10,1\r\n"),
+       Table("A,1,12,2,12,10,1\r\n"),
+       {"removed: B is gone"}},
+      {"dealerdesk row renamed",
+       "dealerdesk",
+       Table("A,1,12,2,12,10,1\r\n"),
+       Table("A2,1,12,2,12,10,1\r\n"),
+       {"added: A2 is new", "removed: A is gone"}},
+      {"dealerdesk duplicated name",
+       "dealerdesk",
+       Table("A,1,12,2,12,10,1\r\n"),
+       Table("A,1,12,2,12,10,1\r\nA,3,12,2,12,10,1\r\n"),
+       {"duplicate: A stands twice; row 1 is the one priced"}},
+      {"dealerdesk price became text",
+       "dealerdesk",
+       Table("A,1,12,2,12,10,1\r\n"),
+       Table("A,n/a,12,2,12,10,1\r\n"),
+       {"malformed: A, Month (Cost): \"n/a\" is no number (was 1)"}},
+      {"stravo price down",
+       "stravo",
+       "serversize,S1,2 GB,50 GB,10,27,50,96\n",
+       "serversize,S1,2 GB,50 GB,8,27,50,96\n",
+       {"decrease: serversize S1, Month: 10 \u2192 8 (-20.0 %)"}},
+      {"stravo garbage line and added add-on",
+       "stravo",
+       "addon,-,Backup,-,S1,3,8,15,28\n",
+       "addon,-,Backup,-,S1,3,8,15,28\n%%garbage%%\naddon,-,Sync,-,S1,1,1,1,1\n",
+       {"added: addon Sync is new", "malformed: Line 2 is no price record: \"%%garbage%%\""}},
+      {"webnest duplicate and text monthly",
+       "webnest",
+       "plan,Basic,60,6\nwebsupport,Gold,24,2\n",
+       "plan,Basic,66,\nwebsupport,Gold,24,2\nwebsupport,Gold,30,3\n",
+       {"increase: plan Basic, Annual: 60 \u2192 66 (+10.0 %)",
+        "changed: plan Basic, Monthly: \"6\" \u2192 \"\"",
+        "duplicate: websupport Gold stands twice; line 3 is not used"}},
+      {"nodefarm record removed",
+       "nodefarm",
+       "server,N1,100,10\nserver,N2,200,20\n",
+       "server,N1,100,10\n",
+       {"removed: server N2 is gone"}},
+      {"mailshift block price up",
+       "mailshift",
+       "accounts,2\ndata,1.5,1000\n",
+       "accounts,2\ndata,1.65,1000\n",
+       {"increase: Data, price per block: 1.5 \u2192 1.65 (+10.0 %)"}},
+      {"mailshift data line lost",
+       "mailshift",
+       "accounts,2\ndata,1.5,1000\n",
+       "accounts,2\n",
+       {"malformed: Data: line 2 is missing"}},
+      {"list nothing loads",
+       "bucketry",
+       "a\nb\n",
+       "a\nb\nc\n",
+       {"changed: Changed: 2 lines before, 3 now"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<PriceChange> changes = ComparePriceList(c.key, "L", c.old_text, c.new_text);
+    EXPECT_EQ(Lines(changes), c.expected);
+    for (const PriceChange& change : changes) EXPECT_EQ(change.list, "L");
+  }
+}
+
+TEST(DealerdeskMarginWarnings, SellPricesOnOtherPlansComeFirstThenFallingProfits) {
+  const std::string before = Table("Basic,1,12,2,12,10,1\r\nPro,2,12,4,12,10,1\r\n");
+  // A plan added at the top shifts both saved sell prices onto other plans.
+  const std::string after =
+      Table("Mini,0.5,12,1,12,10,1\r\nBasic,1,12,2,12,10,1\r\nPro,2,12,4,12,10,1\r\n");
+  const std::vector<std::string> userdata = {",", "3,12", "5,12"};
+  EXPECT_EQ(Lines(DealerdeskMarginWarnings("Dealerdesk", before, after, userdata)),
+            (Texts{"warning: Mini now carries the sell price 3 / 12 months saved for Basic",
+                   "warning: Basic now carries the sell price 5 / 12 months saved for Pro",
+                   // Pro lost its saved 5 a month and sells at the list's 4 again.
+                   "warning: Pro: the profit per database fell from 36.0 to 24.0"}));
+  // A cost going up, no plan moved: only the profits speak.
+  EXPECT_EQ(Lines(DealerdeskMarginWarnings(
+                "Dealerdesk", before, Table("Basic,4,12,2,12,10,1\r\nPro,2.5,12,4,12,10,1\r\n"),
+                userdata)),
+            (Texts{"warning: Basic: the profit per database fell from 24.0 to -12.0",
+                   "warning: Basic loses money: the profit per database is -12.0",
+                   "warning: Pro: the profit per database fell from 36.0 to 30.0"}));
+  EXPECT_TRUE(DealerdeskMarginWarnings("Dealerdesk", before, after, {}).empty());
+}
+
+TEST(PriceChangesReport, TextAndCsvGroupPerListWithWarningsFirst) {
+  std::vector<PriceChange> changes = ComparePriceList(
+      "stravo", "Stravo Vaults", "addon,-,A,-,S1,1,1,1,1\n", "addon,-,A,-,S1,2,1,1,1\n");
+  PriceChange warning;
+  warning.list = "Stravo Vaults";
+  warning.kind = PriceChange::Kind::kWarning;
+  warning.item = "A";
+  warning.text = "Look at A";
+  changes.push_back(warning);
+  EXPECT_EQ(PriceChangesText(changes),
+            "Stravo Vaults\n  Look at A\n  addon A, Month: 1 \u2192 2 (+100.0 %)\n");
+  EXPECT_EQ(PriceChangesCsv(changes),
+            "List,Kind,Item,Column,Old,New,Percent\r\n"
+            "\"Stravo Vaults\",warning,A,,,,\r\n"
+            "\"Stravo Vaults\",increase,\"addon A\",Month,1,2,100.0\r\n");
+}
+
+}  // namespace
+}  // namespace pricora
