@@ -142,14 +142,30 @@ void CompareTables(const std::string& list, const std::string& old_text,
       const std::string& now = after.Cell(cols.second, r);
       if (was != now) out.push_back(PriceDifference(list, title, column, was, now));
     }
-    if (old_r != r) {
-      PriceChange moved = Simple(
-          list, Kind::kMoved, title,
-          title + " moved from row " + std::to_string(old_r) + " to row " + std::to_string(r));
-      moved.old_value = std::to_string(old_r);
-      moved.new_value = std::to_string(r);
-      out.push_back(moved);
-    }
+  }
+  // A plan has moved when its place among the plans both lists share changed:
+  // plans added or removed above it shift it without moving it.
+  std::vector<std::string> old_order, new_order;
+  for (int r = 1; r < before.RowCount(); ++r) {
+    const std::string& title = before.Cell(0, r);
+    if (new_rows.count(title) > 0 && old_rows.at(title) == r) old_order.push_back(title);
+  }
+  for (int r = 1; r < after.RowCount(); ++r) {
+    const std::string& title = after.Cell(0, r);
+    if (old_rows.count(title) > 0 && new_rows.at(title) == r) new_order.push_back(title);
+  }
+  for (size_t i = 0; i < new_order.size(); ++i) {
+    const std::string& title = new_order[i];
+    const size_t was = std::find(old_order.begin(), old_order.end(), title) - old_order.begin();
+    if (was == i) continue;
+    const int old_r = old_rows.at(title);
+    const int new_r = new_rows.at(title);
+    PriceChange moved = Simple(
+        list, Kind::kMoved, title,
+        title + " moved from row " + std::to_string(old_r) + " to row " + std::to_string(new_r));
+    moved.old_value = std::to_string(old_r);
+    moved.new_value = std::to_string(new_r);
+    out.push_back(moved);
   }
   for (int r = 1; r < before.RowCount(); ++r) {
     const std::string& title = before.Cell(0, r);

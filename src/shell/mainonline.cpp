@@ -8,13 +8,18 @@
 #include <QTimer>
 #include <atomic>
 
+#include "common/fields.h"
 #include "common/folders.h"
 #include "common/network.h"
+#include "common/textfile.h"
 #include "common/tls_libraries.h"
 #include "platform/gui/ribbon.h"
 #include "pricedata/catalogue.h"
 #include "pricedata/fetch.h"
+#include "pricing/pricechanges.h"
 #include "shell/dialogs.h"
+#include "shell/pages/dashboardpage.h"
+#include "shell/pricechangesform.h"
 #include "shell/pricoraunit.h"
 #include "shell/statusbar.h"
 
@@ -139,6 +144,7 @@ void TpricoraForm::DownloadDataFiles() {
     UpdateStatus(QString::fromStdString(outcome.refusal->text), outcome.refusal->code);
     return;
   }
+  CollectPriceChanges(outcome);
   // A list that did not arrive keeps its copy silently (the dashboard shows
   // its date); one that arrived but could not replace its copy is told.
   std::string failures;
@@ -146,6 +152,48 @@ void TpricoraForm::DownloadDataFiles() {
     if (!file.error.empty()) failures += (failures.empty() ? "" : "\n") + file.error;
   }
   if (!failures.empty()) ShowError(failures);
+}
+
+void TpricoraForm::CollectPriceChanges(const PriceListFetchOutcome& outcome) {
+  std::vector<PriceChange> changes;
+  bool arrived = false;
+  std::vector<std::string> userdata;
+  if (PriceFileRead file = ReadPriceFile(GetDataDir() + "userdata.csv");
+      file.status == PriceFileRead::Status::kRead) {
+    userdata = SplitLines(file.text);
+  }
+  for (const PriceListFetchFile& file : outcome.files) {
+    if (!file.replaced) continue;
+    arrived = true;
+    // A list seen for the first time has nothing to be compared with.
+    if (!file.old_text) continue;
+    const PriceFileRead now = ReadPriceFile(file.path);
+    if (now.status != PriceFileRead::Status::kRead) continue;
+    if (file.key == "dealerdesk") {
+      // The user's own prices come first: they go wrong without the user doing anything.
+      for (PriceChange& w :
+           DealerdeskMarginWarnings(file.name, *file.old_text, now.text, userdata)) {
+        changes.push_back(std::move(w));
+      }
+    }
+    for (PriceChange& c : ComparePriceList(file.key, file.name, *file.old_text, now.text)) {
+      changes.push_back(std::move(c));
+    }
+  }
+  if (arrived) pending_changes_ = std::move(changes);
+}
+
+void TpricoraForm::PresentPriceChanges() {
+  std::vector<PriceChange> changes = std::move(*pending_changes_);
+  pending_changes_.reset();
+  if (changes.empty()) {
+    UpdateStatus("No price changes", 1);
+    return;
+  }
+  PriceChangesWindow->ShowChanges(changes);
+  DashboardSheet->SetPriceChangesAvailable(true);
+  PriceChangesWindow->show();
+  PriceChangesWindow->raise();
 }
 
 void TpricoraForm::FetchButtonClick() {

@@ -30,6 +30,7 @@
 #include "shell/pages/pagekit.h"
 #include "shell/pages/planpage.h"
 #include "shell/pages/stravopage.h"
+#include "shell/pricechangesform.h"
 #include "shell/statusbar.h"
 
 namespace pricora {
@@ -62,6 +63,13 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
   connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
   BuildFetchProgressDialog();
   BuildDebugMenu();
+  PriceChangesWindow = new PriceChangesForm(dialogs_, this);
+  PriceChangesWindow->hide();
+  connect(DashboardSheet, &DashboardPage::PriceChangesRequested, this, [this] {
+    PriceChangesWindow->show();
+    PriceChangesWindow->raise();
+    PriceChangesWindow->activateWindow();
+  });
 
   WireEvents();
   WireExports();
@@ -299,6 +307,7 @@ void TpricoraForm::DoLoadPrices() {
   }
   // 7.
   DoRecalculate();
+  if (pending_changes_) PresentPriceChanges();
 }
 
 void TpricoraForm::UpdateDashboard() { DashboardSheet->ShowRows(DashboardRows()); }

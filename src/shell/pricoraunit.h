@@ -5,6 +5,7 @@
 // shows). The pages build and compute themselves; the window decides when.
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,9 @@ class GridExports;
 class MailShiftPage;
 class NetworkProber;
 class OwnerDrawStatusBar;
+class PriceChangesForm;
+struct PriceChange;
+struct PriceListFetchOutcome;
 class PlanPage;
 class StravoPage;
 
@@ -68,6 +72,9 @@ class TpricoraForm : public QMainWindow {
   void UpdateDashboard();
   void UpdateStatus(const QString& message, int code);
   void DownloadDataFiles();
+  // Shows what the last fetch changed: the "Price changes" window, or "No
+  // price changes" in the status bar.
+  void PresentPriceChanges();
   // Probes the network and the price-list service (or, in offline mode, marks
   // both down without a probe) and redraws the network icons.
   void CheckNetwork();
@@ -154,6 +161,16 @@ class TpricoraForm : public QMainWindow {
   // from its seventh double-click on.
   QMenu* DebugPopupMenu;
   QAction* MenuItem1;
+
+ public:
+  // The report of the last fetch, kept for the run.
+  PriceChangesForm* PriceChangesWindow;
+
+ private:
+  // Compares every list the fetch replaced with the text it had before.
+  void CollectPriceChanges(const PriceListFetchOutcome& outcome);
+  // Set by a fetch that brought lists, shown once loading has finished.
+  std::optional<std::vector<PriceChange>> pending_changes_;
 };
 
 }  // namespace pricora

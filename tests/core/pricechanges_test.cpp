@@ -44,7 +44,12 @@ TEST(ComparePriceList, EachKindOfChangeForEachKindOfList) {
        "dealerdesk",
        Table("A,1,12,2,12,10,1\r\n"),
        Table("New,1,12,2,12,10,1\r\nA,1,12,2,12,10,1\r\n"),
-       {"added: New is new", "moved: A moved from row 1 to row 2"}},
+       {"added: New is new"}},  // A only shifted: its place among the plans is the same
+      {"dealerdesk plans swapped",
+       "dealerdesk",
+       Table("A,1,12,2,12,10,1\r\nB,1,12,2,12,10,1\r\n"),
+       Table("B,1,12,2,12,10,1\r\nA,1,12,2,12,10,1\r\n"),
+       {"moved: B moved from row 2 to row 1", "moved: A moved from row 1 to row 2"}},
       {"dealerdesk plan removed",
        "dealerdesk",
        Table("A,1,12,2,12,10,1\r\nB,1,12,2,12,10,1\r\n"),

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,8 @@
 #include "platform/gui/ribbon.h"
 #include "platform/gui/stringgrid.h"
 #include "pricedata/catalogue.h"
+#include "shell/pages/dashboardpage.h"
+#include "shell/pricechangesform.h"
 #include "shell/statusbar.h"
 #include "support/certificates.h"
 #include "window_fixture.h"
@@ -241,6 +244,56 @@ TEST_F(FetchTest, WithoutTheNetworkNothingIsRequested) {
   EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
   EXPECT_TRUE(service_->Requests().empty());
   EXPECT_EQ(ReadData("dealerdesk.csv"), "Plan,DB\r\nOld,1\r\n");
+}
+
+// After a fetch that changed prices, the report says what moved, warnings
+// first; it reads the data folder and never writes it.
+TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
+  MakeDocuments();
+  for (size_t i = 0; i < kPriceListCount; ++i) {
+    const std::string file = std::string(PriceListKeys[i]) + ".csv";
+    WriteData(file, Served(file));
+  }
+  WriteData("userdata.csv", ",\r\n4,12\r\n");
+  TpricoraForm& w = Start(ServiceSettings());
+  EXPECT_FALSE(w.DashboardSheet->PriceChangesButton->isEnabled());
+
+  // Nothing changed: the status bar says so, and no window opens.
+  w.FetchButtonClick();
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "1No price changes");
+  EXPECT_FALSE(w.PriceChangesWindow->isVisible());
+
+  // The service now offers a plan at the top, and a dearer Stravo server.
+  std::string dealerdesk = Served("dealerdesk.csv");
+  const size_t first_row = dealerdesk.find('\n') + 1;
+  dealerdesk.insert(first_row, "Shared Mini,0.99,12,1.99,12,2,1\n");
+  std::ofstream(served_ / "dealerdesk.csv", std::ios::binary) << dealerdesk;
+  std::string stravo = Served("stravo.csv");
+  stravo.replace(stravo.find("serversize,S1,2 GB,50 GB,10,"), 28, "serversize,S1,2 GB,50 GB,11,");
+  std::ofstream(served_ / "stravo.csv", std::ios::binary) << stravo;
+
+  w.FetchButtonClick();
+  ASSERT_TRUE(w.PriceChangesWindow->isVisible());
+  const std::vector<PriceChange>& changes = w.PriceChangesWindow->Changes();
+  ASSERT_GE(changes.size(), 3u);
+  EXPECT_EQ(changes[0].kind, PriceChange::Kind::kWarning);
+  EXPECT_EQ(changes[0].text,
+            "Shared Mini now carries the sell price 4 / 12 months saved for Shared Starter");
+  const std::string report = PriceChangesText(changes);
+  EXPECT_NE(report.find("Shared Mini is new"), std::string::npos) << report;
+  EXPECT_NE(report.find("serversize S1, Month: 10 \u2192 11 (+10.0 %)"), std::string::npos)
+      << report;
+  EXPECT_EQ(ReadData("userdata.csv"), ",\r\n4,12\r\n");
+
+  // Closed, it opens again from the dashboard.
+  w.PriceChangesWindow->CloseButton->click();
+  EXPECT_FALSE(w.PriceChangesWindow->isVisible());
+  ASSERT_TRUE(w.DashboardSheet->PriceChangesButton->isEnabled());
+  w.DashboardSheet->PriceChangesButton->click();
+  EXPECT_TRUE(w.PriceChangesWindow->isVisible());
+  if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
+    w.PriceChangesWindow->grab().save(QString(out) + "/pricechanges.png");
+  }
 }
 
 }  // namespace
