@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <cstdlib>
 
 #include "window_fixture.h"
 
@@ -77,6 +78,11 @@ TEST_F(DebugTest, EnableDebugAppendsTheSameThirteenLinesEachTime) {
 
   enable->trigger();
   EXPECT_EQ(w.DebugSheet->DebugMemo->toPlainText().split('\n'), block + block);
+  if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
+    w.SelectPage(6);
+    QApplication::processEvents();
+    w.grab().save(QString(out) + "/debug.png");
+  }
 }
 
 TEST_F(DebugTest, TheSslLinesNameWhereTheLibrariesAreFound) {
