@@ -94,6 +94,9 @@ void TpricoraForm::BuildFetchProgressDialog() {
   FetchProgressDialog->setAutoReset(false);
   FetchProgressDialog->setMinimumWidth(360);
   FetchProgressDialog->setAccessibleName("Fetching price lists");
+  // A new progress dialog shows itself after a moment on its own; reset()
+  // stops that, so it shows only while a fetch runs.
+  FetchProgressDialog->reset();
   FetchProgressDialog->hide();
 }
 
@@ -156,19 +159,18 @@ void TpricoraForm::DownloadDataFiles() {
 
 void TpricoraForm::CollectPriceChanges(const PriceListFetchOutcome& outcome) {
   std::vector<PriceChange> changes;
-  bool arrived = false;
+  bool compared = false;
   std::vector<std::string> userdata;
   if (PriceFileRead file = ReadPriceFile(GetDataDir() + "userdata.csv");
       file.status == PriceFileRead::Status::kRead) {
     userdata = SplitLines(file.text);
   }
   for (const PriceListFetchFile& file : outcome.files) {
-    if (!file.replaced) continue;
-    arrived = true;
     // A list seen for the first time has nothing to be compared with.
-    if (!file.old_text) continue;
+    if (!file.replaced || !file.old_text) continue;
     const PriceFileRead now = ReadPriceFile(file.path);
     if (now.status != PriceFileRead::Status::kRead) continue;
+    compared = true;
     if (file.key == "dealerdesk") {
       // The user's own prices come first: they go wrong without the user doing anything.
       for (PriceChange& w :
@@ -180,7 +182,9 @@ void TpricoraForm::CollectPriceChanges(const PriceListFetchOutcome& outcome) {
       changes.push_back(std::move(c));
     }
   }
-  if (arrived) pending_changes_ = std::move(changes);
+  // "No price changes" only when a list that arrived could be compared; a
+  // first fetch or one where nothing arrived says nothing of the kind.
+  if (compared) pending_changes_ = std::move(changes);
 }
 
 void TpricoraForm::PresentPriceChanges() {

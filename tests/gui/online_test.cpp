@@ -66,6 +66,9 @@ TEST_F(OnlineTest, StartUpChecksTheNetworkInOrderAndShowsIt) {
 
 TEST_F(OnlineTest, WithTheNetworkDownStartUpSendsOnlyTheEchoes) {
   TpricoraForm& w = Start(OnlineSettings());
+  // The progress dialog waits for a fetch; it never shows by itself.
+  QTest::qWait(4500);
+  EXPECT_FALSE(w.findChild<QProgressDialog*>("FetchProgressDialog")->isVisible());
   EXPECT_EQ(prober.Calls(),
             (std::vector<std::string>{"echo public.test 2000", "echo public.test 2000"}));
   EXPECT_FALSE(w.State().NetworkAvailable);
@@ -186,6 +189,10 @@ TEST_F(FetchTest, OkToTheFirstStartQuestionBringsEveryList) {
   EXPECT_EQ(paths.front(), "/data/dealerdesk.csv");
   // The dashboard knows at once that the lists are there.
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(w.DashboardSheet->dashboardgrid->Cell(1, r), "Profile");
+  // Nothing to compare on a first fetch: no report, no "No price changes".
+  EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
+  EXPECT_FALSE(w.PriceChangesWindow->isVisible());
+  EXPECT_FALSE(w.findChild<QProgressDialog*>("FetchProgressDialog")->isVisible());
   EXPECT_GT(w.DealerDeskSheet->PriceStringGrid->RowCount(), 1);
   EXPECT_GT(w.StravoSheet->stravoServerCombo->count(), 0);
   EXPECT_GT(w.WebNestSheet->plans->count(), 0);
