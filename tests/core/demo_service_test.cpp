@@ -13,16 +13,14 @@
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"
 #include "support/demo_fixture.h"
+#include "support/files.h"
 
 namespace pricora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 using DemoServiceTest = test_support::DemoServiceFixture;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/file_limits.h"
+#include "support/files.h"
 #include "support/local_server.h"
 #include "support/sandbox.h"
 
@@ -16,21 +17,8 @@ namespace pricora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 void Routes(httplib::Server& s) {
   s.Get("/list.csv", [](const httplib::Request&, httplib::Response& res) {
@@ -89,13 +77,13 @@ TEST_F(DownloadTest, OnlyASuccessWritesTheFile) {
     EXPECT_EQ(d.written, c.written);
     EXPECT_EQ(d.error, "");
     EXPECT_EQ(ReadFile(target), c.content);
-    EXPECT_EQ(Names(dir_), std::set<std::string>{"webnest.csv"});
+    EXPECT_EQ(test_support::FileNames(dir_), std::set<std::string>{"webnest.csv"});
 
     // Without an old copy, a failure creates none.
     fs::remove(target);
     d = DownloadToFile(server_.Url(c.path), target.string(), Options());
     EXPECT_EQ(fs::exists(target), c.written);
-    EXPECT_EQ(Names(dir_).size(), c.written ? 1u : 0u);
+    EXPECT_EQ(test_support::FileNames(dir_).size(), c.written ? 1u : 0u);
   }
 }
 
@@ -116,7 +104,7 @@ TEST_F(DownloadTest, FailedWritesKeepTheOldCopy) {
     EXPECT_NE(d.error.find("Cannot write " + target.string()), std::string::npos) << d.error;
   }
   EXPECT_EQ(ReadFile(target), "old copy");
-  EXPECT_EQ(Names(data), std::set<std::string>{"webnest.csv"});
+  EXPECT_EQ(test_support::FileNames(data), std::set<std::string>{"webnest.csv"});
 
   // a folder in the copy's place is never replaced
   fs::remove(target);
@@ -124,7 +112,7 @@ TEST_F(DownloadTest, FailedWritesKeepTheOldCopy) {
   DownloadOutcome d = DownloadToFile(url, target.string(), Options());
   EXPECT_FALSE(d.written);
   EXPECT_TRUE(fs::is_directory(target / "inside"));
-  EXPECT_EQ(Names(data), std::set<std::string>{"webnest.csv"});
+  EXPECT_EQ(test_support::FileNames(data), std::set<std::string>{"webnest.csv"});
 
   // no folder to write into
   d = DownloadToFile(url, (dir_ / "gone" / "webnest.csv").string(), Options());
@@ -146,7 +134,7 @@ TEST_F(DownloadTest, ReadOnlyFolderKeepsTheOldCopy) {
   fs::permissions(data, fs::perms::owner_all);
   EXPECT_FALSE(d.written);
   EXPECT_EQ(ReadFile(data / "webnest.csv"), "old copy");
-  EXPECT_EQ(Names(data), std::set<std::string>{"webnest.csv"});
+  EXPECT_EQ(test_support::FileNames(data), std::set<std::string>{"webnest.csv"});
 }
 
 }  // namespace

@@ -15,29 +15,17 @@
 
 #include "support/demo_fixture.h"
 #include "support/file_limits.h"
+#include "support/files.h"
 
 namespace pricora {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 const std::vector<std::string> kKeys = {"dealerdesk", "stravo",   "mailshift",  "webnest",
                                         "nodefarm",   "bucketry", "supplydesk", "mailcast"};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
 
 std::set<std::string> ExpectedNames() {
   std::set<std::string> names = {"userdata.csv", "custpricelist.csv"};
@@ -93,7 +81,7 @@ class FetchTest : public test_support::DemoServiceFixture {
   void ExpectCustomFilesUntouched() const {
     EXPECT_EQ(ReadFile(data_ / "userdata.csv"), "Month (Sell),Months (Sell)\n4.2,12\n");
     EXPECT_EQ(ReadFile(data_ / "custpricelist.csv"), "Plan,Month (Cost)\nMine,1\n");
-    EXPECT_EQ(Names(data_), ExpectedNames());  // and no temporary file is left
+    EXPECT_EQ(test_support::FileNames(data_), ExpectedNames());  // and no temporary file is left
   }
 
   const fs::path data_ = temp_.path() / "Data";

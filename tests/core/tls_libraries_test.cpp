@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/crypto.h"
+#include "support/files.h"
 #include "support/local_server.h"
 #include "support/sandbox.h"
 #include "support/zip_maker.h"
@@ -21,22 +22,8 @@ namespace pricora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  if (!fs::exists(folder)) return names;
-  for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
-  return names;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // Sets PATH for the test and puts the old one back.
 class PathGuard {
@@ -164,7 +151,7 @@ TEST_F(ProvisionTest, PresentLibrariesCostNoRequest) {
   EXPECT_FALSE(results[0].attempted);
   EXPECT_FALSE(results[1].attempted);
   EXPECT_TRUE(server_.Paths().empty());
-  EXPECT_EQ(Names(cwd_), std::set<std::string>{"libfake-a.so.1"});
+  EXPECT_EQ(test_support::FileNames(cwd_), std::set<std::string>{"libfake-a.so.1"});
   EXPECT_EQ(ReadFile(cwd_ / "libfake-a.so.1"), "old a");
   EXPECT_EQ(ReadFile(on_path / "libfake-b.so.1"), "old b");
   EXPECT_FALSE(fs::exists(bin_));
@@ -255,12 +242,12 @@ TEST_F(ProvisionTest, MissingLibrariesAreFetchedOnlyWhenVerified) {
     std::vector<std::string> paths = server_.Paths();
     EXPECT_EQ(std::vector<std::string>(paths.begin() + static_cast<long>(before), paths.end()),
               c.requests);
-    EXPECT_EQ(Names(bin_), c.extracted);
+    EXPECT_EQ(test_support::FileNames(bin_), c.extracted);
     if (c.extracted.count("libfake-b.so.1") != 0) {
       EXPECT_EQ(ReadFile(bin_ / "libfake-b.so.1"), kGoodLibrary);
     }
     // No archive is left in the working folder, whatever happened.
-    EXPECT_EQ(Names(cwd_),
+    EXPECT_EQ(test_support::FileNames(cwd_),
               c.a_present ? std::set<std::string>{"libfake-a.so.1"} : std::set<std::string>{});
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].provisioned, c.a_provisioned);
@@ -278,9 +265,9 @@ TEST_F(ProvisionTest, VerifiedButDangerousArchiveIsRefused) {
   p.archive_digests["libfake-a.so.1"] = *Sha256FileHex((served_ / "libfake-a.so.zip").string());
   EXPECT_FALSE(DownloadTlsLibrary("libfake-a.so.1", p));
   EXPECT_EQ(server_.Paths(), std::vector<std::string>{"/data/ssl/libfake-a.so.zip"});
-  EXPECT_TRUE(Names(bin_).empty());
+  EXPECT_TRUE(test_support::FileNames(bin_).empty());
   EXPECT_FALSE(fs::exists(temp_.path() / "escape.so"));
-  EXPECT_TRUE(Names(cwd_).empty());
+  EXPECT_TRUE(test_support::FileNames(cwd_).empty());
 }
 
 }  // namespace

@@ -46,13 +46,6 @@ class CustomPricingTest : public WindowTest {
     return w;
   }
 
-  std::string ReadData(const std::string& name) const {
-    std::ifstream in(DataDir() / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   // Types `keys` into cell (col, row) of the price grid the way a user does:
   // select, start typing, Return.
   static void TypeInto(StringGrid* grid, int col, int row, const QString& keys) {

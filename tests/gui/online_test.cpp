@@ -153,17 +153,8 @@ class FetchTest : public OnlineTest {
     prober.answering = {"public.test"};  // online; the service's own probes do not matter here
     return settings;
   }
-  std::string ReadData(const std::string& name) const {
-    std::ifstream in(DataDir() / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   std::string Served(const std::string& name) const {
-    std::ifstream in(served_ / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test_support::ReadFile(served_ / name);
   }
 
   const fs::path tls_dir_ = root_ / "tls";

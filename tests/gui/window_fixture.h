@@ -24,6 +24,7 @@
 #include "shell/pages/planpage.h"
 #include "shell/pages/stravopage.h"
 #include "shell/pricoraunit.h"
+#include "support/files.h"
 #include "support/sandbox.h"
 
 namespace pricora::testing {
@@ -127,6 +128,9 @@ class WindowTest : public ::testing::Test {
   void WriteData(const std::string& name, const std::string& text) {
     std::filesystem::create_directories(DataDir());
     std::ofstream(DataDir() / name, std::ios::binary) << text;
+  }
+  std::string ReadData(const std::string& name) const {
+    return test_support::ReadFile(DataDir() / name);
   }
 
   DeploymentSettings TestSettings() const {
