@@ -16,7 +16,7 @@
 #include "platform/gui/sheetpainter.h"
 #include "platform/gui/stringgrid.h"
 #include "pricing/export.h"
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 #include "shell/vatcountriesform.h"
 
 namespace pricora {

@@ -17,7 +17,7 @@
 #include "pricedata/catalogue.h"
 #include "pricedata/fetch.h"
 #include "pricing/pricechanges.h"
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 #include "shell/pages/dashboardpage.h"
 #include "shell/pricechangesform.h"
 #include "shell/pricoraunit.h"

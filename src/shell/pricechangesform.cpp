@@ -13,7 +13,7 @@
 
 #include "common/download.h"
 #include "common/folders.h"
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 
 namespace pricora {
 

@@ -22,7 +22,7 @@
 #include "platform/gui/stringgrid.h"
 #include "pricedata/dashboard.h"
 #include "pricing/pricefiles.h"
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 #include "shell/pages/dashboardpage.h"
 #include "shell/pages/dealerdeskpage.h"
 #include "shell/pages/debugpage.h"

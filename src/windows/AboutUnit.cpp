@@ -13,7 +13,7 @@
 #include "common/versioninfo.h"
 #include "platform/gui/imagelist.h"
 #include "platform/gui/placement.h"
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 #include "windows/draggable.h"
 
 namespace pricora {

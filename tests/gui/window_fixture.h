@@ -16,7 +16,7 @@
 
 #include "common/network.h"
 #include "common/settings.h"
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 #include "shell/pages/dashboardpage.h"
 #include "shell/pages/dealerdeskpage.h"
 #include "shell/pages/debugpage.h"

@@ -1,4 +1,4 @@
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>
