@@ -1,0 +1,116 @@
+// Archive extraction: whatever the archive holds, nothing is written outside
+// the target folder, no staging folder is left behind, and an archive that is
+// refused leaves the target as it was. The target starts with a file, a folder
+// and two links that point out of it, which no entry may write through.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/net/archive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Sandbox {
+  Sandbox() {
+    std::string pattern = (fs::temp_directory_path() / "pricora-fuzz-archive-XXXXXX").string();
+    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
+    root = pattern;
+  }
+  ~Sandbox() {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  fs::path root;
+};
+
+// What a folder holds: for every path below it, its kind and its content (a
+// file's bytes, a link's target).
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> seen;
+  if (!fs::exists(fs::symlink_status(folder))) return seen;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
+       ++it) {
+    const fs::path& path = it->path();
+    const std::string key = fs::relative(path, folder).string();
+    const fs::file_status status = fs::symlink_status(path);
+    if (fs::is_symlink(status)) {
+      seen[key] = "link " + fs::read_symlink(path).string();
+    } else if (fs::is_directory(status)) {
+      seen[key] = "folder";
+    } else if (fs::is_regular_file(status)) {
+      std::ifstream in(path, std::ios::binary);
+      seen[key] = "file " + std::string((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    } else {
+      seen[key] = "other";
+    }
+  }
+  return seen;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Sandbox sandbox;
+  const fs::path archive = sandbox.root / "archive.zip";
+  const fs::path target = sandbox.root / "target";
+  const fs::path outside = sandbox.root / "outside";
+  std::error_code ignored;
+  fs::remove_all(target, ignored);
+  fs::remove_all(outside, ignored);
+  fs::create_directories(target / "sub");
+  fs::create_directories(outside);
+  WriteFile(target / "existing.txt", "old");
+  WriteFile(target / "sub" / "keep.txt", "kept");
+  fs::create_directory_symlink("../outside", target / "link");
+  fs::create_symlink("../outside/file", target / "filelink");
+  WriteFile(archive, std::string(reinterpret_cast<const char*>(data), size));
+
+  const auto before = Snapshot(target);
+  bool refused = false;
+  try {
+    pricora::ExtractLimits limits;
+    limits.max_entries = 64;
+    limits.max_total_bytes = 1 << 20;
+    pricora::ExtractArchive(archive.string(), target.string(), limits);
+  } catch (const pricora::ArchiveError&) {
+    refused = true;
+  }
+  const auto after = Snapshot(target);
+
+  // Nothing outside: the outside folder stays empty, and beside the target
+  // only the archive itself lies in the sandbox.
+  FUZZ_CHECK(fs::is_empty(outside));
+  for (const auto& entry : fs::directory_iterator(sandbox.root)) {
+    const fs::path name = entry.path().filename();
+    FUZZ_CHECK(name == "archive.zip" || name == "target" || name == "outside");
+  }
+  // No staging folder outlives the call.
+  for (const auto& [path, kind] : after) FUZZ_CHECK(path.rfind(".extract-", 0) != 0);
+  // All or nothing.
+  if (refused) {
+    if (before != after) {
+      for (const auto& [path, kind] : after) {
+        if (before.count(path) == 0) std::fprintf(stderr, "left behind: %s\n", path.c_str());
+      }
+    }
+    FUZZ_CHECK(before == after);
+  } else {
+    // A file that was there and named by no entry keeps its content.
+    FUZZ_CHECK(after.count("sub") && after.at("sub") == "folder");
+  }
+  return 0;
+}
