@@ -2,6 +2,12 @@
 // the target folder, no staging folder is left behind, and an archive that is
 // refused leaves the target as it was. The target starts with a file, a folder
 // and two links that point out of it, which no entry may write through.
+//
+// An input that starts with "PK" is taken as the archive's bytes. Any other is
+// a list of entries that libzip packs into a well-formed archive first, so that
+// the names, kinds and sizes of entries get explored rather than the archive
+// format: per entry a flags byte (1 folder, 2 symbolic link, 4 executable,
+// 8 stored), a length byte and the name, a length byte and the content.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,11 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_check.h"
 #include "platform/net/archive.h"
+#include "support/zip_maker.h"
 
 namespace {
 
@@ -61,6 +71,39 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Packs the entries the input lists; false when libzip refuses them.
+bool PackEntries(const fs::path& archive, const uint8_t* data, size_t size) {
+  std::vector<pricora::test_support::ZipEntry> entries;
+  size_t i = 0;
+  auto piece = [&](std::string& out) {
+    if (i >= size) return false;
+    const size_t n = std::min<size_t>(data[i++], size - i);
+    out.assign(reinterpret_cast<const char*>(data) + i, n);
+    i += n;
+    return true;
+  };
+  while (i < size) {
+    const uint8_t flags = data[i++];
+    pricora::test_support::ZipEntry entry;
+    if (!piece(entry.name)) break;
+    piece(entry.data);
+    if ((flags & 1) != 0) entry.name += '/';
+    if ((flags & 2) != 0) {
+      entry.unix_mode = 0120777;
+    } else if ((flags & 4) != 0) {
+      entry.unix_mode = 0100755;
+    }
+    if ((flags & 8) != 0) entry.method = ZIP_CM_STORE;
+    entries.push_back(std::move(entry));
+  }
+  try {
+    pricora::test_support::MakeZip(archive.string(), entries);
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,7 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(target / "sub" / "keep.txt", "kept");
   fs::create_directory_symlink("../outside", target / "link");
   fs::create_symlink("../outside/file", target / "filelink");
-  WriteFile(archive, std::string(reinterpret_cast<const char*>(data), size));
+  if (size >= 2 && data[0] == 'P' && data[1] == 'K') {
+    WriteFile(archive, std::string(reinterpret_cast<const char*>(data), size));
+  } else if (!PackEntries(archive, data, size)) {
+    return 0;
+  }
 
   const auto before = Snapshot(target);
   bool refused = false;
