@@ -131,8 +131,8 @@ void BM_DealerDeskFloor(benchmark::State& state) {
 void BM_Stravo(benchmark::State& state) {
   const int addons = static_cast<int>(state.range(0));
   std::vector<std::string> lines = {
-      "serversize,S1,2 GB,50 GB,10,27,50,96",       "serversize,S2,4 GB,100 GB,20,54,100,192",
-      "serversize,S3,8 GB,200 GB,38,105,195,370",   "storagesize,T1,1 TB object storage,5,14,27,50",
+      "serversize,S1,2 GB,50 GB,10,27,50,96", "serversize,S2,4 GB,100 GB,20,54,100,192",
+      "serversize,S3,8 GB,200 GB,38,105,195,370", "storagesize,T1,1 TB object storage,5,14,27,50",
       "storagesize,T2,5 TB object storage,20,56,105,199"};
   StravoInputs in;
   in.server_sizes = {"S1", "S2", "S3"};
@@ -165,14 +165,14 @@ int main(int argc, char** argv) {
   using pricora::bench::Ratio;
   std::vector<Ratio> ratios;
   for (const char* rows : {"1000", "10000", "100000"}) {
-    ratios.push_back({std::string("Dealerdesk ") + rows + " rows / parse-and-format floor",
+    ratios.push_back({std::string("Dealerdesk ") + rows + " rows / parse-and-format floor (CPU)",
                       std::string("BM_DealerDesk/") + rows,
                       std::string("BM_DealerDeskFloor/") + rows, "cpu"});
   }
   const char* stravo[] = {"250", "500", "1000", "2000", "4000"};
   for (int i = 1; i < 5; ++i) {
     ratios.push_back({std::string("Stravo ") + stravo[i] + " / " + stravo[i - 1] +
-                          " add-ons (2.00 is linear)",
+                          " add-ons (CPU; 2.00 is linear)",
                       std::string("BM_Stravo/") + stravo[i],
                       std::string("BM_Stravo/") + stravo[i - 1], "cpu"});
   }

@@ -10,13 +10,14 @@
 // 8 stored), a length byte and the name, a length byte and the content.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -69,6 +70,33 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The first path component of every entry, as extraction places it.
+std::set<std::string> TopLevelNames(const fs::path& archive) {
+  std::set<std::string> names;
+  int error = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+  if (za == nullptr) return names;
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+    if (raw == nullptr) continue;
+    const std::string name = raw;
+    size_t start = 0;
+    while (start < name.size()) {
+      size_t end = name.find('/', start);
+      if (end == std::string::npos) end = name.size();
+      const std::string part = name.substr(start, end - start);
+      if (!part.empty() && part != ".") {
+        names.insert(part);
+        break;
+      }
+      start = end + 1;
+    }
+  }
+  zip_discard(za);
+  return names;
 }
 
 // Packs the entries the input lists; false when libzip refuses them.
@@ -145,8 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path name = entry.path().filename();
     FUZZ_CHECK(name == "archive.zip" || name == "target" || name == "outside");
   }
-  // No staging folder outlives the call.
-  for (const auto& [path, kind] : after) FUZZ_CHECK(path.rfind(".extract-", 0) != 0);
+  // No staging folder outlives the call (an entry may carry such a name itself).
+  if (!refused) {
+    const std::set<std::string> named = TopLevelNames(archive);
+    for (const auto& [path, kind] : after) {
+      if (path.find('/') == std::string::npos && path.rfind(".extract-", 0) == 0) {
+        FUZZ_CHECK(named.count(path) != 0);
+      }
+    }
+  }
   // All or nothing.
   if (refused) {
     if (before != after) {

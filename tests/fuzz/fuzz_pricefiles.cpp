@@ -32,9 +32,7 @@ using namespace pricora;
 class Inputs {
  public:
   explicit Inputs(std::string_view bytes) : bytes_(bytes) {}
-  unsigned Next() {
-    return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_++]) : 0u;
-  }
+  unsigned Next() { return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_++]) : 0u; }
   unsigned Next16() { return Next() | (Next() << 8); }
   unsigned Next32() { return Next16() | (Next16() << 16); }
   // An index into a list of `count` entries, or -1 (no selection).
@@ -64,8 +62,8 @@ std::vector<std::optional<std::string>> Sections(std::string_view text) {
   size_t start = 0;
   while (k < parts.size()) {
     const size_t mark = text.find("\n%%\n", start);
-    parts[k++] = std::string(text.substr(start, mark == std::string_view::npos ? text.npos
-                                                                              : mark - start));
+    parts[k++] =
+        std::string(text.substr(start, mark == std::string_view::npos ? text.npos : mark - start));
     if (mark == std::string_view::npos) break;
     start = mark + 4;
   }
@@ -211,11 +209,11 @@ void CheckDealerDesk(const std::optional<std::string>& table,
   const int clients = 1 + static_cast<int>(in.Next16() % 10000);
   const int databases = static_cast<int>(in.Next16() % 1001);
   const CalcOutcome out = DealerDeskCalculate(prices, clients, databases);
-  CheckError(out.error, {"Price list has no \"Month (Cost)\" column",
-                         "Price list has no \"Months (Cost)\" column",
-                         "Price list has no \"Month (Sell)\" column",
-                         "Price list has no \"Months (Sell)\" column",
-                         "Price list has no \"DB\" column", "Price list has no \"Clients\" column"});
+  CheckError(
+      out.error,
+      {"Price list has no \"Month (Cost)\" column", "Price list has no \"Months (Cost)\" column",
+       "Price list has no \"Month (Sell)\" column", "Price list has no \"Months (Sell)\" column",
+       "Price list has no \"DB\" column", "Price list has no \"Clients\" column"});
   FUZZ_CHECK(out.grid.RowCount() == prices.RowCount());
   FUZZ_CHECK(out.grid.ColCount() == 6);
   // Every amount shown reads back as a number.

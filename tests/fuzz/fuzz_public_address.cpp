@@ -1,9 +1,8 @@
 // The public-address document: any text gives an address or "-1" and never
 // throws, and an address written as a JSON string comes back as it was.
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "common/network.h"
 #include "fuzz/fuzz_check.h"
@@ -13,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The document as the service might send it.
   const std::string address = pricora::PublicAddressFromJson(body);
   if (body.size() > 64 * 1024) FUZZ_CHECK(address == "-1");
-  if (address != "-1") FUZZ_CHECK(body.find("publicip") != std::string::npos ||
-                                   body.find("\\u") != std::string::npos);
+  if (address != "-1")
+    FUZZ_CHECK(body.find("publicip") != std::string::npos || body.find("\\u") != std::string::npos);
 
   // The text as the member's string value: read back exactly (bytes that are
   // no UTF-8 are replaced first, as a JSON writer must).

@@ -312,8 +312,9 @@ TEST(ImageLists, IconsDrawTheListsPicturesAtTheSizesAskedFor) {
     for (int px : {16, 24, 32, 48, 64}) {
       SCOPED_TRACE(px);
       EXPECT_TRUE(icon.availableSizes().contains(QSize(px, px)));
-      EXPECT_EQ(icon.pixmap(QSize(px, px), 1.0).toImage(),
-                flags.Pixmap(index, px).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+      EXPECT_EQ(
+          icon.pixmap(QSize(px, px), 1.0).toImage(),
+          flags.Pixmap(index, px).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
     EXPECT_EQ(icon.pixmap(QSize(128, 128), 1.0).size(), QSize(64, 64));
     const QPixmap sharp = icon.pixmap(QSize(16, 16), 2.0);

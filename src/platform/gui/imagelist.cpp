@@ -93,8 +93,7 @@ class SvgIconEngine : public QIconEngine {
   // `size` in device pixels, `scale` device pixels per logical pixel.
   QPixmap Rendered(const QSize& size, qreal scale, QIcon::Mode mode) const {
     if (scale <= 0) scale = 1.0;
-    const int device_px =
-        std::min({size.width(), size.height(), qRound(size_ * scale)});
+    const int device_px = std::min({size.width(), size.height(), qRound(size_ * scale)});
     if (device_px <= 0) return QPixmap();
     QPixmap pixmap = RenderSvg(file_, device_px, 1.0);
     if (mode == QIcon::Disabled) {
