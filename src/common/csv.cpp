@@ -3,6 +3,8 @@
 // accepts any of CR LF, LF or a lone CR as the end of a record, since price
 // lists arrive from several editors. The writer quotes only where it must, so
 // that plain numbers and names stay readable by the simple line readers.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +39,15 @@ void ParseCsv(std::string_view text, Take take) {
     field.clear();
     at_field_start = true;
   };
+  // Records of a table are mostly as wide as the one before: room for that
+  // many fields is made at once instead of growing the list field by field.
+  size_t width = 0;
   auto end_record = [&] {
     end_field();
+    width = rec.fields.size();
     stop = !take(rec);
     rec = Record{};
+    rec.fields.reserve(width);
   };
 
   while (i < n && !stop) {
@@ -96,8 +103,12 @@ bool NeedsQuotes(const std::string& field) {
   return false;
 }
 
-void AppendField(std::string& out, const std::string& field) {
-  if (!NeedsQuotes(field)) {
+bool StartsWithBom(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+
+// `opens_text`: the field is the first of the whole text, where a reader drops
+// a byte-order mark; quoted, a title that begins with one keeps it.
+void AppendField(std::string& out, const std::string& field, bool opens_text = false) {
+  if (!NeedsQuotes(field) && !(opens_text && StartsWithBom(field))) {
     out += field;
     return;
   }
@@ -120,11 +131,14 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
   grid.columns.clear();
 
   // A byte-order mark would become part of the first title and hide it.
-  const bool bom = csv_text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  const bool bom = StartsWithBom(csv_text);
   bool whole = true;
   bool have_titles = false;
   const std::string_view text =
       bom ? std::string_view(csv_text).substr(3) : std::string_view(csv_text);
+  // One row per line at most: the row list is made long enough once.
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  grid.ReserveRows(static_cast<int>(std::min<std::ptrdiff_t>(lines, kMaxGridRows)) + 1);
   ParseCsv(text, [&](Record& rec) {
     if (rec.blank) return true;
     if (rec.fields.size() > static_cast<size_t>(kMaxGridColumns)) {
@@ -167,7 +181,7 @@ std::string SaveGridToCsv(const TextGrid& grid) {
     } else {
       for (int c = 0; c < cols; ++c) {
         if (c > 0) out += ',';
-        AppendField(out, cell(c));
+        AppendField(out, cell(c), out.empty());
       }
     }
     out += "\r\n";

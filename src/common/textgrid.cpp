@@ -10,6 +10,8 @@ const std::string kEmpty;
 
 void TextGrid::SetRowCount(int count) { rows_.resize(static_cast<size_t>(std::max(1, count))); }
 
+void TextGrid::ReserveRows(int count) { rows_.reserve(static_cast<size_t>(std::max(1, count))); }
+
 const std::string& TextGrid::Cell(int col, int row) const {
   if (row < 0 || row >= RowCount() || col < 0) return kEmpty;
   const auto& r = rows_[static_cast<size_t>(row)];

@@ -27,6 +27,9 @@ class TextGrid {
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // Never below 1: the title row always stays. New rows are empty.
   void SetRowCount(int count);
+  // Makes room for `count` rows in all without changing the content, so that
+  // appending that many costs no re-allocation of the row list.
+  void ReserveRows(int count);
 
   // Out-of-range reads give the empty text; out-of-range writes are ignored.
   const std::string& Cell(int col, int row) const;
@@ -74,7 +77,8 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text);
 // Titles line, then rows 1..last; a field holding a space, a double quote, a
 // comma or a character below 32 is quoted (inner quotes doubled); lines end CR LF.
 // A line whose only field is empty is written as "", so that it is not read
-// back as an empty line and lost.
+// back as an empty line and lost; a first title that begins with a UTF-8
+// byte-order mark is quoted, so that the reader does not drop the mark.
 std::string SaveGridToCsv(const TextGrid& grid);
 
 }  // namespace pricora

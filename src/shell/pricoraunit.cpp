@@ -78,6 +78,10 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
 }
 
 TpricoraForm::~TpricoraForm() {
+  // Destroying a window that is still shown closes it first, and that ends an
+  // open cell edit, whose page then asks for a recalculation: by then this
+  // object is half destroyed. Nothing inside it may call back into it any more.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   // A tick's check may still be probing; it uses the prober and posts its
   // outcome to this window, so it must end first.
   if (timer_worker_.joinable()) timer_worker_.join();

@@ -150,5 +150,26 @@ TEST(CsvRoundTrip, SavedTableReadsBackUnchanged) {
   EXPECT_EQ(SaveGridToCsv(back), SaveGridToCsv(g));
 }
 
+// A byte-order mark is dropped only at the very start of a text. A title that
+// begins with one (a table whose first line was empty, say) is quoted when
+// written, so reading the written text keeps the mark.
+TEST(CsvRoundTrip, FirstTitleBeginningWithByteOrderMarkKeepsIt) {
+  const std::string bom = "\xEF\xBB\xBF";
+  for (int fixed : {0, 1}) {
+    TextGrid g;
+    g.fixed_cols = fixed;
+    LoadGridFromCsv(g, "\r" + bom + "Plan,DB\n" + bom + "A,1\n");
+    ASSERT_EQ(g.ColumnTitle(0), bom + "Plan");
+    const std::string written = SaveGridToCsv(g);
+    EXPECT_EQ(written, "\"" + bom + "Plan\",DB\r\n" + bom + "A,1\r\n");
+
+    TextGrid back;
+    back.fixed_cols = fixed;
+    EXPECT_TRUE(LoadGridFromCsv(back, written));
+    EXPECT_EQ(Titles(back), Titles(g));
+    EXPECT_EQ(DataRows(back), DataRows(g));
+  }
+}
+
 }  // namespace
 }  // namespace pricora

@@ -300,6 +300,34 @@ TEST(ImageLists, FlagsInMenuOrder) {
   }
 }
 
+// An icon of a list draws the list's own picture at every size asked for,
+// capped at the list's size, in device pixels on a high-density screen, and
+// greyed when disabled.
+TEST(ImageLists, IconsDrawTheListsPicturesAtTheSizesAskedFor) {
+  const ImageList& flags = ImageList1();
+  for (int index : {11, 14, 18}) {
+    SCOPED_TRACE(index);
+    const QIcon icon = flags.Icon(index);
+    ASSERT_FALSE(icon.isNull());
+    for (int px : {16, 24, 32, 48, 64}) {
+      SCOPED_TRACE(px);
+      EXPECT_TRUE(icon.availableSizes().contains(QSize(px, px)));
+      EXPECT_EQ(
+          icon.pixmap(QSize(px, px), 1.0).toImage(),
+          flags.Pixmap(index, px).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    EXPECT_EQ(icon.pixmap(QSize(128, 128), 1.0).size(), QSize(64, 64));
+    const QPixmap sharp = icon.pixmap(QSize(16, 16), 2.0);
+    EXPECT_EQ(sharp.size(), QSize(32, 32));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 16));
+    const QImage greyed = icon.pixmap(QSize(32, 32), 1.0, QIcon::Disabled).toImage();
+    ASSERT_EQ(greyed.size(), QSize(32, 32));
+    EXPECT_NE(greyed, icon.pixmap(QSize(32, 32), 1.0).toImage());
+  }
+  EXPECT_TRUE(flags.Icon(-1).isNull());
+  EXPECT_TRUE(flags.Icon(flags.Count()).isNull());
+}
+
 TEST(ImageLists, LogoIsAvailable) {
   QPixmap logo(LogoResource());
   EXPECT_FALSE(logo.isNull());

@@ -28,7 +28,11 @@ inline void MakeZip(const std::string& path, const std::vector<ZipEntry>& entrie
     } else {
       zip_source_t* src = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
       index = zip_file_add(za, e.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-      if (index >= 0) zip_set_file_compression(za, static_cast<zip_uint64_t>(index), e.method, 0);
+      if (index >= 0) {
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(index), e.method, 0);
+      } else if (src != nullptr) {
+        zip_source_free(src);  // a source that was not added stays the caller's
+      }
     }
     if (index < 0) {
       std::string why = zip_strerror(za);

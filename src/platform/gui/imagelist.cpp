@@ -1,10 +1,15 @@
 #include "platform/gui/imagelist.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <utility>
 
 // The resource file lives in a static library; its registration code is only
@@ -15,7 +20,7 @@ namespace pricora {
 
 namespace {
 
-// Rendered pixmaps by (list, index, logical size, pixel ratio). The lists are
+// Rendered pixmaps by (SVG file, logical size, pixel ratio). The pictures are
 // few and long-lived, so one cache for all keeps ImageList itself copyable.
 QHash<QString, QPixmap>& PixmapCache() {
   static QHash<QString, QPixmap> cache;
@@ -27,26 +32,9 @@ qreal ScreenRatio() {
   return app ? app->devicePixelRatio() : 1.0;
 }
 
-}  // namespace
-
-void InitResources() {
-  static const bool done = [] {
-    InitPricoraResources();
-    return true;
-  }();
-  (void)done;
-}
-
-ImageList::ImageList(int size, std::vector<QString> svg_resources)
-    : size_(size), svg_(std::move(svg_resources)) {
-  InitResources();
-}
-
-QPixmap ImageList::Pixmap(int index, int px) const {
-  if (index < 0 || index >= Count()) return QPixmap();
-  if (px <= 0) px = size_;
-  const qreal ratio = ScreenRatio();
-  const QString& file = svg_[static_cast<size_t>(index)];
+// SVG `file` rendered at `px` logical pixels for a device pixel ratio,
+// through the cache.
+QPixmap RenderSvg(const QString& file, int px, qreal ratio) {
   const QString key = QStringLiteral("%1|%2|%3").arg(file).arg(px).arg(ratio);
   auto& cache = PixmapCache();
   auto it = cache.constFind(key);
@@ -69,13 +57,80 @@ QPixmap ImageList::Pixmap(int index, int px) const {
   return pixmap;
 }
 
-QIcon ImageList::Icon(int index) const {
-  QIcon icon;
-  if (index < 0 || index >= Count()) return icon;
-  for (int px : {16, 24, 32, 48, size_}) {
-    if (px <= size_) icon.addPixmap(Pixmap(index, px));
+// An icon that renders its picture only when something asks for it at a size:
+// a menu that never opens, or a window icon that the platform never shows,
+// costs nothing at start-up. QIcon asks in device pixels; the picture is drawn
+// at exactly that many, never larger than the list's own size allows.
+class SvgIconEngine : public QIconEngine {
+ public:
+  SvgIconEngine(QString file, int size) : file_(std::move(file)), size_(size) {}
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int px : {16, 24, 32, 48, size_}) {
+      if (px <= size_ && !sizes.contains(QSize(px, px))) sizes.append(QSize(px, px));
+    }
+    return sizes;
   }
-  return icon;
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int px = std::min({size.width(), size.height(), size_});
+    return QSize(px, px);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    return Rendered(size, 1.0, mode);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+    return Rendered(size, scale, mode);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, Rendered(rect.size() * ratio, ratio, mode));
+  }
+  QIconEngine* clone() const override { return new SvgIconEngine(file_, size_); }
+  QString key() const override { return QStringLiteral("pricora-svg"); }
+
+ private:
+  // `size` in device pixels, `scale` device pixels per logical pixel.
+  QPixmap Rendered(const QSize& size, qreal scale, QIcon::Mode mode) const {
+    if (scale <= 0) scale = 1.0;
+    const int device_px = std::min({size.width(), size.height(), qRound(size_ * scale)});
+    if (device_px <= 0) return QPixmap();
+    QPixmap pixmap = RenderSvg(file_, device_px, 1.0);
+    if (mode == QIcon::Disabled) {
+      // Greyed the way Qt greys an icon it was handed as pictures.
+      QStyleOption option;
+      pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+    }
+    return pixmap;
+  }
+
+  QString file_;
+  int size_;
+};
+
+}  // namespace
+
+void InitResources() {
+  static const bool done = [] {
+    InitPricoraResources();
+    return true;
+  }();
+  (void)done;
+}
+
+ImageList::ImageList(int size, std::vector<QString> svg_resources)
+    : size_(size), svg_(std::move(svg_resources)) {
+  InitResources();
+}
+
+QPixmap ImageList::Pixmap(int index, int px) const {
+  if (index < 0 || index >= Count()) return QPixmap();
+  return RenderSvg(svg_[static_cast<size_t>(index)], px > 0 ? px : size_, ScreenRatio());
+}
+
+QIcon ImageList::Icon(int index) const {
+  if (index < 0 || index >= Count()) return QIcon();
+  return QIcon(new SvgIconEngine(svg_[static_cast<size_t>(index)], size_));
 }
 
 void ImageList::Draw(QPainter& painter, int x, int y, int index) const {

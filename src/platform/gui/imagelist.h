@@ -16,6 +16,8 @@ class ImageList {
   // Image i rendered at `px` pixels (the list's own size by default); an empty
   // pixmap for an index outside the list.
   QPixmap Pixmap(int index, int px = 0) const;
+  // Image i as an icon of 16, 24, 32, 48 and the list's own size, each size
+  // rendered the first time something asks for it.
   QIcon Icon(int index) const;
   // Draws image i at (x, y) in its own size.
   void Draw(class QPainter& painter, int x, int y, int index) const;

@@ -1,0 +1,180 @@
+// The two calculations whose cost grows with the price list: the Dealerdesk
+// table (load and recalculation) against the floor of parsing its numbers and
+// printing its results, and Stravo with more and more ticked add-ons.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "common/fields.h"
+#include "common/textgrid.h"
+#include "pricing/dealerdesk.h"
+#include "pricing/pages.h"
+#include "pricing/pricefiles.h"
+
+namespace {
+
+using namespace pricora;
+
+// A Dealerdesk table of `rows` plans with prices of two decimals, like the
+// sample list's, and the userdata.csv lines that go over it.
+struct DealerDeskInput {
+  std::string csv;
+  std::vector<std::string> userdata;
+};
+
+DealerDeskInput MakeDealerDesk(int rows) {
+  DealerDeskInput in;
+  in.csv = "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n";
+  in.userdata.push_back(",");
+  for (int r = 0; r < rows; ++r) {
+    const int cents = 95 + (r * 37) % 5000;
+    const std::string cost = std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) +
+                             std::to_string(cents % 10);
+    const std::string sell = std::to_string(cents * 17 / 1000) + ".49";
+    const std::string db = std::to_string(5 + r % 50);
+    const std::string clients = std::to_string(1 + r % 10);
+    in.csv += "Plan " + std::to_string(r) + "," + cost + ",12," + sell + ",12," + db + "," +
+              clients + "\r\n";
+    in.userdata.push_back(sell + ",12");
+  }
+  return in;
+}
+
+void BM_DealerDesk(benchmark::State& state) {
+  const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
+  const std::optional<std::vector<std::string>> userdata = in.userdata;
+  for (auto _ : state) {
+    TextGrid prices;
+    prices.fixed_cols = 1;
+    LoadPriceTable(prices, in.csv, userdata);
+    CalcOutcome out = DealerDeskCalculate(prices, 3, 45);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The two halves apart, to see where the time goes.
+void BM_DealerDeskLoadOnly(benchmark::State& state) {
+  const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
+  const std::optional<std::vector<std::string>> userdata = in.userdata;
+  for (auto _ : state) {
+    TextGrid prices;
+    prices.fixed_cols = 1;
+    LoadPriceTable(prices, in.csv, userdata);
+    benchmark::DoNotOptimize(prices);
+  }
+}
+
+void BM_DealerDeskCalculateOnly(benchmark::State& state) {
+  const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
+  TextGrid prices;
+  prices.fixed_cols = 1;
+  LoadPriceTable(prices, in.csv, in.userdata);
+  for (auto _ : state) {
+    CalcOutcome out = DealerDeskCalculate(prices, 3, 45);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+// The least any implementation must do: read every number of the table and of
+// the user's prices with from_chars, compute the five amounts and print them
+// with to_chars into texts that are kept.
+void BM_DealerDeskFloor(benchmark::State& state) {
+  const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
+  auto number = [](std::string_view field) {
+    double v = 0;
+    std::from_chars(field.data(), field.data() + field.size(), v);
+    return v;
+  };
+  for (auto _ : state) {
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(state.range(0)) * 5);
+    std::string_view text = in.csv;
+    text.remove_prefix(text.find('\n') + 1);  // titles
+    size_t row = 1;
+    while (!text.empty()) {
+      const size_t end = text.find('\r');
+      const std::string_view line = text.substr(0, end);
+      text.remove_prefix(end + 2);
+      double v[6];
+      size_t start = line.find(',') + 1;
+      for (double& value : v) {
+        const size_t comma = line.find(',', start);
+        value = number(line.substr(start, comma - start));
+        start = comma + 1;
+      }
+      const std::string_view user = in.userdata[row++];
+      const size_t comma = user.find(',');
+      v[2] = number(user.substr(0, comma));
+      v[3] = number(user.substr(comma + 1));
+      const double units = std::ceil(45 / (v[5] > 1 ? v[4] : 3 * v[4]));
+      const double amounts[5] = {v[0] * units * 3, v[0] * v[1] * units, v[2] * units,
+                                 v[2] * v[3] * units, (v[2] * v[3] - v[0] * v[1]) * units};
+      for (double a : amounts) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, 1);
+        out.emplace_back(buf, r.ptr);
+      }
+    }
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A Stravo list with its sizes and `addons` add-ons, every one of them ticked.
+void BM_Stravo(benchmark::State& state) {
+  const int addons = static_cast<int>(state.range(0));
+  std::vector<std::string> lines = {
+      "serversize,S1,2 GB,50 GB,10,27,50,96", "serversize,S2,4 GB,100 GB,20,54,100,192",
+      "serversize,S3,8 GB,200 GB,38,105,195,370", "storagesize,T1,1 TB object storage,5,14,27,50",
+      "storagesize,T2,5 TB object storage,20,56,105,199"};
+  StravoInputs in;
+  in.server_sizes = {"S1", "S2", "S3"};
+  in.storage_sizes = {"T1", "T2"};
+  in.server_index = 0;
+  in.storage_index = 0;
+  for (int i = 0; i < addons; ++i) {
+    const std::string name = "Add-on " + std::to_string(i);
+    lines.push_back("addon,," + name + ",," + (i % 3 == 0 ? "S2" : "S1") + ",1.5,4,7.5,14");
+    in.addons.push_back(name);
+    in.addon_ticked.push_back(true);
+  }
+  for (auto _ : state) {
+    StravoOutcome out = StravoCalculate(lines, in);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * addons);
+}
+
+BENCHMARK(BM_DealerDesk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealerDeskLoadOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealerDeskCalculateOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealerDeskFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stravo)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using pricora::bench::Ratio;
+  std::vector<Ratio> ratios;
+  for (const char* rows : {"1000", "10000", "100000"}) {
+    ratios.push_back({std::string("Dealerdesk ") + rows + " rows / parse-and-format floor (CPU)",
+                      std::string("BM_DealerDesk/") + rows,
+                      std::string("BM_DealerDeskFloor/") + rows, "cpu"});
+  }
+  const char* stravo[] = {"250", "500", "1000", "2000", "4000"};
+  for (int i = 1; i < 5; ++i) {
+    ratios.push_back({std::string("Stravo ") + stravo[i] + " / " + stravo[i - 1] +
+                          " add-ons (CPU; 2.00 is linear)",
+                      std::string("BM_Stravo/") + stravo[i],
+                      std::string("BM_Stravo/") + stravo[i - 1], "cpu"});
+  }
+  return pricora::bench::RunWithRatios(argc, argv, std::move(ratios));
+}

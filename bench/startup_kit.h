@@ -1,0 +1,81 @@
+#pragma once
+// The program's start-up as main() does it (main window, About and Settings
+// windows, the program's icon), with the sample price lists in the data folder
+// and no network.
+#include <QApplication>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/wait_shown.h"
+#include "common/appdata.h"
+#include "common/folders.h"
+#include "common/network.h"
+#include "common/settings.h"
+#include "platform/gui/imagelist.h"
+#include "shell/dialogs.h"
+#include "shell/pricoraunit.h"
+#include "shell/settingsformunit.h"
+#include "windows/AboutUnit.h"
+
+namespace pricora::bench {
+
+// No network at all, answered at once: no probe waits for a timeout.
+class NoNetworkProber : public NetworkProber {
+ public:
+  bool Echo(const std::string&, int) override { return false; }
+  HttpResponse Get(const std::string&) override { return {}; }
+};
+
+// Every question answered with Cancel; nothing is shown.
+class SilentDialogs : public Dialogs {
+ public:
+  bool AskOkCancel(const QString&) override { return false; }
+  void ShowMessage(const QString&) override {}
+  void OpenUrl(const QString&) override {}
+  QString AskSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  bool AskPrint(QPrinter&) override { return false; }
+};
+
+// Gives the process a home whose data folder holds the sample price lists
+// (PRICORA_SAMPLE_DATA_DIR), under a program file named "pricora".
+inline void UseSampleHome(const std::filesystem::path& home) {
+  namespace fs = std::filesystem;
+  const fs::path data = home / "Documents" / "Zorvane" / "pricora" / "Data";
+  fs::create_directories(data);
+  for (const auto& entry : fs::directory_iterator(PRICORA_SAMPLE_DATA_DIR)) {
+    fs::copy_file(entry.path(), data / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
+  }
+  setenv("HOME", home.c_str(), 1);
+  SetExePathOverride("/opt/pricora/pricora");
+}
+
+// The program as main() starts it.
+struct Program {
+  Program() {
+    QApplication::setWindowIcon(ProgramIcon());
+    main_window = std::make_unique<TpricoraForm>(CompiledInSettings(), &dialogs, &prober);
+    about = std::make_unique<TAboutForm>(ShippedAppDataBlock(CompiledInSettings().CompanySiteHost),
+                                         &dialogs, main_window.get());
+    settings = std::make_unique<Tsettingsform>(main_window.get());
+    main_window->SetAboutForm(about.get());
+    main_window->SetSettingsForm(settings.get());
+    main_window->show();
+    shown = WaitShown(*main_window);
+  }
+  ~Program() {
+    settings.reset();
+    about.reset();
+    main_window.reset();
+  }
+  bool shown = false;
+  NoNetworkProber prober;
+  SilentDialogs dialogs;
+  std::unique_ptr<TpricoraForm> main_window;
+  std::unique_ptr<TAboutForm> about;
+  std::unique_ptr<Tsettingsform> settings;
+};
+
+}  // namespace pricora::bench
