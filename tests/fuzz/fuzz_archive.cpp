@@ -105,7 +105,8 @@ bool PackEntries(const fs::path& archive, const uint8_t* data, size_t size) {
   size_t i = 0;
   auto piece = [&](std::string& out) {
     if (i >= size) return false;
-    const size_t n = std::min<size_t>(data[i++], size - i);
+    const size_t wanted = data[i++];
+    const size_t n = std::min(wanted, size - i);
     out.assign(reinterpret_cast<const char*>(data) + i, n);
     i += n;
     return true;
