@@ -2,9 +2,11 @@
 // table (load and recalculation) against the floor of parsing its numbers and
 // printing its results, and Stravo with more and more ticked add-ons.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,6 +164,18 @@ BENCHMARK(BM_Stravo)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every iteration frees the tables the one before made. With glibc's sliding
+  // thresholds, whether that memory goes back to the kernel depends on where
+  // the table sizes happen to fall, and on a virtual machine each page faulted
+  // back in costs microseconds: a ratio could swing by 2 x from that alone,
+  // for the floor as for the program. Fixed thresholds keep the memory in the
+  // process, as the running program keeps its grids between recalculations.
+  // PRICORA_BENCH_MALLOC=default measures with glibc's own behaviour.
+  const char* malloc_choice = std::getenv("PRICORA_BENCH_MALLOC");
+  if (malloc_choice == nullptr || std::string(malloc_choice) != "default") {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  }
   using pricora::bench::Ratio;
   std::vector<Ratio> ratios;
   for (const char* rows : {"1000", "10000", "100000"}) {

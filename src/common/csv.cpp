@@ -85,8 +85,10 @@ void ParseCsv(std::string_view text, Take take) {
     } else {
       rec.blank = false;
       at_field_start = false;
-      size_t end = text.find_first_of(",\r\n", i);
-      if (end == std::string::npos) end = n;
+      // A plain loop: find_first_of looks each character up in the set with
+      // a library call, which made it the reader's largest cost.
+      size_t end = i;
+      while (end < n && text[end] != ',' && text[end] != '\r' && text[end] != '\n') ++end;
       field.append(text, i, end - i);
       i = end;
     }
@@ -136,9 +138,9 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
   bool have_titles = false;
   const std::string_view text =
       bom ? std::string_view(csv_text).substr(3) : std::string_view(csv_text);
-  // One row per line at most: the row list is made long enough once.
+  // One row per line at most: once the titles give the width, the cells are
+  // made room for at once.
   const auto lines = std::count(text.begin(), text.end(), '\n');
-  grid.ReserveRows(static_cast<int>(std::min<std::ptrdiff_t>(lines, kMaxGridRows)) + 1);
   ParseCsv(text, [&](Record& rec) {
     if (rec.blank) return true;
     if (rec.fields.size() > static_cast<size_t>(kMaxGridColumns)) {
@@ -154,6 +156,7 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
           grid.columns.push_back(GridColumn{std::move(rec.fields[k]), grid.default_width});
         }
       }
+      grid.ReserveRows(static_cast<int>(std::min<std::ptrdiff_t>(lines, kMaxGridRows)) + 1);
       return true;
     }
     if (grid.RowCount() > kMaxGridRows) {

@@ -1,5 +1,6 @@
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -83,25 +84,6 @@ struct Decimal15 {
   int exponent = 0;
 };
 
-Decimal15 ToDecimal15(double value) {
-  Decimal15 d;
-  d.negative = std::signbit(value);
-  char buf[48];
-  // "d.dddddddddddddde+XX": correctly rounded, whatever the locale.
-  const auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                    std::chars_format::scientific, kRoundingDigits - 1);
-  const char* p = buf;
-  for (; p < result.ptr && *p != 'e'; ++p) {
-    if (*p != '.') d.mantissa = d.mantissa * 10 + static_cast<uint64_t>(*p - '0');
-  }
-  ++p;  // 'e'
-  const bool negative_exponent = *p == '-';
-  ++p;  // sign
-  for (; p < result.ptr; ++p) d.exponent = d.exponent * 10 + (*p - '0');
-  if (negative_exponent) d.exponent = -d.exponent;
-  return d;
-}
-
 constexpr uint64_t kPowersOf10[] = {1ULL,
                                     10ULL,
                                     100ULL,
@@ -122,6 +104,73 @@ constexpr uint64_t kPowersOf10[] = {1ULL,
                                     100000000000000000ULL,
                                     1000000000000000000ULL,
                                     10000000000000000000ULL};
+
+// Reads "d.dddde+XX" (or "de+XX") as written by to_chars in scientific form:
+// the digits as one integer, their count, and the exponent of the first.
+void ReadScientific(const char* p, const char* end, uint64_t& digits, int& count, int& exponent) {
+  digits = 0;
+  count = 0;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p != '.') {
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      ++count;
+    }
+  }
+  ++p;  // 'e'
+  const bool negative_exponent = *p == '-';
+  ++p;  // sign
+  exponent = 0;
+  for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  if (negative_exponent) exponent = -exponent;
+}
+
+// The exact way: the binary value correctly rounded to 15 figures.
+Decimal15 ExactDecimal15(double value) {
+  Decimal15 d;
+  d.negative = std::signbit(value);
+  char buf[48];
+  const auto result = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                    std::chars_format::scientific, kRoundingDigits - 1);
+  int count = 0;
+  ReadScientific(buf, result.ptr, d.mantissa, count, d.exponent);
+  return d;
+}
+
+// The same decimal as ExactDecimal15, mostly from the shortest digits that read
+// back as the value, which are several times cheaper to find than a correctly
+// rounded fixed precision. For a normal double they give the same result:
+// - 15 figures or fewer are the nearest 15-figure decimal, since a double's
+//   neighbours are far closer together than 15-figure decimals are;
+// - 16 or 17 figures round at the 15th the same way the value does, because a
+//   halfway point between two 15-figure decimals lying between them would be a
+//   shorter or nearer text that still reads back, and would have been chosen.
+// Only digits that sit exactly on such a halfway point leave the side open;
+// those, and subnormal values, take the exact way.
+Decimal15 ToDecimal15(double value) {
+  const double magnitude = std::fabs(value);
+  if (magnitude < std::numeric_limits<double>::min()) return ExactDecimal15(value);
+  char buf[48];
+  const auto result =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  uint64_t digits = 0;
+  int count = 0;
+  Decimal15 d;
+  d.negative = std::signbit(value);
+  ReadScientific(buf, result.ptr, digits, count, d.exponent);
+  if (count <= kRoundingDigits) {
+    d.mantissa = digits * kPowersOf10[kRoundingDigits - count];
+    return d;
+  }
+  const uint64_t p = kPowersOf10[count - kRoundingDigits];
+  const uint64_t rest = digits % p;
+  if (2 * rest == p) return ExactDecimal15(value);
+  d.mantissa = digits / p + (2 * rest > p ? 1 : 0);
+  if (d.mantissa == kPowersOf10[kRoundingDigits]) {
+    d.mantissa = kPowersOf10[kRoundingDigits - 1];
+    ++d.exponent;
+  }
+  return d;
+}
 
 // The 15-figure decimal rounded at `places` digits after the point, halves
 // away from zero, as a count of units of 10^-places. False when that count
@@ -277,37 +326,80 @@ std::string FloatToStr(double value) {
   return text;
 }
 
+namespace {
+
+// The one-decimal text of a finite non-zero value from its tenths.
+std::string Fixed1Text(double value, bool fits, uint64_t tenths) {
+  if (!fits) {
+    // Above about 1e17 a double is a whole number with nothing after the point:
+    // its exact digits, which read back as the same value (15 figures and zeros
+    // could round past the largest double).
+    char buf[400];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0).ptr;
+    return std::string(buf, end) + ".0";
+  }
+  // Sign, at most 20 digits, the point and the tenth.
+  char buf[24];
+  char* p = buf;
+  if (std::signbit(value) && tenths != 0) *p++ = '-';
+  p = std::to_chars(p, buf + 21, tenths / 10).ptr;
+  p[0] = '.';
+  p[1] = static_cast<char>('0' + tenths % 10);
+  return std::string(buf, p + 2);
+}
+
+// The tenths of |value| by the one-decimal rule (15 figures, then halves away
+// from zero). Most amounts are far from a half tenth compared with how far
+// taking 15 figures can move them (5e-15 of the value), and then the nearest
+// whole number of tenths is the answer; the margin also covers the rounding of
+// value x 10 itself and keeps this way to values below 5e11. Amounts closer
+// to a half tenth, and larger ones, take the 15-figure decimal.
+bool TenthsOf(double value, uint64_t& tenths) {
+  const double x = std::fabs(value) * 10;
+  const double nearest = std::round(x);
+  const double margin = std::fabs(std::fabs(x - nearest) - 0.5);
+  if (margin > 1e-13 * std::max(x, 1.0)) {
+    tenths = static_cast<uint64_t>(nearest);
+    return true;
+  }
+  return RoundedUnits(ToDecimal15(value), 1, tenths);
+}
+
+// What the one-decimal text reads back as. Below 2^53 tenths the count and the
+// division are exact roundings of the decimal, as reading its text is; above,
+// the text is read.
+double Fixed1Value(double value, bool fits, uint64_t tenths, const std::string& text) {
+  if (!fits || tenths >= (uint64_t{1} << 53)) return StrToFloat(text);
+  const double rounded = static_cast<double>(tenths) / 10;
+  return std::signbit(value) && tenths != 0 ? -rounded : rounded;
+}
+
+}  // namespace
+
 std::string FormatFixed1(double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0) return "0.0";
-  const Decimal15 d = ToDecimal15(value);
   uint64_t tenths = 0;
-  if (RoundedUnits(d, 1, tenths)) {
-    std::string text = d.negative && tenths != 0 ? "-" : "";
-    text += std::to_string(tenths / 10);
-    text += '.';
-    text += static_cast<char>('0' + tenths % 10);
-    return text;
-  }
-  // Above about 1e17 a double is a whole number with nothing after the point:
-  // its exact digits, which read back as the same value (15 figures and zeros
-  // could round past the largest double).
-  char buf[400];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0).ptr;
-  return std::string(buf, end) + ".0";
+  const bool fits = TenthsOf(value, tenths);
+  return Fixed1Text(value, fits, tenths);
 }
 
 double RoundTo1(double value) {
   if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
-  const Decimal15 d = ToDecimal15(value);
   uint64_t tenths = 0;
-  // Below 2^53 tenths the count and the division are exact roundings of the
-  // decimal, as reading its text is; above, the text is read.
-  if (!RoundedUnits(d, 1, tenths) || tenths >= (uint64_t{1} << 53)) {
-    return StrToFloat(FormatFixed1(value));
-  }
-  const double rounded = static_cast<double>(tenths) / 10;
-  return d.negative && tenths != 0 ? -rounded : rounded;
+  const bool fits = TenthsOf(value, tenths);
+  if (fits && tenths < (uint64_t{1} << 53)) return Fixed1Value(value, fits, tenths, std::string());
+  return Fixed1Value(value, fits, tenths, Fixed1Text(value, fits, tenths));
+}
+
+Fixed1 RoundFixed1(double value) {
+  if (!std::isfinite(value) || value == 0) return {FormatFixed1(value), RoundTo1(value)};
+  uint64_t tenths = 0;
+  const bool fits = TenthsOf(value, tenths);
+  Fixed1 out;
+  out.text = Fixed1Text(value, fits, tenths);
+  out.shown = Fixed1Value(value, fits, tenths, out.text);
+  return out;
 }
 
 double RoundTo2(double value) {

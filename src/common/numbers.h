@@ -40,6 +40,13 @@ std::string FormatFixed1(double value);
 // The value that the text of FormatFixed1(value) reads back as, without the
 // text: StrToFloat(FormatFixed1(value)) for every finite value.
 double RoundTo1(double value);
+// FormatFixed1 and RoundTo1 of one value together, for a caller that shows an
+// amount and goes on computing with what it shows: half the work of the two.
+struct Fixed1 {
+  std::string text;
+  double shown = 0;
+};
+Fixed1 RoundFixed1(double value);
 // Two-decimal rounding: 15 significant digits first, then halves away from
 // zero. So a computed amount rounds as its exact decimal value would: 1.005
 // gives 1.01, 0.125 gives 0.13, 70.725 (57.5 with 23 % VAT) gives 70.73.

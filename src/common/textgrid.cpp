@@ -1,6 +1,7 @@
 #include "common/textgrid.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pricora {
 
@@ -8,23 +9,48 @@ namespace {
 const std::string kEmpty;
 }
 
-void TextGrid::SetRowCount(int count) { rows_.resize(static_cast<size_t>(std::max(1, count))); }
+void TextGrid::Widen(int cols) {
+  if (cols <= stride_) return;
+  // Rows longer than the ones before them arrive one at a time (a CSV row with
+  // an extra field); growing by half at least keeps moving the table rare.
+  int stride = cols;
+  if (row_count_ > 1) stride = std::max(cols, std::min(stride_ + stride_ / 2, kMaxGridColumns));
+  const auto old_stride = static_cast<size_t>(stride_);
+  const auto new_stride = static_cast<size_t>(stride);
+  std::vector<std::string> cells;
+  cells.reserve(new_stride * static_cast<size_t>(std::max(row_count_, reserved_rows_)));
+  cells.resize(new_stride * static_cast<size_t>(row_count_));
+  for (size_t r = 0; r < static_cast<size_t>(row_count_); ++r) {
+    std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r * old_stride),
+              cells_.begin() + static_cast<std::ptrdiff_t>((r + 1) * old_stride),
+              cells.begin() + static_cast<std::ptrdiff_t>(r * new_stride));
+  }
+  cells_ = std::move(cells);
+  stride_ = stride;
+}
 
-void TextGrid::ReserveRows(int count) { rows_.reserve(static_cast<size_t>(std::max(1, count))); }
+void TextGrid::SetRowCount(int count) {
+  Widen(ColCount());
+  row_count_ = std::max(1, count);
+  cells_.resize(static_cast<size_t>(row_count_) * static_cast<size_t>(stride_));
+}
+
+void TextGrid::ReserveRows(int count) {
+  Widen(ColCount());
+  reserved_rows_ = std::max(1, count);
+  cells_.reserve(static_cast<size_t>(reserved_rows_) * static_cast<size_t>(stride_));
+}
 
 const std::string& TextGrid::Cell(int col, int row) const {
-  if (row < 0 || row >= RowCount() || col < 0) return kEmpty;
-  const auto& r = rows_[static_cast<size_t>(row)];
-  if (col >= static_cast<int>(r.size())) return kEmpty;
-  return r[static_cast<size_t>(col)];
+  if (row < 0 || row >= row_count_ || col < 0 || col >= stride_) return kEmpty;
+  return cells_[static_cast<size_t>(row) * static_cast<size_t>(stride_) + static_cast<size_t>(col)];
 }
 
 void TextGrid::SetCell(int col, int row, std::string text) {
-  if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) return;
-  auto& r = rows_[static_cast<size_t>(row)];
-  // A row grows to the full width at once, not a cell at a time.
-  if (col >= static_cast<int>(r.size())) r.resize(static_cast<size_t>(ColCount()));
-  r[static_cast<size_t>(col)] = std::move(text);
+  if (row < 0 || row >= row_count_ || col < 0 || col >= ColCount()) return;
+  if (col >= stride_) Widen(ColCount());
+  cells_[static_cast<size_t>(row) * static_cast<size_t>(stride_) + static_cast<size_t>(col)] =
+      std::move(text);
 }
 
 std::string TextGrid::ColumnTitle(int col) const {
@@ -48,16 +74,27 @@ void TextGrid::SetColumnWidth(int col, int width) {
   }
 }
 
-void TextGrid::AppendRow(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+void TextGrid::AppendRow(std::vector<std::string> cells) {
+  InsertRow(row_count_, std::move(cells));
+}
 
 void TextGrid::InsertRow(int row, std::vector<std::string> cells) {
-  row = std::clamp(row, 1, RowCount());
-  rows_.insert(rows_.begin() + row, std::move(cells));
+  row = std::clamp(row, 1, row_count_);
+  Widen(std::max(ColCount(), static_cast<int>(cells.size())));
+  const auto stride = static_cast<size_t>(stride_);
+  const auto at = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * stride);
+  const auto placed = cells_.insert(at, stride, std::string());
+  std::move(cells.begin(), cells.end(), placed);
+  ++row_count_;
 }
 
 void TextGrid::DeleteRow(int row) {
-  if (row < 1 || row >= RowCount()) return;
-  rows_.erase(rows_.begin() + row);
+  if (row < 1 || row >= row_count_) return;
+  const auto stride = static_cast<size_t>(stride_);
+  const auto first =
+      cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * stride);
+  cells_.erase(first, first + static_cast<std::ptrdiff_t>(stride));
+  --row_count_;
 }
 
 std::vector<std::string> TextGrid::RowCells(int row) const {

@@ -24,11 +24,11 @@ class TextGrid {
   std::vector<GridColumn> columns;
 
   int ColCount() const { return fixed_cols + static_cast<int>(columns.size()); }
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return row_count_; }
   // Never below 1: the title row always stays. New rows are empty.
   void SetRowCount(int count);
-  // Makes room for `count` rows in all without changing the content, so that
-  // appending that many costs no re-allocation of the row list.
+  // Makes room for `count` rows of ColCount() cells in all without changing the
+  // content, so that appending that many costs no re-allocation of the cells.
   void ReserveRows(int count);
 
   // Out-of-range reads give the empty text; out-of-range writes are ignored.
@@ -48,7 +48,16 @@ class TextGrid {
   std::vector<std::string> RowCells(int row) const;  // ColCount() texts
 
  private:
-  std::vector<std::vector<std::string>> rows_ = {{}};
+  // The cells sit row after row in one block, `stride_` cells to a row, so a
+  // table of many rows costs one allocation rather than one per row. The
+  // stride only grows, following the widest row or column count written;
+  // cells beyond a row's texts are empty.
+  void Widen(int cols);
+
+  std::vector<std::string> cells_;
+  int stride_ = 0;
+  int row_count_ = 1;
+  int reserved_rows_ = 0;
 };
 
 // Grid column index of the last column definition whose title equals `title`

@@ -124,20 +124,23 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
     } else if (!std::isfinite(month_sell) || !std::isfinite(year_sell)) {
       overflow = OverflowMessage({{ms, text[kMonthSell]}, {ns, text[kMonthsSell]}, unit_factor});
     }
-    // The profit is taken from the amounts as shown, so that it always equals
-    // the difference of the two visible figures.
-    const double profit = overflow ? 0 : RoundTo1(year_sell) - RoundTo1(year);
-    if (!overflow && !std::isfinite(profit)) {
-      overflow = OverflowMessage({{ms, text[kMonthSell]}, {mc, text[kMonthCost]}});
-    }
     if (overflow) {
       out.error = *overflow + Where(r);
       return out;
     }
+    // The profit is taken from the amounts as shown, so that it always equals
+    // the difference of the two visible figures.
+    Fixed1 year_shown = RoundFixed1(year);
+    Fixed1 year_sell_shown = RoundFixed1(year_sell);
+    const double profit = year_sell_shown.shown - year_shown.shown;
+    if (!std::isfinite(profit)) {
+      out.error = OverflowMessage({{ms, text[kMonthSell]}, {mc, text[kMonthCost]}}) + Where(r);
+      return out;
+    }
     result.SetCell(month_col, r, FormatFixed1(month));
-    result.SetCell(year_col, r, FormatFixed1(year));
+    result.SetCell(year_col, r, std::move(year_shown.text));
     result.SetCell(month_sell_col, r, FormatFixed1(month_sell));
-    result.SetCell(year_sell_col, r, FormatFixed1(year_sell));
+    result.SetCell(year_sell_col, r, std::move(year_sell_shown.text));
     result.SetCell(profit_col, r, FormatFixed1(profit));
   }
   return out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,61 @@ TextGrid GridWithTitles(std::vector<std::string> titles, int fixed_cols) {
   grid.fixed_cols = fixed_cols;
   for (auto& t : titles) grid.columns.push_back(GridColumn{std::move(t), 95});
   return grid;
+}
+
+// The grid keeps its cells in one block; whatever the order of widening,
+// appending, inserting, deleting and resizing, every cell must read back as a
+// plain list of rows would hold it.
+TEST(TextGrid, CellsStayPutThroughAnyOrderOfChanges) {
+  std::mt19937 random(15);
+  for (int round = 0; round < 200; ++round) {
+    TextGrid grid;
+    grid.fixed_cols = round % 2;
+    std::vector<std::vector<std::string>> model(1);
+    int serial = 0;
+    for (int step = 0; step < 60; ++step) {
+      const int rows = static_cast<int>(model.size());
+      const int op = static_cast<int>(random() % 7);
+      const std::string text = "t" + std::to_string(serial++);
+      if (op == 0) {
+        grid.columns.push_back(GridColumn{text, 95});
+      } else if (op == 1 || op == 2) {
+        const int col = static_cast<int>(random() % 8) - 1;
+        const int row = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
+        grid.SetCell(col, row, text);
+        if (col >= 0 && col < grid.ColCount() && row < rows) {
+          auto& cells = model[static_cast<size_t>(row)];
+          if (static_cast<int>(cells.size()) <= col) cells.resize(static_cast<size_t>(col) + 1);
+          cells[static_cast<size_t>(col)] = text;
+        }
+      } else if (op == 3 || op == 4) {
+        std::vector<std::string> cells(random() % 10);
+        for (size_t k = 0; k < cells.size(); ++k) cells[k] = text + "." + std::to_string(k);
+        const int at = op == 3 ? rows : static_cast<int>(random() % 4);
+        grid.InsertRow(at, cells);
+        model.insert(model.begin() + std::clamp(at, 1, rows), cells);
+      } else if (op == 5) {
+        const int row = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
+        grid.DeleteRow(row);
+        if (row >= 1 && row < rows) model.erase(model.begin() + row);
+      } else {
+        const int count = static_cast<int>(random() % 6);
+        grid.SetRowCount(count);
+        model.resize(static_cast<size_t>(std::max(1, count)));
+      }
+      ASSERT_EQ(grid.RowCount(), static_cast<int>(model.size()));
+      for (int row = -1; row <= grid.RowCount(); ++row) {
+        for (int col = -1; col < 12; ++col) {
+          const bool held = row >= 0 && row < grid.RowCount() && col >= 0 &&
+                            col < static_cast<int>(model[static_cast<size_t>(row)].size());
+          const std::string expected =
+              held ? model[static_cast<size_t>(row)][static_cast<size_t>(col)] : "";
+          ASSERT_EQ(grid.Cell(col, row), expected)
+              << "round " << round << ", step " << step << ", cell " << col << "," << row;
+        }
+      }
+    }
+  }
 }
 
 TEST(GridColumnByTitle, IgnoresCaseAndSpaces) {

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace pricora {
 namespace {
@@ -234,6 +240,131 @@ TEST(FormatFixed1, ComputedAmountsRoundLikeTheirExactDecimalValue) {
       if (shown != expected && wrong++ == 0) {
         first_wrong = std::to_string(cents) + " cents x " + std::to_string(units) + ": " + shown;
       }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
+}
+
+// The 15-figure decimal of a value as the C library prints it ("%.14e",
+// correctly rounded): its 15 digits and the exponent of the first. An
+// implementation apart from ours, to check the shortcuts ours takes.
+struct Reference15 {
+  std::string digits;
+  int exponent = 0;
+};
+Reference15 Printed15(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  Reference15 r;
+  for (const char* p = buf; *p != 'e'; ++p) {
+    if (*p != '.') r.digits += *p;
+  }
+  r.exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  return r;
+}
+
+// Units of 10^-places of |value| by the rule: 15 figures, then halves away from
+// zero. For values below 1e16.
+uint64_t ReferenceUnits(double value, int places) {
+  const Reference15 r = Printed15(value);
+  const int kept = r.exponent + 1 + places;  // digits before the rounding place
+  if (kept < 0) return 0;
+  uint64_t units = 0;
+  for (int i = 0; i < kept; ++i) {
+    units =
+        units * 10 + (i < 15 ? static_cast<uint64_t>(r.digits[static_cast<size_t>(i)] - '0') : 0);
+  }
+  if (kept < 15 && r.digits[static_cast<size_t>(kept)] >= '5') ++units;
+  return units;
+}
+
+// Values that test the one- and two-decimal roundings where they are hard:
+// every size from tiny to 1e15, amounts a hair either side of a half tenth or
+// a half cent, products of cents and units, and any bit pattern at all.
+std::vector<double> HardRoundingValues() {
+  std::mt19937_64 random(20261215);
+  std::vector<double> values;
+  std::uniform_real_distribution<double> exponent(-8, 15);
+  std::uniform_int_distribution<int64_t> whole(0, 999999999999);
+  for (int i = 0; i < 100000; ++i) values.push_back(std::pow(10.0, exponent(random)));
+  for (int i = 0; i < 100000; ++i) {
+    const int64_t k = whole(random) >> (i % 40);
+    for (double half :
+         {(static_cast<double>(k) + 0.5) / 10, (static_cast<double>(k) + 0.5) / 100}) {
+      values.push_back(half);
+      values.push_back(std::nextafter(half, 0.0));
+      values.push_back(std::nextafter(half, 1e300));
+    }
+  }
+  for (int64_t cents = 1; cents <= 2000; ++cents) {
+    for (int64_t units = 1; units <= 100; ++units) {
+      values.push_back(static_cast<double>(cents) / 100 * static_cast<double>(units) * 12);
+    }
+  }
+  for (int i = 0; i < 100000; ++i) {
+    uint64_t bits = random();
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v) && std::fabs(v) < 1e15) values.push_back(v);
+  }
+  return values;
+}
+
+TEST(Numbers, OneAndTwoDecimalRoundingsAgreeWithThePrintedDecimal) {
+  int wrong = 0;
+  std::string first_wrong;
+  auto report = [&](double v, const std::string& what) {
+    if (wrong++ == 0) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.17g", v);
+      first_wrong = std::string(buf) + ": " + what;
+    }
+  };
+  for (double magnitude : HardRoundingValues()) {
+    for (double v : {magnitude, -magnitude}) {
+      if (v == 0) continue;
+      const uint64_t tenths = ReferenceUnits(v, 1);
+      const std::string sign = std::signbit(v) && tenths != 0 ? "-" : "";
+      const std::string text =
+          sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+      const double shown = (sign.empty() ? 1 : -1) * (static_cast<double>(tenths) / 10);
+      if (FormatFixed1(v) != text) report(v, "FormatFixed1 " + FormatFixed1(v) + ", not " + text);
+      if (RoundTo1(v) != shown) report(v, "RoundTo1");
+      const Fixed1 both = RoundFixed1(v);
+      if (both.text != text || both.shown != shown) report(v, "RoundFixed1");
+      const uint64_t hundredths = ReferenceUnits(v, 2);
+      const double cents = (std::signbit(v) ? -1 : 1) * (static_cast<double>(hundredths) / 100);
+      if (RoundTo2(v) != cents && !(hundredths == 0 && RoundTo2(v) == 0)) report(v, "RoundTo2");
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
+}
+
+// Every finite double, normal or not, is written with the same 15 figures that
+// the C library prints for it.
+TEST(FloatToStr, FifteenFiguresAgreeWithThePrintedDecimal) {
+  std::mt19937_64 random(7);
+  int wrong = 0;
+  std::string first_wrong;
+  for (int i = 0; i < 300000; ++i) {
+    uint64_t bits = random();
+    if (i % 3 == 0) bits &= 0x800FFFFFFFFFFFFFULL;  // subnormals too
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v) || v == 0 || std::fabs(v) > 1e307) continue;
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.14e", v);
+    // The same figures, and read back the same: then the point sits right too.
+    std::string figures = Printed15(v).digits;
+    while (figures.size() > 1 && figures.back() == '0') figures.pop_back();
+    const std::string text = FloatToStr(v);
+    std::string written;
+    for (char c : text.substr(0, text.find('E'))) {
+      if (c >= '0' && c <= '9' && !(written.empty() && c == '0')) written += c;
+    }
+    while (written.size() > 1 && written.back() == '0') written.pop_back();
+    if ((written != figures || StrToFloat(text) != std::strtod(printed, nullptr)) && wrong++ == 0) {
+      first_wrong = std::string(printed) + " written " + text;
     }
   }
   EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
