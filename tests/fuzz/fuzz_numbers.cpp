@@ -20,6 +20,23 @@ bool Near(double a, double b, double slack) {
   return std::fabs(a - b) <= slack + std::fabs(b) * 1e-14 || std::fabs(a - b) <= 5e-324;
 }
 
+// The one-decimal text by the rule, from the C library's correctly rounded 15
+// figures ("%.14e"), then halves away from zero. For values below 1e16.
+std::string ReferenceFixed1(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  std::string digits;
+  for (const char* p = buf; *p != 'e'; ++p) {
+    if (*p != '.') digits += *p;
+  }
+  const int kept = std::atoi(std::strchr(buf, 'e') + 1) + 2;  // figures down to the tenths
+  uint64_t tenths = 0;
+  for (int i = 0; i < kept; ++i) tenths = tenths * 10 + (i < 15 ? digits[i] - '0' : 0);
+  if (kept >= 0 && kept < 15 && digits[kept] >= '5') ++tenths;
+  return (std::signbit(v) && tenths != 0 ? "-" : "") + std::to_string(tenths / 10) + "." +
+         std::to_string(tenths % 10);
+}
+
 // The printers on a finite value.
 void CheckPrinted(double v) {
   // General format: reads back, to 15 significant digits, and prints the same again.
@@ -46,6 +63,9 @@ void CheckPrinted(double v) {
   const double fv = StrToFloat(f);
   FUZZ_CHECK(RoundTo1(v) == fv);
   FUZZ_CHECK(Near(fv, v, 0.05 + 1e-9));
+  if (std::fabs(v) < 1e16) FUZZ_CHECK(f == ReferenceFixed1(v));
+  const Fixed1 both = RoundFixed1(v);
+  FUZZ_CHECK(both.text == f && both.shown == fv);
 
   // Two decimals: within half a cent, a fixed point of itself.
   const double r = RoundTo2(v);
