@@ -9,34 +9,52 @@ namespace {
 const std::string kEmpty;
 }
 
+void TextGrid::Relayout(int stride) {
+  const auto old_stride = static_cast<size_t>(stride_);
+  const auto new_stride = static_cast<size_t>(stride);
+  const auto kept = static_cast<std::ptrdiff_t>(std::min(old_stride, new_stride));
+  std::vector<std::string> cells;
+  cells.reserve(new_stride * static_cast<size_t>(std::max(row_count_, reserved_rows_)));
+  cells.resize(new_stride * static_cast<size_t>(row_count_));
+  for (size_t r = 0; r < static_cast<size_t>(row_count_); ++r) {
+    const auto from = cells_.begin() + static_cast<std::ptrdiff_t>(r * old_stride);
+    std::move(from, from + kept, cells.begin() + static_cast<std::ptrdiff_t>(r * new_stride));
+  }
+  cells_ = std::move(cells);
+  stride_ = stride;
+}
+
 void TextGrid::Widen(int cols) {
   if (cols <= stride_) return;
   // Rows longer than the ones before them arrive one at a time (a CSV row with
   // an extra field); growing by half at least keeps moving the table rare.
   int stride = cols;
   if (row_count_ > 1) stride = std::max(cols, std::min(stride_ + stride_ / 2, kMaxGridColumns));
-  const auto old_stride = static_cast<size_t>(stride_);
-  const auto new_stride = static_cast<size_t>(stride);
-  std::vector<std::string> cells;
-  cells.reserve(new_stride * static_cast<size_t>(std::max(row_count_, reserved_rows_)));
-  cells.resize(new_stride * static_cast<size_t>(row_count_));
-  for (size_t r = 0; r < static_cast<size_t>(row_count_); ++r) {
-    std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r * old_stride),
-              cells_.begin() + static_cast<std::ptrdiff_t>((r + 1) * old_stride),
-              cells.begin() + static_cast<std::ptrdiff_t>(r * new_stride));
-  }
-  cells_ = std::move(cells);
-  stride_ = stride;
+  Relayout(stride);
+}
+
+void TextGrid::FitTitleRow() {
+  // A grid cleared for a new table must not keep the width or the room that
+  // an earlier, wider or longer one needed: a reload after a damaged file of
+  // a thousand columns would otherwise give every new row a thousand cells.
+  reserved_rows_ = 0;
+  if (stride_ != ColCount()) Relayout(ColCount());
+  cells_.shrink_to_fit();
 }
 
 void TextGrid::SetRowCount(int count) {
   Widen(ColCount());
   row_count_ = std::max(1, count);
   cells_.resize(static_cast<size_t>(row_count_) * static_cast<size_t>(stride_));
+  if (row_count_ == 1) FitTitleRow();
 }
 
 void TextGrid::ReserveRows(int count) {
-  Widen(ColCount());
+  if (row_count_ == 1) {
+    FitTitleRow();
+  } else {
+    Widen(ColCount());
+  }
   reserved_rows_ = std::max(1, count);
   cells_.reserve(static_cast<size_t>(reserved_rows_) * static_cast<size_t>(stride_));
 }

@@ -25,11 +25,16 @@ class TextGrid {
 
   int ColCount() const { return fixed_cols + static_cast<int>(columns.size()); }
   int RowCount() const { return row_count_; }
-  // Never below 1: the title row always stays. New rows are empty.
+  // Never below 1: the title row always stays. New rows are empty. Down to the
+  // title row, the grid lets go of the room earlier rows took, and of the
+  // title row's cells beyond ColCount().
   void SetRowCount(int count);
   // Makes room for `count` rows of ColCount() cells in all without changing the
   // content, so that appending that many costs no re-allocation of the cells.
+  // A grid of only its title row is first fitted as by SetRowCount(1).
   void ReserveRows(int count);
+  // The cells the grid holds memory for, used or not.
+  size_t CellsHeld() const { return cells_.capacity(); }
 
   // Out-of-range reads give the empty text; out-of-range writes are ignored.
   const std::string& Cell(int col, int row) const;
@@ -53,6 +58,9 @@ class TextGrid {
   // stride only grows, following the widest row or column count written;
   // cells beyond a row's texts are empty.
   void Widen(int cols);
+  // Lays the cells out `stride` to a row, keeping each row's first cells.
+  void Relayout(int stride);
+  void FitTitleRow();
 
   std::vector<std::string> cells_;
   int stride_ = 0;

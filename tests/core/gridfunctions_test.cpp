@@ -54,8 +54,15 @@ TEST(TextGrid, CellsStayPutThroughAnyOrderOfChanges) {
         if (row >= 1 && row < rows) model.erase(model.begin() + row);
       } else {
         const int count = static_cast<int>(random() % 6);
-        grid.SetRowCount(count);
-        model.resize(static_cast<size_t>(std::max(1, count)));
+        if (random() % 2 == 0) {
+          grid.SetRowCount(count);
+          model.resize(static_cast<size_t>(std::max(1, count)));
+        } else {
+          grid.ReserveRows(count);
+        }
+        if (model.size() == 1 && static_cast<int>(model[0].size()) > grid.ColCount()) {
+          model[0].resize(static_cast<size_t>(grid.ColCount()));
+        }
       }
       ASSERT_EQ(grid.RowCount(), static_cast<int>(model.size()));
       for (int row = -1; row <= grid.RowCount(); ++row) {
@@ -70,6 +77,28 @@ TEST(TextGrid, CellsStayPutThroughAnyOrderOfChanges) {
       }
     }
   }
+}
+
+// A price grid reloaded after a damaged file of a thousand columns takes the
+// room of the new table, not of the old one.
+TEST(TextGrid, AReloadLetsGoOfAWiderTable) {
+  TextGrid grid;
+  grid.fixed_cols = 1;
+  std::string wide = "Plan";
+  for (int c = 1; c < 1000; ++c) wide += ",t" + std::to_string(c);
+  wide += "\r\n" + wide + "\r\n";
+  LoadGridFromCsv(grid, wide);
+  ASSERT_EQ(grid.ColCount(), 1000);
+  std::string narrow = "Plan,Price\r\n";
+  for (int r = 0; r < 1000; ++r) narrow += "P" + std::to_string(r) + ",1.5\r\n";
+  LoadGridFromCsv(grid, narrow);
+  EXPECT_EQ(grid.ColCount(), 2);
+  EXPECT_EQ(grid.RowCount(), 1001);
+  EXPECT_EQ(grid.Cell(1, 1000), "1.5");
+  EXPECT_EQ(grid.Cell(2, 1000), "");
+  EXPECT_LE(grid.CellsHeld(), 2u * 1002);
+  ClearGridRows(grid);
+  EXPECT_LE(grid.CellsHeld(), 2u);
 }
 
 TEST(GridColumnByTitle, IgnoresCaseAndSpaces) {
