@@ -160,8 +160,10 @@ void CheckStravo(const std::vector<std::string>& lines, Inputs& in) {
     inputs.integration_ticked.push_back(in.Bit());
   }
   const StravoOutcome out = StravoCalculate(lines, inputs);
-  // A price that does not parse is never an error on this page.
-  FUZZ_CHECK(!out.error);
+  // A price that does not parse is never an error on this page; a sum beyond
+  // the double range is, as an invalid number, and leaves no totals.
+  CheckError(out.error, {});
+  if (out.error) FUZZ_CHECK(out.totals.empty());
   FUZZ_CHECK(out.server_index >= -1 &&
              out.server_index < static_cast<int>(inputs.server_sizes.size()));
   FUZZ_CHECK(out.storage_index >= -1 &&
