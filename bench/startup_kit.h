@@ -14,7 +14,7 @@
 #include "common/network.h"
 #include "common/settings.h"
 #include "platform/gui/imagelist.h"
-#include "shell/dialogs.h"
+#include "platform/gui/dialogs.h"
 #include "shell/pricoraunit.h"
 #include "shell/settingsformunit.h"
 #include "windows/AboutUnit.h"
