@@ -315,13 +315,11 @@ std::string FloatToStr(double value) {
     char buf[48];
     const auto end =
         std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific).ptr;
-    const std::string_view s(buf, static_cast<size_t>(end - buf));
-    std::string digits;
-    for (char c : s.substr(0, s.find('e'))) {
-      if (c != '.') digits += c;
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    text = GeneralText(d.negative, digits, d.exponent);
+    uint64_t digits = 0;
+    int count = 0;
+    int exponent = 0;
+    ReadScientific(buf, end, digits, count, exponent);
+    text = GeneralText(d.negative, SignificantDigits(digits), exponent);
   }
   return text;
 }
@@ -365,42 +363,28 @@ bool TenthsOf(double value, uint64_t& tenths) {
   return RoundedUnits(ToDecimal15(value), 1, tenths);
 }
 
-// What the one-decimal text reads back as. Below 2^53 tenths the count and the
-// division are exact roundings of the decimal, as reading its text is; above,
-// the text is read.
-double Fixed1Value(double value, bool fits, uint64_t tenths, const std::string& text) {
-  if (!fits || tenths >= (uint64_t{1} << 53)) return StrToFloat(text);
-  const double rounded = static_cast<double>(tenths) / 10;
-  return std::signbit(value) && tenths != 0 ? -rounded : rounded;
-}
-
 }  // namespace
 
-std::string FormatFixed1(double value) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  if (value == 0) return "0.0";
-  uint64_t tenths = 0;
-  const bool fits = TenthsOf(value, tenths);
-  return Fixed1Text(value, fits, tenths);
-}
-
-double RoundTo1(double value) {
-  if (!std::isfinite(value) || value == 0) return value == 0 ? 0.0 : value;
-  uint64_t tenths = 0;
-  const bool fits = TenthsOf(value, tenths);
-  if (fits && tenths < (uint64_t{1} << 53)) return Fixed1Value(value, fits, tenths, std::string());
-  return Fixed1Value(value, fits, tenths, Fixed1Text(value, fits, tenths));
-}
-
 Fixed1 RoundFixed1(double value) {
-  if (!std::isfinite(value) || value == 0) return {FormatFixed1(value), RoundTo1(value)};
+  if (!std::isfinite(value)) return {NonFiniteText(value), value};
+  if (value == 0) return {"0.0", 0.0};
   uint64_t tenths = 0;
   const bool fits = TenthsOf(value, tenths);
-  Fixed1 out;
-  out.text = Fixed1Text(value, fits, tenths);
-  out.shown = Fixed1Value(value, fits, tenths, out.text);
+  Fixed1 out{Fixed1Text(value, fits, tenths), 0};
+  // Below 2^53 tenths the count and the division are exact roundings of the
+  // decimal, as reading its text is; above, the text is read.
+  if (fits && tenths < (uint64_t{1} << 53)) {
+    const double rounded = static_cast<double>(tenths) / 10;
+    out.shown = std::signbit(value) && tenths != 0 ? -rounded : rounded;
+  } else {
+    out.shown = StrToFloat(out.text);
+  }
   return out;
 }
+
+std::string FormatFixed1(double value) { return RoundFixed1(value).text; }
+
+double RoundTo1(double value) { return RoundFixed1(value).shown; }
 
 double RoundTo2(double value) {
   if (!std::isfinite(value) || value == 0) return value;
