@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fields.h"
 #include "common/textgrid.h"
 
 namespace pricora {
@@ -105,12 +106,10 @@ bool NeedsQuotes(const std::string& field) {
   return false;
 }
 
-bool StartsWithBom(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0; }
-
 // `opens_text`: the field is the first of the whole text, where a reader drops
 // a byte-order mark; quoted, a title that begins with one keeps it.
 void AppendField(std::string& out, const std::string& field, bool opens_text = false) {
-  if (!NeedsQuotes(field) && !(opens_text && StartsWithBom(field))) {
+  if (!NeedsQuotes(field) && !(opens_text && StartsWithUtf8Bom(field))) {
     out += field;
     return;
   }
@@ -133,7 +132,7 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
   grid.columns.clear();
 
   // A byte-order mark would become part of the first title and hide it.
-  const bool bom = StartsWithBom(csv_text);
+  const bool bom = StartsWithUtf8Bom(csv_text);
   bool whole = true;
   bool have_titles = false;
   const std::string_view text =

@@ -87,8 +87,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
+bool StartsWithUtf8Bom(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+
 void StripUtf8Bom(std::string& text) {
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  if (StartsWithUtf8Bom(text)) text.erase(0, 3);
 }
 
 }  // namespace pricora

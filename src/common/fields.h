@@ -40,6 +40,8 @@ std::string LowerAscii(std::string text);
 // Splits at CR LF, LF or CR; every line (empty ones too) is an entry, and a final
 // line break adds no empty entry.
 std::vector<std::string> SplitLines(const std::string& text);
+// Whether `text` begins with a UTF-8 byte-order mark.
+bool StartsWithUtf8Bom(const std::string& text);
 // Drops a UTF-8 byte-order mark from the start of `text`, if there is one.
 void StripUtf8Bom(std::string& text);
 

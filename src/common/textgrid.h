@@ -55,8 +55,9 @@ class TextGrid {
  private:
   // The cells sit row after row in one block, `stride_` cells to a row, so a
   // table of many rows costs one allocation rather than one per row. The
-  // stride only grows, following the widest row or column count written;
-  // cells beyond a row's texts are empty.
+  // stride grows with the widest row or column count written, and fits
+  // ColCount() again when the grid is cleared to its title row; cells beyond a
+  // row's texts are empty.
   void Widen(int cols);
   // Lays the cells out `stride` to a row, keeping each row's first cells.
   void Relayout(int stride);
