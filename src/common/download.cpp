@@ -48,7 +48,8 @@ bool WriteAll(int fd, const std::string& data) {
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& data) {
   const std::string why_prefix = "Cannot write " + path + ": ";
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return why_prefix + std::strerror(EISDIR);
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return why_prefix + std::strerror(EISDIR);
 
   std::string temp;
   int fd = -1;
@@ -84,7 +85,7 @@ DownloadOutcome DownloadToFile(const std::string& url, const std::string& path,
   HttpResponse response = HttpGet(url, options);
   DownloadOutcome outcome;
   outcome.status = response.status;
-  if (response.status < 100 || response.status > 299) return outcome;
+  if (!IsSuccessStatus(response.status)) return outcome;
   if (auto error = ReplaceFileContents(path, response.body)) {
     outcome.error = *error;
   } else {

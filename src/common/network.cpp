@@ -12,8 +12,6 @@ namespace {
 // parsing megabytes of nesting would only cost time and memory.
 constexpr size_t kMaxAddressDocument = 64 * 1024;
 
-bool IsSuccess(long status) { return status >= 100 && status <= 299; }
-
 }  // namespace
 
 bool SystemProber::Echo(const std::string& host, int timeout_ms) {
@@ -54,12 +52,12 @@ bool PingReachabilityHost(NetworkProber& prober, const ProbeTargets& targets) {
 bool CheckApiReachable(NetworkProber& prober, const ProbeTargets& targets) {
   if (!PingReachabilityHost(prober, targets)) return false;
   if (!prober.Echo(HostPart(targets.PriceServiceHost), kEchoTimeoutMs)) return false;
-  return IsSuccess(prober.Get("https://" + targets.PriceServiceHost).status);
+  return IsSuccessStatus(prober.Get("https://" + targets.PriceServiceHost).status);
 }
 
 std::string HttpGetText(NetworkProber& prober, const std::string& url, KeptBody& kept) {
   HttpResponse response = prober.Get(url);
-  if (IsSuccess(response.status)) kept.Set(std::move(response.body));
+  if (IsSuccessStatus(response.status)) kept.Set(std::move(response.body));
   return kept.Get();
 }
 

@@ -9,6 +9,7 @@
 #include "common/crypto.h"
 #include "common/download.h"
 #include "common/folders.h"
+#include "common/network.h"
 #include "platform/net/archive.h"
 
 namespace pricora {
@@ -84,7 +85,7 @@ TlsProvisioning TlsProvisioningFor(const DeploymentSettings& settings,
   p.archive_base_url = settings.TlsArchiveBaseUrl;
   p.archive_digests = settings.TlsArchiveDigests;
   p.target_dir = target_dir;
-  p.http.ca_bundle = settings.CaBundle;
+  p.http = HttpOptionsFor(settings);
   return p;
 }
 

@@ -1,6 +1,7 @@
 #include "pricedata/fetch.h"
 
 #include "common/download.h"
+#include "common/network.h"
 #include "common/textfile.h"
 #include "pricedata/catalogue.h"
 
@@ -14,7 +15,7 @@ PriceListFetchRequest PriceListFetchRequestFor(const DeploymentSettings& setting
   request.network_available = network_available;
   request.price_service_host = settings.PriceServiceHost;
   request.data_dir = data_dir;
-  request.http.ca_bundle = settings.CaBundle;
+  request.http = HttpOptionsFor(settings);
   return request;
 }
 
@@ -43,7 +44,7 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
 
     HttpResponse response = HttpGet(file.url, request.http);
     file.status = response.status;
-    if (response.status >= 100 && response.status <= 299) {
+    if (IsSuccessStatus(response.status)) {
       // Read just before the replacement, so it is the text being replaced.
       std::optional<std::string> old_text;
       if (PriceFileRead old = ReadPriceFile(file.path);

@@ -19,10 +19,10 @@
 #include "common/numbers.h"
 #include "common/textgrid.h"
 #include "common/vat.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/stringgrid.h"
 #include "pricedata/dashboard.h"
 #include "pricing/pricefiles.h"
-#include "platform/gui/dialogs.h"
 #include "shell/pages/dashboardpage.h"
 #include "shell/pages/dealerdeskpage.h"
 #include "shell/pages/debugpage.h"
@@ -253,12 +253,12 @@ void TpricoraForm::DoLoadPrices() {
   // A file that is there but cannot be used is named in one message at the
   // end; a missing file is skipped silently.
   std::vector<std::string> problems;
-  auto read = [&problems](const std::string& path) -> std::optional<std::string> {
-    PriceFileRead file = ReadPriceFile(path);
+  auto take = [&problems](PriceFileRead file) -> std::optional<std::string> {
     if (file.status == PriceFileRead::Status::kUnusable) problems.push_back(file.problem);
     if (file.status != PriceFileRead::Status::kRead) return std::nullopt;
     return std::move(file.text);
   };
+  auto read = [&take](const std::string& path) { return take(ReadPriceFile(path)); };
   auto read_lines = [&read](const std::string& path) -> std::optional<std::vector<std::string>> {
     std::optional<std::string> text = read(path);
     if (!text) return std::nullopt;
@@ -269,22 +269,26 @@ void TpricoraForm::DoLoadPrices() {
   // that is really absent raises the question; one that cannot be read is
   // named below instead.
   std::string source;
+  PriceFileRead source_file;
   if (SpkToolbar1->StdSpkRadioButton->isChecked()) {
     source = data + "dealerdesk.csv";
-    if (ReadPriceFile(source).status == PriceFileRead::Status::kMissing && dialogs_ != nullptr &&
+    source_file = ReadPriceFile(source);
+    if (source_file.status == PriceFileRead::Status::kMissing && dialogs_ != nullptr &&
         dialogs_->AskOkCancel(
             "Price list files dont exist, would you like to fetch them from the API?")) {
       DownloadDataFiles();
       // Lists that arrived are on disk now; the dashboard says so at once.
       UpdateDashboard();
+      source_file = ReadPriceFile(source);
     }
   } else {
     source = data + "custpricelist.csv";
+    source_file = ReadPriceFile(source);
   }
 
   // 2. The price table with the user's sell prices over it; without a source
   // file the grid keeps what it showed.
-  if (std::optional<std::string> table = read(source)) {
+  if (std::optional<std::string> table = take(std::move(source_file))) {
     if (!DealerDeskSheet->ShowPriceTable(*table, read_lines(data + "userdata.csv"))) {
       problems.push_back(source + " is larger than a price table can be: only its first " +
                          std::to_string(kMaxGridColumns) + " columns and " +

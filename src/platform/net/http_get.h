@@ -12,6 +12,10 @@ struct HttpResponse {
   std::string body;  // empty on failure
 };
 
+// An informational or success status (100-299): the answer counts, and its
+// body is the document asked for.
+inline bool IsSuccessStatus(long status) { return status >= 100 && status <= 299; }
+
 struct HttpOptions {
   std::string ca_bundle;  // empty: the system's trust store
   long connect_timeout_ms = 10000;
