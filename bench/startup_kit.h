@@ -1,6 +1,6 @@
 #pragma once
-// The program's start-up as main() does it (main window, About and Settings
-// windows, the program's icon), with the sample price lists in the data folder
+// The program's start-up as main() does it (application set-up, main window,
+// About and Settings windows), with the sample price lists in the data folder
 // and no network.
 #include <QApplication>
 #include <QWidget>
@@ -9,15 +9,11 @@
 #include <string>
 
 #include "bench/wait_shown.h"
-#include "common/appdata.h"
 #include "common/folders.h"
 #include "common/network.h"
 #include "common/settings.h"
-#include "platform/gui/imagelist.h"
 #include "platform/gui/dialogs.h"
-#include "shell/pricoraunit.h"
-#include "shell/settingsformunit.h"
-#include "windows/AboutUnit.h"
+#include "shell/program.h"
 
 namespace pricora::bench {
 
@@ -52,30 +48,18 @@ inline void UseSampleHome(const std::filesystem::path& home) {
   SetExePathOverride("/opt/pricora/pricora");
 }
 
-// The program as main() starts it.
+// The program as main() starts it, with no network and no dialogs.
 struct Program {
-  Program() {
-    QApplication::setWindowIcon(ProgramIcon());
-    main_window = std::make_unique<TpricoraForm>(CompiledInSettings(), &dialogs, &prober);
-    about = std::make_unique<TAboutForm>(ShippedAppDataBlock(CompiledInSettings().CompanySiteHost),
-                                         &dialogs, main_window.get());
-    settings = std::make_unique<Tsettingsform>(main_window.get());
-    main_window->SetAboutForm(about.get());
-    main_window->SetSettingsForm(settings.get());
-    main_window->show();
-    shown = WaitShown(*main_window);
-  }
-  ~Program() {
-    settings.reset();
-    about.reset();
-    main_window.reset();
+  explicit Program(QApplication& app) {
+    SetUpApplication(app, QStringLiteral(PRICORA_DESKTOP_ID));
+    windows = std::make_unique<ProgramWindows>(CompiledInSettings(), &dialogs, &prober);
+    windows->main.show();
+    shown = WaitShown(windows->main);
   }
   bool shown = false;
   NoNetworkProber prober;
   SilentDialogs dialogs;
-  std::unique_ptr<TpricoraForm> main_window;
-  std::unique_ptr<TAboutForm> about;
-  std::unique_ptr<Tsettingsform> settings;
+  std::unique_ptr<ProgramWindows> windows;
 };
 
 }  // namespace pricora::bench

@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
   if (home == nullptr) return 2;
   pricora::bench::UseSampleHome(home);
   QApplication app(argc, argv);
-  pricora::bench::Program program;
+  pricora::bench::Program program(app);
   return program.shown ? 0 : 1;
 }

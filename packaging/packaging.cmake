@@ -5,9 +5,8 @@
 #   cmake --build build-deb && (cd build-deb && cpack -G DEB)
 include(GNUInstallDirs)
 
-# One name for the desktop entry, the icon and the AppStream component, so that
-# menus, software centres and Wayland desktops tie the window to its entry.
-set(PRICORA_DESKTOP_ID "com.zorvane.pricora")
+# PRICORA_DESKTOP_ID (the top-level CMakeLists.txt) names the desktop entry, the
+# icon and the AppStream component alike.
 set(PRICORA_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 target_compile_definitions(pricora PRIVATE PRICORA_DESKTOP_ID="${PRICORA_DESKTOP_ID}")
 
