@@ -1,7 +1,9 @@
 #include "platform/net/archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -157,6 +159,38 @@ TEST_F(ArchiveTest, FileThatCannotBeWrittenFails) {
   std::string zip = MakeZip({{"taken.txt", "x"}});
   EXPECT_THROW(ExtractArchive(zip, out_.string()), ArchiveError);
   EXPECT_EQ(Tree(out_), std::set<std::string>{"taken.txt/"});
+}
+
+// With the process out of file descriptors at one step or another of an
+// extraction, the extraction fails and no staging folder is left behind, not
+// even when the folder was made and then could not be opened.
+TEST_F(ArchiveTest, RunningOutOfFileDescriptorsLeavesNoStagingFolder) {
+  const std::string zip = MakeZip({{"a.txt", "new a"}});
+  bool staging_refused = false;
+  for (int spare = 0; spare <= 4; ++spare) {
+    SCOPED_TRACE(spare);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    const int lowest_free = dup(0);
+    close(lowest_free);
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    rlimit limit = old;
+    limit.rlim_cur = static_cast<rlim_t>(lowest_free + spare);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::string failure;
+    try {
+      ExtractArchive(zip, out_.string());
+    } catch (const ArchiveError& e) {
+      failure = e.what();
+    }
+    setrlimit(RLIMIT_NOFILE, &old);
+    if (failure.rfind("Cannot write into", 0) == 0) staging_refused = true;
+    for (const std::string& name : Tree(out_)) {
+      EXPECT_NE(name.rfind(".extract-", 0), 0u) << name << " after: " << failure;
+    }
+  }
+  EXPECT_TRUE(staging_refused) << "no step count reached the staging folder";
 }
 
 // A damaged second entry must not leave the first one's new file beside the

@@ -55,9 +55,18 @@ class StagingFolder {
     }
     path_ = pattern;
     fd_ = Fd(open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd_.get() < 0) throw ArchiveError("Cannot write into " + base.string());
+    if (fd_.get() < 0) {
+      // A constructor that throws runs no destructor: the folder just made
+      // goes here, or it would outlive the call.
+      const int error = errno;
+      rmdir(path_.c_str());
+      throw ArchiveError("Cannot write into " + base.string() + ": " + std::strerror(error));
+    }
   }
   ~StagingFolder() {
+    // The folder's own descriptor goes first: an extraction that failed for
+    // want of descriptors leaves the removal one to work with.
+    fd_ = Fd();
     std::error_code ignored;
     fs::remove_all(path_, ignored);
   }
