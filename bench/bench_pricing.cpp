@@ -27,13 +27,13 @@ using namespace pricora;
 // sample list's, and the userdata.csv lines that go over it.
 struct DealerDeskInput {
   std::string csv;
-  std::vector<std::string> userdata;
+  std::optional<std::vector<std::string>> userdata;
 };
 
 DealerDeskInput MakeDealerDesk(int rows) {
   DealerDeskInput in;
   in.csv = "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n";
-  in.userdata.push_back(",");
+  in.userdata = std::vector<std::string>{","};
   for (int r = 0; r < rows; ++r) {
     const int cents = 95 + (r * 37) % 5000;
     const std::string cost = std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) +
@@ -43,18 +43,23 @@ DealerDeskInput MakeDealerDesk(int rows) {
     const std::string clients = std::to_string(1 + r % 10);
     in.csv += "Plan " + std::to_string(r) + "," + cost + ",12," + sell + ",12," + db + "," +
               clients + "\r\n";
-    in.userdata.push_back(sell + ",12");
+    in.userdata->push_back(sell + ",12");
   }
   return in;
 }
 
+// The price grid as the Dealerdesk page loads it.
+TextGrid LoadedTable(const DealerDeskInput& in) {
+  TextGrid prices;
+  prices.fixed_cols = 1;
+  LoadPriceTable(prices, in.csv, in.userdata);
+  return prices;
+}
+
 void BM_DealerDesk(benchmark::State& state) {
   const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
-  const std::optional<std::vector<std::string>> userdata = in.userdata;
   for (auto _ : state) {
-    TextGrid prices;
-    prices.fixed_cols = 1;
-    LoadPriceTable(prices, in.csv, userdata);
+    const TextGrid prices = LoadedTable(in);
     CalcOutcome out = DealerDeskCalculate(prices, 3, 45);
     benchmark::DoNotOptimize(out);
   }
@@ -64,20 +69,15 @@ void BM_DealerDesk(benchmark::State& state) {
 // The two halves apart, to see where the time goes.
 void BM_DealerDeskLoadOnly(benchmark::State& state) {
   const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
-  const std::optional<std::vector<std::string>> userdata = in.userdata;
   for (auto _ : state) {
-    TextGrid prices;
-    prices.fixed_cols = 1;
-    LoadPriceTable(prices, in.csv, userdata);
+    TextGrid prices = LoadedTable(in);
     benchmark::DoNotOptimize(prices);
   }
 }
 
 void BM_DealerDeskCalculateOnly(benchmark::State& state) {
   const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
-  TextGrid prices;
-  prices.fixed_cols = 1;
-  LoadPriceTable(prices, in.csv, in.userdata);
+  const TextGrid prices = LoadedTable(in);
   for (auto _ : state) {
     CalcOutcome out = DealerDeskCalculate(prices, 3, 45);
     benchmark::DoNotOptimize(out);
@@ -111,7 +111,7 @@ void BM_DealerDeskFloor(benchmark::State& state) {
         value = number(line.substr(start, comma - start));
         start = comma + 1;
       }
-      const std::string_view user = in.userdata[row++];
+      const std::string_view user = (*in.userdata)[row++];
       const size_t comma = user.find(',');
       v[2] = number(user.substr(0, comma));
       v[3] = number(user.substr(comma + 1));
