@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/decimal_reference.h"
+
 namespace pricora {
 namespace {
 
@@ -245,38 +247,9 @@ TEST(FormatFixed1, ComputedAmountsRoundLikeTheirExactDecimalValue) {
   EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
 }
 
-// The 15-figure decimal of a value as the C library prints it ("%.14e",
-// correctly rounded): its 15 digits and the exponent of the first. An
-// implementation apart from ours, to check the shortcuts ours takes.
-struct Reference15 {
-  std::string digits;
-  int exponent = 0;
-};
-Reference15 Printed15(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  Reference15 r;
-  for (const char* p = buf; *p != 'e'; ++p) {
-    if (*p != '.') r.digits += *p;
-  }
-  r.exponent = std::atoi(std::strchr(buf, 'e') + 1);
-  return r;
-}
-
-// Units of 10^-places of |value| by the rule: 15 figures, then halves away from
-// zero. For values below 1e16.
-uint64_t ReferenceUnits(double value, int places) {
-  const Reference15 r = Printed15(value);
-  const int kept = r.exponent + 1 + places;  // digits before the rounding place
-  if (kept < 0) return 0;
-  uint64_t units = 0;
-  for (int i = 0; i < kept; ++i) {
-    units =
-        units * 10 + (i < 15 ? static_cast<uint64_t>(r.digits[static_cast<size_t>(i)] - '0') : 0);
-  }
-  if (kept < 15 && r.digits[static_cast<size_t>(kept)] >= '5') ++units;
-  return units;
-}
+using test_support::PrintFifteenFigures;
+using test_support::ReferenceUnits;
+using test_support::TenthsText;
 
 // Values that test the one- and two-decimal roundings where they are hard:
 // every size from tiny to 1e15, amounts a hair either side of a half tenth or
@@ -321,18 +294,17 @@ TEST(Numbers, OneAndTwoDecimalRoundingsAgreeWithThePrintedDecimal) {
     }
   };
   for (double magnitude : HardRoundingValues()) {
+    if (magnitude == 0) continue;
+    const test_support::Printed15 printed = PrintFifteenFigures(magnitude);
+    const uint64_t tenths = ReferenceUnits(printed, 1);
+    const uint64_t hundredths = ReferenceUnits(printed, 2);
     for (double v : {magnitude, -magnitude}) {
-      if (v == 0) continue;
-      const uint64_t tenths = ReferenceUnits(v, 1);
-      const std::string sign = std::signbit(v) && tenths != 0 ? "-" : "";
-      const std::string text =
-          sign + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-      const double shown = (sign.empty() ? 1 : -1) * (static_cast<double>(tenths) / 10);
+      const std::string text = TenthsText(v, tenths);
+      const double shown = (text[0] == '-' ? -1 : 1) * (static_cast<double>(tenths) / 10);
       if (FormatFixed1(v) != text) report(v, "FormatFixed1 " + FormatFixed1(v) + ", not " + text);
       if (RoundTo1(v) != shown) report(v, "RoundTo1");
       const Fixed1 both = RoundFixed1(v);
       if (both.text != text || both.shown != shown) report(v, "RoundFixed1");
-      const uint64_t hundredths = ReferenceUnits(v, 2);
       const double cents = (std::signbit(v) ? -1 : 1) * (static_cast<double>(hundredths) / 100);
       if (RoundTo2(v) != cents && !(hundredths == 0 && RoundTo2(v) == 0)) report(v, "RoundTo2");
     }
@@ -352,10 +324,9 @@ TEST(FloatToStr, FifteenFiguresAgreeWithThePrintedDecimal) {
     double v = 0;
     std::memcpy(&v, &bits, sizeof v);
     if (!std::isfinite(v) || v == 0 || std::fabs(v) > 1e307) continue;
-    char printed[64];
-    std::snprintf(printed, sizeof printed, "%.14e", v);
+    const test_support::Printed15 printed = PrintFifteenFigures(v);
     // The same figures, and read back the same: then the point sits right too.
-    std::string figures = Printed15(v).digits;
+    std::string figures = printed.digits;
     while (figures.size() > 1 && figures.back() == '0') figures.pop_back();
     const std::string text = FloatToStr(v);
     std::string written;
@@ -363,8 +334,9 @@ TEST(FloatToStr, FifteenFiguresAgreeWithThePrintedDecimal) {
       if (c >= '0' && c <= '9' && !(written.empty() && c == '0')) written += c;
     }
     while (written.size() > 1 && written.back() == '0') written.pop_back();
-    if ((written != figures || StrToFloat(text) != std::strtod(printed, nullptr)) && wrong++ == 0) {
-      first_wrong = std::string(printed) + " written " + text;
+    const double expected = std::copysign(std::strtod(printed.text.c_str(), nullptr), v);
+    if ((written != figures || StrToFloat(text) != expected) && wrong++ == 0) {
+      first_wrong = printed.text + " written " + text;
     }
   }
   EXPECT_EQ(wrong, 0) << "first: " << first_wrong;

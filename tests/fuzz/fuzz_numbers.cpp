@@ -11,6 +11,7 @@
 
 #include "common/numbers.h"
 #include "fuzz/fuzz_check.h"
+#include "support/decimal_reference.h"
 
 namespace {
 
@@ -18,23 +19,6 @@ using namespace pricora;
 
 bool Near(double a, double b, double slack) {
   return std::fabs(a - b) <= slack + std::fabs(b) * 1e-14 || std::fabs(a - b) <= 5e-324;
-}
-
-// The one-decimal text by the rule, from the C library's correctly rounded 15
-// figures ("%.14e"), then halves away from zero. For values below 1e16.
-std::string ReferenceFixed1(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-  std::string digits;
-  for (const char* p = buf; *p != 'e'; ++p) {
-    if (*p != '.') digits += *p;
-  }
-  const int kept = std::atoi(std::strchr(buf, 'e') + 1) + 2;  // figures down to the tenths
-  uint64_t tenths = 0;
-  for (int i = 0; i < kept; ++i) tenths = tenths * 10 + (i < 15 ? digits[i] - '0' : 0);
-  if (kept >= 0 && kept < 15 && digits[kept] >= '5') ++tenths;
-  return (std::signbit(v) && tenths != 0 ? "-" : "") + std::to_string(tenths / 10) + "." +
-         std::to_string(tenths % 10);
 }
 
 // The printers on a finite value.
@@ -63,7 +47,10 @@ void CheckPrinted(double v) {
   const double fv = StrToFloat(f);
   FUZZ_CHECK(RoundTo1(v) == fv);
   FUZZ_CHECK(Near(fv, v, 0.05 + 1e-9));
-  if (std::fabs(v) < 1e16) FUZZ_CHECK(f == ReferenceFixed1(v));
+  if (std::fabs(v) < 1e16) {
+    const uint64_t tenths = test_support::ReferenceUnits(test_support::PrintFifteenFigures(v), 1);
+    FUZZ_CHECK(f == test_support::TenthsText(v, tenths));
+  }
   const Fixed1 both = RoundFixed1(v);
   FUZZ_CHECK(both.text == f && both.shown == fv);
 
