@@ -255,12 +255,16 @@ std::string QuoteForMessage(const std::string& text) {
   return shown;
 }
 
+std::string InvalidFloatMessage(const std::string& text) {
+  return "\"" + QuoteForMessage(text) + "\" is an invalid float";
+}
+
 bool TryStrToFloat(const std::string& text, double& value) { return ParseFloat(text, value); }
 
 double StrToFloat(const std::string& text) {
   double value = 0;
   if (!ParseFloat(text, value)) {
-    throw ConvertError("\"" + QuoteForMessage(text) + "\" is an invalid float");
+    throw ConvertError(InvalidFloatMessage(text));
   }
   return value;
 }

@@ -56,5 +56,9 @@ double RoundTo2(double value);
 // At most 40 characters of `text`, then "...", with control characters shown
 // as "?": how messages quote a text that came from a file.
 std::string QuoteForMessage(const std::string& text);
+// "\"<text>\" is an invalid float", the text quoted as above: the message of a
+// number that does not parse, and of an amount beyond the double range that
+// names the price behind it.
+std::string InvalidFloatMessage(const std::string& text);
 
 }  // namespace pricora

@@ -42,7 +42,7 @@ std::string OverflowMessage(std::initializer_list<Factor> factors) {
       culprit = f.text;
     }
   }
-  return "\"" + QuoteForMessage(*culprit) + "\" is an invalid float";
+  return InvalidFloatMessage(*culprit);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::string Where(const std::string& file, int line) {
 
 // "\"<text>\" is an invalid float" for a price that cannot stand as an amount.
 std::string InvalidFloat(const std::string& text, const std::string& file, int line) {
-  return "\"" + QuoteForMessage(text) + "\" is an invalid float" + Where(file, line);
+  return InvalidFloatMessage(text) + Where(file, line);
 }
 
 // Column sums by the result grids' own rule: cells that do not parse as numbers
