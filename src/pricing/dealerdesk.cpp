@@ -11,13 +11,14 @@ namespace pricora {
 const char* const DealerDeskResultTitles[5] = {"DB/Month", "DB/Year", "DB/Month (Sell)",
                                                "DB/Year (Sell)", "Profit"};
 
+const char* const DealerDeskInputTitles[6] = {
+    "Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB", "Clients"};
+
 namespace {
 
 constexpr int kResultColumnWidth = 95;
 
-// Input titles in the order their cells are parsed.
-constexpr const char* kInputTitles[6] = {
-    "Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB", "Clients"};
+// Positions in DealerDeskInputTitles, the order in which a row's cells are parsed.
 enum Input { kMonthCost, kMonthsCost, kMonthSell, kMonthsSell, kDb, kClients };
 
 // An amount beyond the double range is no amount: it is reported like a price
@@ -63,10 +64,10 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
 
   int input_col[6];
   for (int i = 0; i < 6; ++i) {
-    input_col[i] = GridColumnByTitle(prices, kInputTitles[i]);
+    input_col[i] = GridColumnByTitle(prices, DealerDeskInputTitles[i]);
     if (input_col[i] < 0 && prices.RowCount() > 1) {
       for (int r = 1; r < prices.RowCount(); ++r) result.SetCell(0, r, prices.Cell(0, r));
-      out.error = std::string("Price list has no \"") + kInputTitles[i] + "\" column";
+      out.error = std::string("Price list has no \"") + DealerDeskInputTitles[i] + "\" column";
       return out;
     }
   }

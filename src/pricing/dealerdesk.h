@@ -9,6 +9,9 @@ namespace pricora {
 
 // "DB/Month", "DB/Year", "DB/Month (Sell)", "DB/Year (Sell)", "Profit".
 extern const char* const DealerDeskResultTitles[5];
+// "Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB",
+// "Clients": the price columns a row is computed from.
+extern const char* const DealerDeskInputTitles[6];
 
 struct CalcOutcome {
   // The result grid; on error, the rows written before the error.

@@ -112,6 +112,13 @@ void CompareTables(const std::string& list, const std::string& old_text,
     }
   }
 
+  // The price columns a new plan is computed from, where the new list has them.
+  std::vector<std::pair<const char*, int>> input_columns;
+  for (const char* input : DealerDeskInputTitles) {
+    const int col = GridColumnByTitle(after, input);
+    if (col >= 0) input_columns.push_back({input, col});
+  }
+
   std::set<std::string> seen;
   for (int r = 1; r < after.RowCount(); ++r) {
     const std::string& title = after.Cell(0, r);
@@ -125,11 +132,10 @@ void CompareTables(const std::string& list, const std::string& old_text,
     if (found == old_rows.end()) {
       out.push_back(Simple(list, Kind::kAdded, title, title + " is new"));
       // A new plan whose prices the page cannot read would stop its calculation.
-      for (const char* input :
-           {"Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB", "Clients"}) {
-        const std::string& cell = after.Cell(GridColumnByTitle(after, input), r);
+      for (const auto& [input, col] : input_columns) {
+        const std::string& cell = after.Cell(col, r);
         double ignored = 0;
-        if (GridColumnByTitle(after, input) >= 0 && !TryStrToFloat(cell, ignored)) {
+        if (!TryStrToFloat(cell, ignored)) {
           out.push_back(Simple(list, Kind::kMalformed, title,
                                title + ", " + input + ": " + Quoted(cell) + " is no number"));
         }
@@ -154,10 +160,11 @@ void CompareTables(const std::string& list, const std::string& old_text,
     const std::string& title = after.Cell(0, r);
     if (old_rows.count(title) > 0 && new_rows.at(title) == r) new_order.push_back(title);
   }
+  std::map<std::string, size_t> old_place;
+  for (size_t i = 0; i < old_order.size(); ++i) old_place.emplace(old_order[i], i);
   for (size_t i = 0; i < new_order.size(); ++i) {
     const std::string& title = new_order[i];
-    const size_t was = std::find(old_order.begin(), old_order.end(), title) - old_order.begin();
-    if (was == i) continue;
+    if (old_place.at(title) == i) continue;
     const int old_r = old_rows.at(title);
     const int new_r = new_rows.at(title);
     PriceChange moved = Simple(
