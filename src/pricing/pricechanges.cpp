@@ -225,10 +225,8 @@ struct Record {
 // pages' look-ups; `duplicates` and `unknown` collect the rest.
 std::map<std::pair<std::string, std::string>, Record> ReadRecords(
     const std::vector<std::string>& lines, const std::vector<RecordKind>& kinds,
-    std::vector<const Record*>* duplicates, std::vector<Record>* storage,
-    std::vector<int>* unknown) {
+    std::vector<Record>* duplicates, std::vector<int>* unknown) {
   std::map<std::pair<std::string, std::string>, Record> records;
-  storage->reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string kind = GetField(lines[i], 0);
     auto k = std::find_if(kinds.begin(), kinds.end(),
@@ -239,10 +237,7 @@ std::map<std::pair<std::string, std::string>, Record> ReadRecords(
     }
     Record record{&*k, GetField(lines[i], k->name_field), &lines[i], static_cast<int>(i) + 1};
     auto [it, inserted] = records.emplace(std::make_pair(kind, record.name), record);
-    if (!inserted && duplicates != nullptr) {
-      storage->push_back(record);
-      duplicates->push_back(&storage->back());
-    }
+    if (!inserted && duplicates != nullptr) duplicates->push_back(record);
   }
   return records;
 }
@@ -252,11 +247,10 @@ void CompareRecords(const std::string& key, const std::string& list, const std::
   const std::vector<RecordKind> kinds = RecordKinds(key);
   const std::vector<std::string> old_lines = SplitLines(old_text);
   const std::vector<std::string> new_lines = SplitLines(new_text);
-  std::vector<Record> old_storage, new_storage;
-  std::vector<const Record*> duplicates;
-  std::vector<int> old_unknown, new_unknown;
-  const auto before = ReadRecords(old_lines, kinds, nullptr, &old_storage, &old_unknown);
-  const auto after = ReadRecords(new_lines, kinds, &duplicates, &new_storage, &new_unknown);
+  std::vector<Record> duplicates;
+  std::vector<int> new_unknown;
+  const auto before = ReadRecords(old_lines, kinds, nullptr, nullptr);
+  const auto after = ReadRecords(new_lines, kinds, &duplicates, &new_unknown);
 
   std::set<std::string> old_other(old_lines.begin(), old_lines.end());
   for (int n : new_unknown) {
@@ -266,11 +260,11 @@ void CompareRecords(const std::string& key, const std::string& list, const std::
                            "Line " + std::to_string(n) + " is no price record: " + Quoted(line)));
     }
   }
-  for (const Record* d : duplicates) {
-    const std::string item = std::string(d->kind->kind) + " " + d->name;
+  for (const Record& d : duplicates) {
+    const std::string item = std::string(d.kind->kind) + " " + d.name;
     out.push_back(
         Simple(list, Kind::kDuplicate, item,
-               item + " stands twice; line " + std::to_string(d->line_number) + " is not used"));
+               item + " stands twice; line " + std::to_string(d.line_number) + " is not used"));
   }
   for (const auto& [id, record] : after) {
     const std::string item = id.first + " " + id.second;
