@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/net/fd.h"
+
 namespace pricora {
 
 namespace {
@@ -27,20 +29,6 @@ std::string TempName(const std::string& folder) {
   static const unsigned salt = std::random_device{}();
   return folder + kTempFilePrefix + std::to_string(getpid()) + "-" + std::to_string(salt % 100000) +
          "-" + std::to_string(counter.fetch_add(1));
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -63,7 +51,7 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
 
   // fsync before the rename: after a crash the name holds the old text or the
   // new one, never a file the rename got to before the data did.
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  bool ok = WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
   int saved = errno;
   if (close(fd) != 0 && ok) {
     ok = false;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/fields.h"
+#include "platform/net/fd.h"
 
 namespace pricora {
 
@@ -26,10 +27,7 @@ PriceFileRead ReadPriceFile(const std::string& path) {
     if (errno == ENOENT || errno == ENOTDIR) return result;
     return unusable(std::strerror(errno));
   }
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { close(fd); }
-  } closer{fd};
+  const Fd closer(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0) return unusable(std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return unusable(std::strerror(EISDIR));

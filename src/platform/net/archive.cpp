@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/fd.h"
+
 namespace pricora {
 
 namespace {
@@ -26,24 +28,6 @@ struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Removes the staging folder however the extraction ends.
 class StagingFolder {
@@ -286,13 +270,8 @@ void Unpack(zip_t* archive, const PlannedEntry& entry, int staging_fd,
       throw ArchiveError("Archive entry " + entry.name + " unpacks to more than allowed");
     }
     allowance -= static_cast<std::uint64_t>(n);
-    for (zip_int64_t done = 0; done < n;) {
-      ssize_t written = write(out.get(), buffer + done, static_cast<size_t>(n - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        throw ArchiveError("Cannot unpack " + entry.name + ": " + std::strerror(errno));
-      }
-      done += written;
+    if (!WriteAll(out.get(), buffer, static_cast<size_t>(n))) {
+      throw ArchiveError("Cannot unpack " + entry.name + ": " + std::strerror(errno));
     }
   }
   if (int error = zip_fclose(guard.release()); error != 0) {

@@ -17,26 +17,14 @@
 #include <optional>
 #include <random>
 
+#include "platform/net/fd.h"
+
 namespace pricora {
 
 namespace {
 
 constexpr size_t kHeaderSize = 8;  // type, code, checksum, id, sequence
 constexpr size_t kPayloadSize = 24;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 struct EchoSocket {
   int fd = -1;
