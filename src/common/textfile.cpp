@@ -58,4 +58,16 @@ PriceFileRead ReadPriceFile(const std::string& path) {
   return result;
 }
 
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  PriceFileRead file = ReadPriceFile(path);
+  if (file.status != PriceFileRead::Status::kRead) return std::nullopt;
+  return std::move(file.text);
+}
+
+std::optional<std::vector<std::string>> ReadLineList(const std::string& path) {
+  std::optional<std::string> content = ReadTextFile(path);
+  if (!content) return std::nullopt;
+  return SplitLines(*content);
+}
+
 }  // namespace pricora

@@ -4,7 +4,9 @@
 // blocking on a FIFO, never more than a limit, and the reason in words when it
 // cannot be read.
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pricora {
 
@@ -31,5 +33,10 @@ struct PriceFileRead {
 // Opens without blocking, so a FIFO cannot hang the caller, and reads at most
 // kMaxPriceFileBytes.
 PriceFileRead ReadPriceFile(const std::string& path);
+
+// The text of ReadPriceFile when it could be read, else nothing.
+std::optional<std::string> ReadTextFile(const std::string& path);
+// The lines of a file (ReadTextFile, split by SplitLines), or nothing.
+std::optional<std::vector<std::string>> ReadLineList(const std::string& path);
 
 }  // namespace pricora

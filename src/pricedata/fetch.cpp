@@ -46,11 +46,7 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
     file.status = response.status;
     if (IsSuccessStatus(response.status)) {
       // Read just before the replacement, so it is the text being replaced.
-      std::optional<std::string> old_text;
-      if (PriceFileRead old = ReadPriceFile(file.path);
-          old.status == PriceFileRead::Status::kRead) {
-        old_text = std::move(old.text);
-      }
+      std::optional<std::string> old_text = ReadTextFile(file.path);
       if (auto error = ReplaceFileContents(file.path, response.body)) {
         file.error = *error;
       } else {

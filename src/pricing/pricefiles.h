@@ -11,11 +11,6 @@
 
 namespace pricora {
 
-// The text of ReadPriceFile when it could be read, else nothing.
-std::optional<std::string> ReadTextFile(const std::string& path);
-// The lines of a file (ReadTextFile, split by SplitLines), or nothing.
-std::optional<std::vector<std::string>> ReadLineList(const std::string& path);
-
 struct StravoChoices {
   std::vector<std::string> storage_sizes;  // "storagesize" field 1
   std::vector<std::string> server_sizes;   // "serversize" field 1

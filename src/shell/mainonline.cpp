@@ -160,25 +160,21 @@ void TpricoraForm::DownloadDataFiles() {
 void TpricoraForm::CollectPriceChanges(const PriceListFetchOutcome& outcome) {
   std::vector<PriceChange> changes;
   bool compared = false;
-  std::vector<std::string> userdata;
-  if (PriceFileRead file = ReadPriceFile(GetDataDir() + "userdata.csv");
-      file.status == PriceFileRead::Status::kRead) {
-    userdata = SplitLines(file.text);
-  }
   for (const PriceListFetchFile& file : outcome.files) {
     // A list seen for the first time has nothing to be compared with.
     if (!file.replaced || !file.old_text) continue;
-    const PriceFileRead now = ReadPriceFile(file.path);
-    if (now.status != PriceFileRead::Status::kRead) continue;
+    const std::optional<std::string> now = ReadTextFile(file.path);
+    if (!now) continue;
     compared = true;
     if (file.key == "dealerdesk") {
       // The user's own prices come first: they go wrong without the user doing anything.
-      for (PriceChange& w :
-           DealerdeskMarginWarnings(file.name, *file.old_text, now.text, userdata)) {
+      const std::vector<std::string> userdata =
+          ReadLineList(GetDataDir() + "userdata.csv").value_or(std::vector<std::string>{});
+      for (PriceChange& w : DealerdeskMarginWarnings(file.name, *file.old_text, *now, userdata)) {
         changes.push_back(std::move(w));
       }
     }
-    for (PriceChange& c : ComparePriceList(file.key, file.name, *file.old_text, now.text)) {
+    for (PriceChange& c : ComparePriceList(file.key, file.name, *file.old_text, *now)) {
       changes.push_back(std::move(c));
     }
   }
