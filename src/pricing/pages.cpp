@@ -32,11 +32,13 @@ std::string InvalidFloat(const std::string& text, const std::string& file, int l
 // range is no total: the error names the largest price of that column and its
 // line (`row_lines` gives each row's line, -1 when unknown), never a silent 0.
 // `price_text` gives the price in the file behind a cell (the cell itself
-// where it holds the file's text).
+// where it holds the file's text). `totals` is set only when every column
+// summed; on error it stays as it was.
 std::optional<std::string> ColumnTotals(
     const TextRows& rows, const std::vector<int>& row_lines, const std::string& file, int first,
     int count, std::vector<std::string>& totals,
     const std::function<std::string(size_t row, int col)>& price_text) {
+  std::vector<std::string> sums;
   for (int col = first; col < first + count; ++col) {
     double sum = 0;
     size_t largest = 0;
@@ -55,8 +57,9 @@ std::optional<std::string> ColumnTotals(
       const int line = largest < row_lines.size() ? row_lines[largest] : -1;
       return InvalidFloat(price_text(largest, col), file, line);
     }
-    totals.push_back(FloatToStr(sum));
+    sums.push_back(FloatToStr(sum));
   }
+  totals = std::move(sums);
   return std::nullopt;
 }
 
@@ -183,7 +186,6 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   out.error =
       ColumnTotals(out.rows, row_lines, file, 1, 4, out.totals,
                    [&out](size_t row, int col) { return out.rows[row][static_cast<size_t>(col)]; });
-  if (out.error) out.totals.clear();
   return out;
 }
 
@@ -258,7 +260,6 @@ PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
   out.error = ColumnTotals(out.rows, row_lines, file, 1, 2, out.totals, [&](size_t row, int col) {
     return GetField(lines[static_cast<size_t>(row_lines[row])], col + 1);
   });
-  if (out.error) out.totals.clear();
   return out;
 }
 
