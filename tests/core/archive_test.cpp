@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/sandbox.h"
 #include "support/zip_maker.h"
 
@@ -25,14 +26,8 @@ namespace fs = std::filesystem;
 
 using Entry = test_support::ZipEntry;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // Every file and folder below `folder`, relative to it.
 std::set<std::string> Tree(const fs::path& folder) {

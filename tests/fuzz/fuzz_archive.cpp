@@ -24,24 +24,16 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/net/archive.h"
+#include "support/files.h"
+#include "support/sandbox.h"
 #include "support/zip_maker.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Sandbox {
-  Sandbox() {
-    std::string pattern = (fs::temp_directory_path() / "pricora-fuzz-archive-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    root = pattern;
-  }
-  ~Sandbox() {
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
-  fs::path root;
-};
+using pricora::test_support::ReadFile;
+using pricora::test_support::WriteFile;
 
 // What a folder holds: for every path below it, its kind and its content (a
 // file's bytes, a link's target).
@@ -58,18 +50,12 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     } else if (fs::is_directory(status)) {
       seen[key] = "folder";
     } else if (fs::is_regular_file(status)) {
-      std::ifstream in(path, std::ios::binary);
-      seen[key] = "file " + std::string((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+      seen[key] = "file " + ReadFile(path);
     } else {
       seen[key] = "other";
     }
   }
   return seen;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The first path component of every entry, as extraction places it.
@@ -136,10 +122,10 @@ bool PackEntries(const fs::path& archive, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Sandbox sandbox;
-  const fs::path archive = sandbox.root / "archive.zip";
-  const fs::path target = sandbox.root / "target";
-  const fs::path outside = sandbox.root / "outside";
+  static const pricora::test_support::TempDir sandbox("pricora-fuzz-archive");
+  const fs::path archive = sandbox.path() / "archive.zip";
+  const fs::path target = sandbox.path() / "target";
+  const fs::path outside = sandbox.path() / "outside";
   std::error_code ignored;
   fs::remove_all(target, ignored);
   fs::remove_all(outside, ignored);
@@ -170,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Nothing outside: the outside folder stays empty, and beside the target
   // only the archive itself lies in the sandbox.
   FUZZ_CHECK(fs::is_empty(outside));
-  for (const auto& entry : fs::directory_iterator(sandbox.root)) {
+  for (const auto& entry : fs::directory_iterator(sandbox.path())) {
     const fs::path name = entry.path().filename();
     FUZZ_CHECK(name == "archive.zip" || name == "target" || name == "outside");
   }

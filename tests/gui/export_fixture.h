@@ -8,10 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "common/folders.h"
 #include "platform/gui/stringgrid.h"
@@ -63,13 +60,6 @@ class ExportTest : public WindowTest {
     return root_ / "out";
   }
 
-  static std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   // The standard output of a command line.
   static std::string Run(const std::string& command) {
     std::string out;
@@ -84,15 +74,6 @@ class ExportTest : public WindowTest {
 
   static std::string PdfText(const std::filesystem::path& pdf) {
     return Run("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-  }
-
-  static std::vector<std::string> Files(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      names.push_back(e.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
   }
 };
 

@@ -200,7 +200,7 @@ TEST_F(ExportTest, ExportedCsvReadsBackAsTheGrid) {
 
     TextGrid back;
     back.fixed_cols = c.grid->Table().fixed_cols;
-    LoadGridFromCsv(back, ReadFile(target));
+    LoadGridFromCsv(back, test_support::ReadFile(target));
     const TextGrid& shown = c.grid->Table();
     ASSERT_EQ(back.ColCount(), shown.ColCount());
     for (int col = 0; col < shown.ColCount(); ++col) {
@@ -210,14 +210,14 @@ TEST_F(ExportTest, ExportedCsvReadsBackAsTheGrid) {
     ASSERT_GT(shown.RowCount(), 1);
     for (int r = 1; r < shown.RowCount(); ++r) EXPECT_EQ(back.RowCells(r), shown.RowCells(r));
   }
-  EXPECT_EQ(ReadFile(OutDir() / "Mailshift.csv"),
+  EXPECT_EQ(test_support::ReadFile(OutDir() / "Mailshift.csv"),
             "Services,Cost\r\n\"10 Accounts\",20\r\n\"25000 MB\",37.5\r\n\"Final Cost\",57.5\r\n"
             "\"VAT 24%\",13.8\r\n\"Total Cost (with 24% VAT)\",71.3\r\n");
   EXPECT_TRUE(dialogs.messages.empty());
   // Only the files asked for: no temporary file stays behind.
-  EXPECT_EQ(Files(OutDir()),
-            (std::vector<std::string>{"Dashboard.csv", "Dealerdesk.csv", "Mailshift.csv",
-                                      "Nodefarm.csv", "Stravo.csv"}));
+  EXPECT_EQ(test_support::FileNames(OutDir()),
+            (std::set<std::string>{"Dashboard.csv", "Dealerdesk.csv", "Mailshift.csv",
+                                   "Nodefarm.csv", "Stravo.csv"}));
 }
 
 TEST_F(ExportTest, CancelledSaveWritesNothing) {
@@ -226,7 +226,7 @@ TEST_F(ExportTest, CancelledSaveWritesNothing) {
   EXPECT_FALSE(w.Exports->ExportCsv({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true}));
   EXPECT_FALSE(w.Exports->SavePdf({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true}));
   EXPECT_EQ(dialogs.save_questions.size(), 2u);
-  EXPECT_TRUE(Files(OutDir()).empty());
+  EXPECT_TRUE(test_support::FileNames(OutDir()).empty());
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -252,8 +252,8 @@ TEST_F(ExportTest, UnwritableTargetLeavesNothingAndSaysWhichFile) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].toStdString(),
               "Cannot write " + c.target.string() + ": " + c.reason);
-    EXPECT_EQ(Files(OutDir()), (std::vector<std::string>{"taken.csv", "taken.pdf"}));
-    EXPECT_TRUE(Files(OutDir() / "taken.csv").empty());
+    EXPECT_EQ(test_support::FileNames(OutDir()), (std::set<std::string>{"taken.csv", "taken.pdf"}));
+    EXPECT_TRUE(test_support::FileNames(OutDir() / "taken.csv").empty());
   }
 }
 

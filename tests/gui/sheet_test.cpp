@@ -179,7 +179,7 @@ TEST_F(ExportTest, PrintGoesThroughThePrintDialog) {
   dialogs.print_to.clear();  // cancelled: nothing printed
   QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(dialogs.print_questions, 1);
-  EXPECT_TRUE(Files(OutDir()).empty());
+  EXPECT_TRUE(test_support::FileNames(OutDir()).empty());
 
   const auto printed = OutDir() / "printed.pdf";
   dialogs.print_to = QString::fromStdString(printed.string());
