@@ -31,9 +31,13 @@ using test_support::Certificate;
 using test_support::LocalServer;
 
 // A body with NUL and high bytes, large enough to arrive in many pieces.
-std::string Body() {
-  std::string body;
-  for (int i = 0; i < 300000; ++i) body += static_cast<char>(i * 7 % 256);
+// Made once: the chunked route asks for it for every piece it sends.
+const std::string& Body() {
+  static const std::string body = [] {
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += static_cast<char>(i * 7 % 256);
+    return bytes;
+  }();
   return body;
 }
 
@@ -68,7 +72,7 @@ class TestServer {
     s.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider(
           "application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-            const std::string body = Body();
+            const std::string& body = Body();
             if (offset >= body.size()) {
               sink.done();
               return true;
