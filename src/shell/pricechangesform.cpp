@@ -13,6 +13,7 @@
 
 #include "common/download.h"
 #include "common/folders.h"
+#include "common/gridexport.h"
 #include "platform/gui/dialogs.h"
 
 namespace pricora {
@@ -133,8 +134,10 @@ void PriceChangesForm::CopyAsText() {
 
 void PriceChangesForm::SaveAsCsv() {
   if (dialogs_ == nullptr) return;
-  const QString proposed = QString::fromStdString(GetUserDocumentsDir()) + "price-changes-" +
-                           QDate::currentDate().toString("yyyy-MM-dd") + ".csv";
+  const QString proposed = QString::fromStdString(
+      GetUserDocumentsDir() +
+      ExportFileName("price-changes", QDate::currentDate().toString(Qt::ISODate).toStdString(),
+                     "csv"));
   const QString path = dialogs_->AskSaveFileName("Save as CSV", proposed, "CSV files (*.csv)");
   if (path.isEmpty()) return;
   if (std::optional<std::string> failure =
