@@ -63,11 +63,6 @@ std::string ExePath() {
   }
 }
 
-std::string FileNamePart(const std::string& path) {
-  size_t slash = path.find_last_of(kSeparator);
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Creates one folder level; the trailing separator of a folder text is dropped
 // first because mkdir wants the bare name.
 bool MakeOneFolder(const std::string& folder) {
@@ -77,6 +72,11 @@ bool MakeOneFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string FileNamePart(const std::string& path) {
+  size_t slash = path.find_last_of(kSeparator);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 void SetExePathOverride(std::optional<std::string> path) {
   std::lock_guard lock(OverrideMutex());

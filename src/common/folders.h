@@ -14,7 +14,9 @@ std::string GetAppDir();            // company + application title + "/"
 std::string GetSettingsDir();       // same as GetAppDir
 std::string GetDataDir();           // application folder + "Data/"
 
-std::string GetExeDir();       // program file's folder, no trailing separator ("/" for the root)
+std::string GetExeDir();  // program file's folder, no trailing separator ("/" for the root)
+// The part of a path after its last separator: "libssl.so.3" of "/usr/lib/libssl.so.3".
+std::string FileNamePart(const std::string& path);
 std::string GetExeNameOnly();  // program file name without folder and extension
 std::string GetAppTitle();     // same as GetExeNameOnly
 

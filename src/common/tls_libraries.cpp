@@ -16,11 +16,6 @@ namespace pricora {
 
 namespace {
 
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Linux platform choice: PATH entries are separated by ":" here.
 std::vector<std::string> PathEntries() {
   std::vector<std::string> entries;
@@ -50,7 +45,7 @@ int VisitLoaded(dl_phdr_info* info, size_t, void* data) {
   auto* search = static_cast<LoadedSearch*>(data);
   if (info->dlpi_name == nullptr || info->dlpi_name[0] == '\0') return 0;
   const std::string path = info->dlpi_name;
-  if (BaseName(path) != *search->name) return 0;
+  if (FileNamePart(path) != *search->name) return 0;
   search->found = path;
   return 1;  // the first one the loader lists
 }
