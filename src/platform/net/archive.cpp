@@ -116,6 +116,10 @@ struct PlannedEntry {
   std::vector<std::string> parts;  // path components below the target folder
   bool folder = false;
   mode_t mode = 0644;
+
+  // How many leading parts name folders: all of a folder entry's, all but the
+  // last of a file's.
+  size_t FolderParts() const { return folder ? parts.size() : parts.size() - 1; }
 };
 
 std::vector<std::string> Components(const std::string& name) {
@@ -176,8 +180,7 @@ std::vector<PlannedEntry> Plan(zip_t* archive, const std::string& archive_path,
         throw ArchiveError("Archive " + archive_path + " unpacks to more than allowed");
       }
     }
-    const size_t folder_parts = entry.folder ? entry.parts.size() : entry.parts.size() - 1;
-    for (size_t k = 1; k <= folder_parts; ++k) folders.insert(Joined(entry.parts, k));
+    for (size_t k = 1; k <= entry.FolderParts(); ++k) folders.insert(Joined(entry.parts, k));
     if (!entry.folder) files.insert(Joined(entry.parts, entry.parts.size()));
     plan.push_back(std::move(entry));
   }
@@ -225,8 +228,7 @@ void CheckTargetPath(int base_fd, const PlannedEntry& entry, const fs::path& bas
 // refusing links on the way even if one appeared since the check.
 Fd OpenParent(int base_fd, const PlannedEntry& entry, const fs::path& base) {
   Fd dir(dup(base_fd));
-  const size_t folder_parts = entry.folder ? entry.parts.size() : entry.parts.size() - 1;
-  for (size_t k = 0; k < folder_parts; ++k) {
+  for (size_t k = 0; k < entry.FolderParts(); ++k) {
     const std::string& part = entry.parts[k];
     if (mkdirat(dir.get(), part.c_str(), 0755) != 0 && errno != EEXIST) {
       throw ArchiveError("Cannot create " + (base / Joined(entry.parts, k + 1)).string() + ": " +
