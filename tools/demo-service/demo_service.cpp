@@ -98,24 +98,20 @@ void DemoService::Route(const std::string& data_dir) {
       });
 
   // Names are plain words: nothing in a request can reach outside the folder.
-  server_->Get(R"(/data/([A-Za-z0-9_-]+\.csv))",
-               [folder](const httplib::Request& req, httplib::Response& res) {
-                 std::string content;
-                 if (!ReadServedFile(folder + req.matches[1].str(), content)) {
-                   res.status = 404;
-                   return;
-                 }
-                 res.set_content(content, "text/csv");
-               });
+  // The file named by the pattern's one group, from `from`, or 404.
+  auto serve = [](const std::string& from, const char* mime) {
+    return [from, mime](const httplib::Request& req, httplib::Response& res) {
+      std::string content;
+      if (!ReadServedFile(from + req.matches[1].str(), content)) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(content, mime);
+    };
+  };
+  server_->Get(R"(/data/([A-Za-z0-9_-]+\.csv))", serve(folder, "text/csv"));
   server_->Get(R"(/data/ssl/([A-Za-z0-9_-][A-Za-z0-9_.-]*\.zip))",
-               [folder](const httplib::Request& req, httplib::Response& res) {
-                 std::string content;
-                 if (!ReadServedFile(folder + "ssl/" + req.matches[1].str(), content)) {
-                   res.status = 404;
-                   return;
-                 }
-                 res.set_content(content, "application/zip");
-               });
+               serve(folder + "ssl/", "application/zip"));
 
   server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
     std::function<void(const std::string&)> logger;
