@@ -1,7 +1,6 @@
 #include "platform/net/archive.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_limits.h"
 #include "support/files.h"
 #include "support/sandbox.h"
 #include "support/zip_maker.h"
@@ -168,18 +168,14 @@ TEST_F(ArchiveTest, RunningOutOfFileDescriptorsLeavesNoStagingFolder) {
     fs::create_directories(out_);
     const int lowest_free = dup(0);
     close(lowest_free);
-    rlimit old{};
-    getrlimit(RLIMIT_NOFILE, &old);
-    rlimit limit = old;
-    limit.rlim_cur = static_cast<rlim_t>(lowest_free + spare);
-    setrlimit(RLIMIT_NOFILE, &limit);
     std::string failure;
     try {
+      // Lifted as the exception leaves this block, before it is looked at.
+      const test_support::DescriptorLimit limit(static_cast<rlim_t>(lowest_free + spare));
       ExtractArchive(zip, out_.string());
     } catch (const ArchiveError& e) {
       failure = e.what();
     }
-    setrlimit(RLIMIT_NOFILE, &old);
     if (failure.rfind("Cannot write into", 0) == 0) staging_refused = true;
     for (const std::string& name : Tree(out_)) {
       EXPECT_NE(name.rfind(".extract-", 0), 0u) << name << " after: " << failure;

@@ -34,6 +34,25 @@ class FileSizeLimit {
   sighandler_t old_handler_;
 };
 
+// While it lives, this process can open no descriptor numbered `count` or
+// higher (opening fails with EMFILE). Restore it before anything that may need
+// a descriptor of its own, such as a sanitizer's type checks.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t count) {
+    getrlimit(RLIMIT_NOFILE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = count;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &old_); }
+  DescriptorLimit(const DescriptorLimit&) = delete;
+  DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+ private:
+  rlimit old_{};
+};
+
 // Whether this process can still create files in a folder whose write bits
 // were taken away (true for root): tests of read-only folders skip then.
 inline bool WritesIgnoreFolderModes(const std::filesystem::path& scratch) {
