@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fields.h"
+#include "base/textgrid.h"
 #include "bench/ratio_reporter.h"
-#include "common/fields.h"
-#include "common/textgrid.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"

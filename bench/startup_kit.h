@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "app/program.h"
+#include "base/settings.h"
 #include "bench/wait_shown.h"
-#include "common/folders.h"
-#include "common/network.h"
-#include "common/settings.h"
-#include "platform/gui/dialogs.h"
-#include "shell/program.h"
+#include "online/network.h"
+#include "platform/folders.h"
+#include "widgets/dialogs.h"
 
 namespace pricora::bench {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "common/numbers.h"
+#include "base/numbers.h"
 
 namespace pricora {
 

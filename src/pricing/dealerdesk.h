@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/textgrid.h"
+#include "base/textgrid.h"
 
 namespace pricora {
 

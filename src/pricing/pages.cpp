@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "common/fields.h"
-#include "common/numbers.h"
-#include "common/textgrid.h"
+#include "base/fields.h"
+#include "base/numbers.h"
+#include "base/textgrid.h"
 
 namespace pricora {
 

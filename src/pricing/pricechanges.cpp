@@ -6,9 +6,10 @@
 #include <set>
 #include <unordered_map>
 
-#include "common/fields.h"
-#include "common/numbers.h"
-#include "common/textgrid.h"
+#include "base/csv.h"
+#include "base/fields.h"
+#include "base/numbers.h"
+#include "base/textgrid.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pricefiles.h"
 

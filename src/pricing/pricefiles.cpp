@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/fields.h"
+#include "base/csv.h"
+#include "base/fields.h"
 
 namespace pricora {
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/textfile.h"
-#include "common/textgrid.h"
+#include "base/csv.h"
+#include "base/textgrid.h"
+#include "platform/textfile.h"
 
 namespace pricora {
 

@@ -1,7 +1,7 @@
 #include "pricing/totals.h"
 
-#include "common/numbers.h"
-#include "common/vat.h"
+#include "base/numbers.h"
+#include "pricing/vat.h"
 
 namespace pricora {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/textgrid.h"
+#include "base/textgrid.h"
 
 namespace pricora {
 

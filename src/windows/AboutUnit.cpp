@@ -8,13 +8,13 @@
 #include <QShowEvent>
 #include <utility>
 
-#include "common/fields.h"
-#include "common/folders.h"
-#include "common/versioninfo.h"
-#include "platform/gui/imagelist.h"
-#include "platform/gui/placement.h"
-#include "platform/gui/dialogs.h"
-#include "windows/draggable.h"
+#include "base/fields.h"
+#include "platform/folders.h"
+#include "platform/versioninfo.h"
+#include "widgets/dialogs.h"
+#include "widgets/draggable.h"
+#include "widgets/imagelist.h"
+#include "widgets/placement.h"
 
 namespace pricora {
 

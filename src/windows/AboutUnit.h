@@ -4,7 +4,7 @@
 // once at start-up, hidden; shown from the ribbon, hidden again by Escape.
 #include <QWidget>
 
-#include "common/appdata.h"
+#include "platform/appdata.h"
 
 class QFrame;
 class QKeyEvent;

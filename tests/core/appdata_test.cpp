@@ -1,4 +1,4 @@
-#include "common/appdata.h"
+#include "platform/appdata.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

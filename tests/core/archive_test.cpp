@@ -1,4 +1,4 @@
-#include "platform/net/archive.h"
+#include "platform/archive.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

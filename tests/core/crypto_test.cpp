@@ -1,4 +1,4 @@
-#include "common/crypto.h"
+#include "online/crypto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
 // CSV codec of the string grids: reading RFC 4180 tables into a TextGrid and
 // writing them back with the minimal quoting rule and CR LF line ends.
+#include "base/csv.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/textgrid.h"
+#include "base/textgrid.h"
 
 namespace pricora {
 namespace {

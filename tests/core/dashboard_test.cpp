@@ -1,4 +1,4 @@
-#include "pricedata/dashboard.h"
+#include "pricing/dashboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "common/folders.h"
-#include "pricedata/catalogue.h"
+#include "platform/folders.h"
+#include "pricing/catalogue.h"
 #include "support/sandbox.h"
 
 namespace pricora {

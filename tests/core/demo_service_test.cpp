@@ -7,8 +7,9 @@
 #include <tuple>
 #include <vector>
 
-#include "common/fields.h"
-#include "common/textgrid.h"
+#include "base/csv.h"
+#include "base/fields.h"
+#include "base/textgrid.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"

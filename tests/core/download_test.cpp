@@ -1,4 +1,4 @@
-#include "common/download.h"
+#include "online/download.h"
 
 #include <gtest/gtest.h>
 

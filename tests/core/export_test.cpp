@@ -1,18 +1,18 @@
 // Taking figures out of the grids: the text a spreadsheet pastes, which
 // columns are amounts, the CSV that reads back as the grid, the net totals of a
 // result grid, the VAT of every country and the inputs in words.
-#include "pricing/export.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/gridexport.h"
-#include "common/numbers.h"
-#include "common/textgrid.h"
-#include "common/vat.h"
+#include "base/csv.h"
+#include "base/numbers.h"
+#include "base/tabletext.h"
+#include "base/textgrid.h"
+#include "pricing/sheetcontent.h"
 #include "pricing/totals.h"
+#include "pricing/vat.h"
 
 namespace pricora {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/fields.h"
-#include "common/vat.h"
+#include "base/fields.h"
+#include "pricing/vat.h"
 
 namespace pricora {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/folders.h"
+#include "platform/folders.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/textgrid.h"
+#include "base/csv.h"
+#include "base/textgrid.h"
 
 namespace pricora {
 namespace {

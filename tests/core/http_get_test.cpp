@@ -1,4 +1,4 @@
-#include "platform/net/http_get.h"
+#include "platform/http_get.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/network.h"
+#include "online/network.h"
 
 namespace pricora {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/numbers.h"
+#include "base/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/tls_libraries.h"
+#include "online/tls_libraries.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/crypto.h"
+#include "online/crypto.h"
 #include "support/files.h"
 #include "support/local_server.h"
 #include "support/sandbox.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/numbers.h"
-#include "common/vat.h"
+#include "base/numbers.h"
+#include "pricing/vat.h"
 
 namespace pricora {
 namespace {

@@ -1,10 +1,10 @@
-#include "common/versioninfo.h"
+#include "platform/versioninfo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/fields.h"
+#include "base/fields.h"
 
 namespace pricora {
 namespace {

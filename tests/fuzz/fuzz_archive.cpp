@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/net/archive.h"
+#include "platform/archive.h"
 #include "support/files.h"
 #include "support/sandbox.h"
 #include "support/zip_maker.h"

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/textgrid.h"
+#include "base/csv.h"
+#include "base/textgrid.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/numbers.h"
+#include "base/numbers.h"
 #include "fuzz/fuzz_check.h"
 #include "support/decimal_reference.h"
 

@@ -14,15 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "common/fields.h"
-#include "common/numbers.h"
-#include "common/textgrid.h"
-#include "common/vat.h"
+#include "base/fields.h"
+#include "base/numbers.h"
+#include "base/textgrid.h"
 #include "fuzz/fuzz_check.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"
 #include "pricing/totals.h"
+#include "pricing/vat.h"
 
 namespace {
 

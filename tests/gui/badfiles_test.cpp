@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <fstream>
 
-#include "platform/gui/stringgrid.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
 namespace pricora::testing {

@@ -1,5 +1,5 @@
 // Selections made from code never raise change events.
-#include "platform/gui/controls.h"
+#include "widgets/controls.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/gui/controls.h"
-#include "platform/gui/ribbon.h"
-#include "platform/gui/stringgrid.h"
+#include "widgets/controls.h"
+#include "widgets/ribbon.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
 namespace pricora::testing {

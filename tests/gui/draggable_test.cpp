@@ -1,6 +1,6 @@
 // Moving a window by its controls: which controls drag, by how much, with which
 // buttons, and that hooking twice changes nothing.
-#include "windows/draggable.h"
+#include "widgets/draggable.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include <QToolButton>
 #include <memory>
 
-#include "platform/gui/checkgroup.h"
-#include "platform/gui/imagelist.h"
-#include "platform/gui/ribbon.h"
-#include "platform/gui/stringgrid.h"
+#include "widgets/checkgroup.h"
+#include "widgets/imagelist.h"
+#include "widgets/ribbon.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
 #include "windows/AboutUnit.h"
 

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "common/folders.h"
-#include "platform/gui/stringgrid.h"
-#include "shell/gridexports.h"
+#include "app/exportactions.h"
+#include "platform/folders.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
 namespace pricora::testing {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "base/csv.h"
 #include "export_fixture.h"
 
 namespace pricora::testing {

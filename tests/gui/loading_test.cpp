@@ -12,10 +12,10 @@
 #include <QTest>
 #include <clocale>
 
-#include "platform/gui/controls.h"
-#include "platform/gui/ribbon.h"
-#include "platform/gui/stringgrid.h"
-#include "shell/statusbar.h"
+#include "widgets/controls.h"
+#include "widgets/ribbon.h"
+#include "widgets/statusbar.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
 namespace pricora::testing {

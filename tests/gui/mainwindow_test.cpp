@@ -16,10 +16,11 @@
 #include <functional>
 #include <set>
 
-#include "platform/gui/imagelist.h"
-#include "platform/gui/ribbon.h"
-#include "platform/gui/stringgrid.h"
-#include "shell/statusbar.h"
+#include "app/statuspanel.h"
+#include "widgets/imagelist.h"
+#include "widgets/ribbon.h"
+#include "widgets/statusbar.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
 namespace pricora::testing {

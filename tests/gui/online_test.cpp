@@ -13,14 +13,14 @@
 #include <sstream>
 
 #include "demo_service.h"
-#include "platform/gui/ribbon.h"
-#include "platform/gui/stringgrid.h"
-#include "pricedata/catalogue.h"
-#include "shell/pages/dashboardpage.h"
-#include "shell/pricechangesform.h"
-#include "shell/statusbar.h"
+#include "pages/dashboardpage.h"
+#include "pricing/catalogue.h"
 #include "support/certificates.h"
+#include "widgets/ribbon.h"
+#include "widgets/statusbar.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
+#include "windows/pricechangesform.h"
 
 namespace pricora::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "platform/gui/ribbon.h"
-#include "platform/gui/stringgrid.h"
+#include "widgets/ribbon.h"
+#include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
 namespace pricora::testing {

@@ -6,10 +6,10 @@
 #include <QColor>
 #include <QImage>
 
-#include "platform/gui/imagelist.h"
-#include "shell/settingsformunit.h"
+#include "widgets/imagelist.h"
 #include "window_fixture.h"
 #include "windows/AboutUnit.h"
+#include "windows/settingsformunit.h"
 
 namespace pricora::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The ribbon toolbar and the program's artwork.
-#include "platform/gui/ribbon.h"
+#include "widgets/ribbon.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gui/imagelist.h"
+#include "widgets/imagelist.h"
 
 namespace pricora {
 namespace {

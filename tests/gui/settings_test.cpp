@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gui/checkgroup.h"
-#include "shell/settingsformunit.h"
+#include "widgets/checkgroup.h"
+#include "windows/settingsformunit.h"
 
 namespace pricora {
 namespace {

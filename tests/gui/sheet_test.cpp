@@ -17,8 +17,8 @@
 #include <map>
 
 #include "export_fixture.h"
-#include "platform/gui/ribbon.h"
-#include "shell/vatcountriesform.h"
+#include "widgets/ribbon.h"
+#include "windows/vatcountriesform.h"
 
 namespace pricora::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The string grid: a TextGrid shown through a table model, edited through a
 // delegate, loaded from and saved to CSV files.
-#include "platform/gui/stringgrid.h"
+#include "widgets/stringgrid.h"
 
 #include <gtest/gtest.h>
 

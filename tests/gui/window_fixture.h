@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "common/network.h"
-#include "common/settings.h"
-#include "platform/gui/dialogs.h"
-#include "shell/pages/dashboardpage.h"
-#include "shell/pages/dealerdeskpage.h"
-#include "shell/pages/debugpage.h"
-#include "shell/pages/mailshiftpage.h"
-#include "shell/pages/planpage.h"
-#include "shell/pages/stravopage.h"
-#include "shell/pricoraunit.h"
+#include "app/pricoraunit.h"
+#include "base/settings.h"
+#include "online/network.h"
+#include "pages/dashboardpage.h"
+#include "pages/dealerdeskpage.h"
+#include "pages/debugpage.h"
+#include "pages/mailshiftpage.h"
+#include "pages/planpage.h"
+#include "pages/stravopage.h"
 #include "support/files.h"
 #include "support/sandbox.h"
+#include "widgets/dialogs.h"
 
 namespace pricora::testing {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/folders.h"
+#include "platform/folders.h"
 
 namespace pricora::test_support {
 

@@ -1,0 +1,192 @@
+#include "app/exportactions.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QBuffer>
+#include <QDate>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <optional>
+
+#include "base/csv.h"
+#include "base/numbers.h"
+#include "platform/filereplace.h"
+#include "platform/folders.h"
+#include "pricing/sheetcontent.h"
+#include "pricing/vat.h"
+#include "widgets/dialogs.h"
+#include "widgets/sheetpainter.h"
+#include "widgets/stringgrid.h"
+#include "windows/vatcountriesform.h"
+
+namespace pricora {
+
+namespace {
+
+QString Today() { return QDate::currentDate().toString(Qt::ISODate); }
+
+const QMarginsF kSheetMargins(15, 15, 15, 15);
+
+QAction* AddAction(StringGrid* grid, const char* name, const QString& text, const QString& tip) {
+  auto* action = new QAction(text, grid);
+  action->setObjectName(name);
+  action->setStatusTip(tip);
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  grid->addAction(action);
+  return action;
+}
+
+}  // namespace
+
+GridExports::GridExports(QWidget* window, Dialogs* dialogs, std::function<std::string()> country)
+    : QObject(window), window_(window), dialogs_(dialogs), country_(std::move(country)) {}
+
+void GridExports::Attach(const ExportSource& source) {
+  StringGrid* grid = source.grid;
+  auto* separator = new QAction(grid);
+  separator->setSeparator(true);
+  grid->addAction(separator);
+  connect(AddAction(grid, "ExportCsvAction", "&Export CSV\u2026",
+                    "Save the grid as a CSV file for a spreadsheet"),
+          &QAction::triggered, this, [this, source] { ExportCsv(source); });
+  QAction* print = AddAction(grid, "PrintAction", "&Print\u2026", "Print the page on one sheet");
+  print->setShortcut(QKeySequence::Print);
+  connect(print, &QAction::triggered, this, [this, source] { Print(source); });
+  connect(
+      AddAction(grid, "SavePdfAction", "Save as P&DF\u2026", "Save the page's sheet as a PDF file"),
+      &QAction::triggered, this, [this, source] { SavePdf(source); });
+  if (!source.vat_totals) return;
+
+  QAction* vat = AddAction(grid, "VATAllCountriesAction", "&VAT in all countries\u2026",
+                           "Show the totals with the VAT of every country");
+  connect(vat, &QAction::triggered, this, [this, source] { ShowVATInAllCountries(source); });
+  // Offered only while the grid ends with its totals.
+  connect(grid, &StringGrid::ContextMenuAboutToShow, vat,
+          [vat, grid] { vat->setEnabled(GridNetTotals(grid->Table()).has_value()); });
+  // An open window follows its page's recalculations and the VAT country.
+  connect(grid->model(), &QAbstractItemModel::modelReset, this,
+          [this, source] { RefreshVATCountries(source); });
+}
+
+QString GridExports::ProposedPath(const ExportSource& source, const char* extension) const {
+  return QString::fromStdString(GetUserDocumentsDir() + ExportFileName(source.page.toStdString(),
+                                                                       Today().toStdString(),
+                                                                       extension));
+}
+
+bool GridExports::Save(const QString& path, const std::string& contents) {
+  if (std::optional<std::string> failure = ReplaceFileContents(path.toStdString(), contents)) {
+    if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(*failure));
+    return false;
+  }
+  return true;
+}
+
+bool GridExports::ExportCsv(const ExportSource& source) {
+  if (dialogs_ == nullptr) return false;
+  const QString path =
+      dialogs_->AskSaveFileName("Export CSV", ProposedPath(source, "csv"), "CSV files (*.csv)");
+  if (path.isEmpty()) return false;
+  return Save(path, SaveGridToCsv(source.grid->Table()));
+}
+
+PrintSheet GridExports::SheetOf(const ExportSource& source) const {
+  PrintSheet sheet;
+  sheet.program = "Pricora";
+  sheet.date = Today().toStdString();
+  sheet.page = source.page.toStdString();
+  if (source.inputs) sheet.inputs = source.inputs();
+  sheet.table = source.grid->Table();
+  if (source.vat_totals) {
+    try {
+      sheet.vat = VATInWords(country_());
+    } catch (const UnknownCountryError&) {
+      // The country comes from the program's own menu; without one the sheet
+      // simply has no VAT line.
+    }
+  }
+  return sheet;
+}
+
+QByteArray GridExports::PdfOf(const ExportSource& source) const {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kSheetMargins));
+    writer.setResolution(300);
+    writer.setTitle(source.page + " - Pricora");
+    writer.setCreator("Pricora");
+    if (!PaintSheet(writer, SheetOf(source))) return {};
+  }
+  return buffer.data();
+}
+
+bool GridExports::SavePdf(const ExportSource& source) {
+  if (dialogs_ == nullptr) return false;
+  const QString path =
+      dialogs_->AskSaveFileName("Save as PDF", ProposedPath(source, "pdf"), "PDF files (*.pdf)");
+  if (path.isEmpty()) return false;
+  const QByteArray pdf = PdfOf(source);
+  if (pdf.isEmpty()) {
+    dialogs_->ShowMessage("Cannot save " + path + ": the sheet could not be drawn");
+    return false;
+  }
+  return Save(path, pdf.toStdString());
+}
+
+bool GridExports::Print(const ExportSource& source) {
+  if (dialogs_ == nullptr) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kSheetMargins));
+  printer.setDocName(source.page + " - Pricora");
+  printer.setCreator("Pricora");
+  if (!dialogs_->AskPrint(printer)) return false;
+  if (!PaintSheet(printer, SheetOf(source))) {
+    const QString where =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    dialogs_->ShowMessage("Cannot print " + source.page + " on " + where);
+    return false;
+  }
+  return true;
+}
+
+bool GridExports::ShowVATInAllCountries(const ExportSource& source) {
+  if (!GridNetTotals(source.grid->Table())) return false;
+  if (vat_form_ == nullptr) vat_form_ = new TVATCountriesForm(window_);
+  FillVATCountries(source);
+  vat_form_->show();
+  vat_form_->raise();
+  vat_form_->activateWindow();
+  return true;
+}
+
+void GridExports::RefreshVATCountries(const ExportSource& source) {
+  if (vat_form_ != nullptr && vat_form_->isVisible() && vat_form_->Page() == source.page) {
+    FillVATCountries(source);
+  }
+}
+
+void GridExports::FillVATCountries(const ExportSource& source) {
+  const TextGrid& grid = source.grid->Table();
+  const std::optional<std::vector<std::string>> totals = GridNetTotals(grid);
+  if (!totals) {
+    vat_form_->ShowNoTotals(source.page);
+    return;
+  }
+  std::vector<std::string> titles;
+  for (int col = 1; col < grid.ColCount(); ++col) titles.push_back(grid.ColumnTitle(col));
+  const std::string country = country_();
+  try {
+    vat_form_->ShowTable(source.page, VATInAllCountries(titles, *totals, country), country);
+  } catch (const ConvertError&) {
+    // The totals row holds what the page computed; one that does not parse
+    // was already reported by the page, so the window just shows no figures.
+    vat_form_->ShowNoTotals(source.page);
+  }
+}
+
+}  // namespace pricora

@@ -1,0 +1,71 @@
+#pragma once
+// The ways out of a page's grid besides copying: "Export CSV…", "Print…" and
+// "Save as PDF…" in its context menu, and on pages with VAT totals "VAT in all
+// countries…". Files and dialogs go through the Dialogs interface; every
+// failure ends as a message naming the file.
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/tabletext.h"
+
+class QAction;
+class QWidget;
+
+namespace pricora {
+
+class Dialogs;
+class StringGrid;
+class TVATCountriesForm;
+
+// A grid and what a sheet of it says.
+struct ExportSource {
+  StringGrid* grid = nullptr;
+  QString page;  // the page's caption: names the files and heads the sheet
+  std::function<std::vector<std::string>()> inputs;  // in words; may be empty
+  bool vat_totals = false;  // ends with VAT totals: VAT line and all-countries window
+};
+
+class GridExports : public QObject {
+  Q_OBJECT
+ public:
+  // `country` gives the selected VAT country's name whenever it is needed.
+  GridExports(QWidget* window, Dialogs* dialogs, std::function<std::string()> country);
+
+  // Adds the actions to the grid's context menu (after "Copy" and "Select All").
+  void Attach(const ExportSource& source);
+
+  // What the actions do; true when the file was written or the sheet printed,
+  // false when the user cancelled or a message told what failed.
+  bool ExportCsv(const ExportSource& source);
+  bool Print(const ExportSource& source);
+  bool SavePdf(const ExportSource& source);
+  // Opens (or raises) the all-countries window for the page; false when the
+  // page shows no totals.
+  bool ShowVATInAllCountries(const ExportSource& source);
+
+  // The sheet of a page as it stands, dated today.
+  PrintSheet SheetOf(const ExportSource& source) const;
+  // The PDF of the sheet (A4, 15 mm margins); empty when it could not be made.
+  QByteArray PdfOf(const ExportSource& source) const;
+
+  // The all-countries window, created at its first opening.
+  TVATCountriesForm* VATCountriesForm() const { return vat_form_; }
+
+ private:
+  QString ProposedPath(const ExportSource& source, const char* extension) const;
+  bool Save(const QString& path, const std::string& contents);
+  // Fills the all-countries window from the page's grid; Refresh does so only
+  // while the window is open on that page.
+  void FillVATCountries(const ExportSource& source);
+  void RefreshVATCountries(const ExportSource& source);
+
+  QWidget* window_;
+  Dialogs* dialogs_;
+  std::function<std::string()> country_;
+  TVATCountriesForm* vat_form_ = nullptr;
+};
+
+}  // namespace pricora

@@ -1,0 +1,41 @@
+// The main window's part in taking figures out: which grids get the export,
+// print and PDF actions, under which page name, with which inputs in words.
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "app/exportactions.h"
+#include "app/pricoraunit.h"
+#include "pages/dashboardpage.h"
+#include "pages/dealerdeskpage.h"
+#include "pages/mailshiftpage.h"
+#include "pages/planpage.h"
+#include "pages/stravopage.h"
+#include "widgets/stringgrid.h"
+
+namespace pricora {
+
+void TpricoraForm::WireExports() {
+  Exports = new GridExports(this, dialogs_, [this] { return SelectedCountryName(); });
+  auto caption = [this](Page* page) { return PageControl1->tabText(PageControl1->indexOf(page)); };
+  auto words = [](Page* page) { return [page] { return page->InputsInWords(); }; };
+
+  Exports->Attach({DashboardSheet->dashboardgrid, caption(DashboardSheet), nullptr, false});
+  // The Dealerdesk figures also depend on which price list is in use.
+  Exports->Attach({DealerDeskSheet->CalculationStringGrid, caption(DealerDeskSheet),
+                   [this] {
+                     std::vector<std::string> lines = DealerDeskSheet->InputsInWords();
+                     lines.push_back(SpkToolbar1->CustSpkRadioButton->isChecked()
+                                         ? "Prices: Custom Pricing"
+                                         : "Prices: Standard Pricing");
+                     return lines;
+                   },
+                   false});
+  Exports->Attach(
+      {StravoSheet->StravoCalculationStringGrid, caption(StravoSheet), words(StravoSheet), true});
+  Exports->Attach(
+      {MailShiftSheet->mailshiftgrid, caption(MailShiftSheet), words(MailShiftSheet), true});
+  Exports->Attach({WebNestSheet->grid, caption(WebNestSheet), words(WebNestSheet), true});
+  Exports->Attach({NodeFarmSheet->grid, caption(NodeFarmSheet), words(NodeFarmSheet), true});
+}
+
+}  // namespace pricora

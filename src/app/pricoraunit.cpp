@@ -1,0 +1,396 @@
+#include "app/pricoraunit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <clocale>
+
+#include "app/statuspanel.h"
+#include "base/csv.h"
+#include "base/fields.h"
+#include "base/numbers.h"
+#include "base/textgrid.h"
+#include "online/network.h"
+#include "pages/dashboardpage.h"
+#include "pages/dealerdeskpage.h"
+#include "pages/debugpage.h"
+#include "pages/mailshiftpage.h"
+#include "pages/pagekit.h"
+#include "pages/planpage.h"
+#include "pages/stravopage.h"
+#include "platform/filereplace.h"
+#include "platform/folders.h"
+#include "pricing/dashboard.h"
+#include "pricing/pricefiles.h"
+#include "pricing/vat.h"
+#include "widgets/dialogs.h"
+#include "widgets/statusbar.h"
+#include "widgets/stringgrid.h"
+#include "windows/pricechangesform.h"
+
+namespace pricora {
+
+TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
+                           NetworkProber* prober, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(settings),
+      dialogs_(dialogs),
+      own_prober_(prober ? nullptr : std::make_unique<SystemProber>(HttpOptionsFor(settings))),
+      prober_(prober ? prober : own_prober_.get()) {
+  setWindowTitle("Zorvane Reseller Calculator");
+  setObjectName("pricoraForm");
+  auto* central = new QWidget(this);
+  auto* layout = FlushLayout<QVBoxLayout>(central);
+  layout->setSpacing(0);
+  setCentralWidget(central);
+
+  SpkToolbar1 = new PricoraRibbon(this);
+  layout->addWidget(SpkToolbar1);
+  BuildPages();
+  layout->addWidget(PageControl1, 1);
+  BuildStatusBar();
+  layout->addWidget(StatusBar1);
+  resize(900, 600);
+
+  Timer30S = new QTimer(this);
+  Timer30S->setObjectName("Timer30S");
+  Timer30S->setInterval(30000);
+  connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
+  BuildFetchProgressDialog();
+  BuildDebugMenu();
+  PriceChangesWindow = new PriceChangesForm(dialogs_, this);
+  PriceChangesWindow->hide();
+  connect(DashboardSheet, &DashboardPage::PriceChangesRequested, this, [this] {
+    PriceChangesWindow->show();
+    PriceChangesWindow->raise();
+    PriceChangesWindow->activateWindow();
+  });
+
+  WireEvents();
+  WireExports();
+  FormCreate();
+  Timer30S->start();
+}
+
+TpricoraForm::~TpricoraForm() {
+  // Destroying a window that is still shown closes it first, and that ends an
+  // open cell edit, whose page then asks for a recalculation: by then this
+  // object is half destroyed. Nothing inside it may call back into it any more.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  // A tick's check may still be probing; it uses the prober and posts its
+  // outcome to this window, so it must end first.
+  if (timer_worker_.joinable()) timer_worker_.join();
+}
+
+void TpricoraForm::BuildPages() {
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setDocumentMode(true);
+  PageControl1->addTab(DashboardSheet = new DashboardPage, "Dashboard");
+  PageControl1->addTab(DealerDeskSheet = new DealerDeskPage, "Dealerdesk");
+  PageControl1->addTab(StravoSheet = new StravoPage, "Stravo");
+  PageControl1->addTab(MailShiftSheet = new MailShiftPage, "Mailshift");
+  PageControl1->addTab(WebNestSheet = new PlanPage(kWebNestDesign), "Webnest");
+  PageControl1->addTab(NodeFarmSheet = new PlanPage(kNodeFarmDesign), "Nodefarm");
+  PageControl1->addTab(DebugSheet = new DebugPage, "Debug");
+  // The designed layout opens on the Stravo page; start-up moves to the dashboard.
+  SelectPage(2);
+}
+
+void TpricoraForm::BuildStatusBar() {
+  StatusBar1 = new OwnerDrawStatusBar(2, this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->PanelAt(1).width = 50;
+  StatusBar1->PanelAt(1).raised = true;
+  StatusBar1->draw_panel = [this](QPainter& painter, int panel, const QRect& rect) {
+    StatusBar1DrawPanel(painter, panel, rect);
+  };
+  connect(StatusBar1, &OwnerDrawStatusBar::Resized, this, &TpricoraForm::StatusBar1Resize);
+}
+
+void TpricoraForm::WireEvents() {
+  PricoraRibbon* r = SpkToolbar1;
+  auto recalc = [this] { DoRecalculate(); };
+  auto load = [this] { DoLoadPrices(); };
+  connect(r->RecalculateButton, &QToolButton::clicked, this, recalc);
+  connect(r->ReloadButton, &QToolButton::clicked, this, load);
+  connect(r->StdSpkRadioButton, &QRadioButton::clicked, this, load);
+  connect(r->CustSpkRadioButton, &QRadioButton::clicked, this, load);
+  connect(r->FetchButton, &QToolButton::clicked, this, &TpricoraForm::FetchButtonClick);
+  connect(r->OfflineModeButton, &QToolButton::clicked, this, &TpricoraForm::OfflineModeButtonClick);
+  connect(r->VATButtonDropdown, &RibbonLargeButton::DropdownClicked, this,
+          &TpricoraForm::VATButtonDropdownClick);
+  connect(r->VATPopMenu, &QMenu::triggered, this, &TpricoraForm::VATMenuItemClick);
+  connect(r->VATExcemptSmallButton, &QToolButton::clicked, this,
+          &TpricoraForm::VATExcemptSmallButtonClick);
+  connect(r->SpkPaneSettings, &RibbonPane::MoreOptionsClicked, this,
+          &TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick);
+  connect(r->SaveHostingButton, &QToolButton::clicked, this, &TpricoraForm::saveHostingButtonClick);
+  for (RibbonSmallButton* link : {r->onlinebuttonsmall, r->SpkSmallButton2, r->SpkSmallButton3}) {
+    connect(link, &QToolButton::clicked, this, [this, link] { zorvanepanelinkbuttons(link); });
+  }
+
+  for (Page* page : std::initializer_list<Page*>{DealerDeskSheet, StravoSheet, MailShiftSheet,
+                                                 WebNestSheet, NodeFarmSheet}) {
+    connect(page, &Page::InputsChanged, this, recalc);
+  }
+
+  // Only user page changes reach the handler: SelectPage blocks the signal.
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TpricoraForm::PageControl1Change);
+  auto step = [this](int by) {
+    const int n = PageControl1->count();
+    PageControl1->setCurrentIndex((PageControl1->currentIndex() + n + by) % n);
+  };
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+  connect(next, &QShortcut::activated, this, [step] { step(1); });
+  for (QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [step] { step(-1); });
+  }
+}
+
+void TpricoraForm::FormCreate() {
+  SpkToolbar1->SetTabIndex(0);
+  SelectPage(0);
+  // The Dealerdesk pane belongs to its page, which is not the one showing.
+  SpkToolbar1->SpkPaneDealerDesk->setVisible(false);
+  state_.SelectedVATCountry = 3;
+  SpkToolbar1->VATButtonDropdown->SetImageIndex(FirstFlagImage + 3);
+  SetFormatSettings();
+  // Synchronous: the provisioning and the loading below depend on the outcome.
+  CheckNetwork();
+  state_.StravoPriceList.clear();
+  state_.MailShiftPriceList.clear();
+  state_.WebNestPriceList.clear();
+  state_.NodeFarmPriceList.clear();
+  // The dashboard is filled before the folders exist, so a first start shows
+  // no price list as present in the data folder.
+  UpdateDashboard();
+  if (state_.NetworkAvailable) ProvisionMissingTlsLibraries();
+  std::string failure;
+  if (CreateAppDirs(&failure)) {
+    DoLoadPrices();
+  } else if (DirExists(GetUserDocumentsDir())) {
+    // Without a Documents folder there is nowhere to keep price lists, and the
+    // program just starts empty; with one, a folder that cannot be made is
+    // something the user can mend, so it is named.
+    ShowError("Cannot create the folder " + failure);
+  }
+}
+
+void TpricoraForm::SetFormatSettings() {
+  // Numbers are parsed and printed by our own locale-independent rules; the C
+  // runtime and Qt are kept on the "C" numeric conventions as well, so no
+  // control ever shows a comma as decimal separator or a thousands separator.
+  std::setlocale(LC_NUMERIC, "C");
+  QLocale numbers = QLocale::c();
+  numbers.setNumberOptions(QLocale::OmitGroupSeparator);
+  QLocale::setDefault(numbers);
+  setLocale(numbers);
+}
+
+void TpricoraForm::SelectPage(int index) {
+  QSignalBlocker block(PageControl1);
+  PageControl1->setCurrentIndex(index);
+}
+
+QString TpricoraForm::ActiveCaption() const {
+  return PageControl1->tabText(PageControl1->currentIndex());
+}
+
+void TpricoraForm::PageControl1Change() { DoRecalculate(); }
+
+void TpricoraForm::ShowError(const std::string& text) {
+  if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(text));
+}
+
+std::string TpricoraForm::SelectedCountryName() const {
+  const std::vector<std::string> countries = VATCountryNames();
+  const int i = state_.SelectedVATCountry;
+  return i >= 0 && i < static_cast<int>(countries.size()) ? countries[static_cast<size_t>(i)]
+                                                          : std::string();
+}
+
+void TpricoraForm::DoRecalculate() {
+  ++recalculations_;
+  SpkToolbar1->SpkPaneDealerDesk->setVisible(false);
+  std::optional<std::string> error;
+  // Every fault of a calculation ends here as a message: nothing may travel on
+  // through the event loop.
+  try {
+    const std::string country = SelectedCountryName();
+    if (ActiveCaption() == "Dealerdesk") {
+      SpkToolbar1->SpkPaneDealerDesk->setVisible(true);
+      error = DealerDeskSheet->Recalculate();
+    }
+    if (ActiveCaption() == "Stravo") {
+      error = StravoSheet->Recalculate(state_.StravoPriceList, country);
+    }
+    if (ActiveCaption() == "Mailshift") {
+      error = MailShiftSheet->Recalculate(state_.MailShiftPriceList, country);
+    }
+    if (ActiveCaption() == "Webnest") {
+      error = WebNestSheet->Recalculate(state_.WebNestPriceList, country);
+    }
+    if (ActiveCaption() == "Nodefarm") {
+      error = NodeFarmSheet->Recalculate(state_.NodeFarmPriceList, country);
+    }
+  } catch (const ConvertError& e) {
+    error = e.what();
+  } catch (const UnknownCountryError& e) {
+    error = e.what();
+  }
+  if (error) ShowError(*error);
+}
+
+void TpricoraForm::DoLoadPrices() {
+  const std::string data = GetDataDir();
+  // A file that is there but cannot be used is named in one message at the
+  // end; a missing file is skipped silently.
+  std::vector<std::string> problems;
+  auto take = [&problems](PriceFileRead file) -> std::optional<std::string> {
+    if (file.status == PriceFileRead::Status::kUnusable) problems.push_back(file.problem);
+    if (file.status != PriceFileRead::Status::kRead) return std::nullopt;
+    return std::move(file.text);
+  };
+  auto read = [&take](const std::string& path) { return take(ReadPriceFile(path)); };
+  auto read_lines = [&read](const std::string& path) -> std::optional<std::vector<std::string>> {
+    std::optional<std::string> text = read(path);
+    if (!text) return std::nullopt;
+    return SplitLines(*text);
+  };
+
+  // 1. The Dealerdesk source follows the pricing radio buttons. Only a list
+  // that is really absent raises the question; one that cannot be read is
+  // named below instead.
+  std::string source;
+  PriceFileRead source_file;
+  if (SpkToolbar1->StdSpkRadioButton->isChecked()) {
+    source = data + "dealerdesk.csv";
+    source_file = ReadPriceFile(source);
+    if (source_file.status == PriceFileRead::Status::kMissing && dialogs_ != nullptr &&
+        dialogs_->AskOkCancel(
+            "Price list files dont exist, would you like to fetch them from the API?")) {
+      DownloadDataFiles();
+      // Lists that arrived are on disk now; the dashboard says so at once.
+      UpdateDashboard();
+      source_file = ReadPriceFile(source);
+    }
+  } else {
+    source = data + "custpricelist.csv";
+    source_file = ReadPriceFile(source);
+  }
+
+  // 2. The price table with the user's sell prices over it; without a source
+  // file the grid keeps what it showed.
+  if (std::optional<std::string> table = take(std::move(source_file))) {
+    if (!DealerDeskSheet->ShowPriceTable(*table, read_lines(data + "userdata.csv"))) {
+      problems.push_back(source + " is larger than a price table can be: only its first " +
+                         std::to_string(kMaxGridColumns) + " columns and " +
+                         std::to_string(kMaxGridRows) + " rows are shown");
+    }
+  }
+
+  // 3 to 6. Each record file replaces its line list when it is there; the
+  // selectors are emptied either way and filled from a file that was found.
+  auto load = [&](const char* file, std::vector<std::string>& list) {
+    std::optional<std::vector<std::string>> lines = read_lines(data + file);
+    if (lines) list = std::move(*lines);
+    return lines ? &list : nullptr;
+  };
+  StravoSheet->FillSelectors(load("stravo.csv", state_.StravoPriceList));
+  load("mailshift.csv", state_.MailShiftPriceList);
+  WebNestSheet->FillSelectors(load("webnest.csv", state_.WebNestPriceList));
+  NodeFarmSheet->FillSelectors(load("nodefarm.csv", state_.NodeFarmPriceList));
+
+  if (!problems.empty()) {
+    std::string text;
+    for (const std::string& problem : problems) text += (text.empty() ? "" : "\n") + problem;
+    ShowError(text);
+  }
+  // 7.
+  DoRecalculate();
+  if (pending_changes_) PresentPriceChanges();
+}
+
+void TpricoraForm::UpdateDashboard() { DashboardSheet->ShowRows(DashboardRows()); }
+
+void TpricoraForm::UpdateStatus(const QString& message, int code) {
+  StatusBar1->SetPanelText(0, QString::number(code) + message);
+  StatusBar1->SetPanelAccessibleText(0, message);
+}
+
+void TpricoraForm::StatusBar1Resize() { StatusBar1->SetPanelWidth(0, StatusBar1->width() - 60); }
+
+void TpricoraForm::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
+  // The icons show the values of this moment, so does what a screen reader hears.
+  if (panel == 1) DescribeNetworkPanel();
+  PaintStatusPanel(painter, panel, rect, StatusBar1->PanelAt(0).text, state_.NetworkAvailable,
+                   state_.ApiReachable, palette().color(QPalette::Button), StatusBar1->font());
+}
+
+void TpricoraForm::VATButtonDropdownClick() { SpkToolbar1->VATPopMenu->popup(QCursor::pos()); }
+
+void TpricoraForm::VATMenuItemClick(QAction* item) {
+  // The entry's position, not its text: a theme may decorate the text with an
+  // accelerator, and the position is the country's place in the VAT table.
+  const int i = static_cast<int>(SpkToolbar1->VATPopMenu->actions().indexOf(item));
+  if (i >= 0) {
+    SpkToolbar1->VATButtonDropdown->SetImageIndex(FirstFlagImage + i);
+    state_.SelectedVATCountry = i;
+  }
+  DoRecalculate();
+}
+
+void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
+  if (settingsform == nullptr) return;
+  settingsform->show();
+  settingsform->raise();
+  settingsform->activateWindow();
+}
+
+void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
+  const QString caption = button->text();
+  const QString site = "https://" + QString::fromStdString(settings_.CompanySiteHost);
+  if (caption == "Product Page") {
+    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/software/pricora");
+  } else if (caption == "WiKi") {
+    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/wiki");
+  } else if (caption == "About" && AboutForm != nullptr) {
+    AboutForm->show();
+    AboutForm->raise();
+    AboutForm->activateWindow();
+  }
+}
+
+void TpricoraForm::saveHosting() {
+  const std::string data = GetDataDir();
+  const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
+  // Each file replaces the old one whole or not at all; a failure is told and
+  // ends the command, so nothing after it runs on a half-saved state.
+  auto save = [this](const std::string& path, const std::string& text) {
+    if (std::optional<std::string> failure = ReplaceFileContents(path, text)) {
+      ShowError(*failure);
+      return false;
+    }
+    return true;
+  };
+  if (!save(data + "userdata.csv", UserDataText(prices))) return;
+  if (!SpkToolbar1->CustSpkRadioButton->isChecked()) return;
+
+  // The custom list keeps "0" in both sell columns: the sell prices live in
+  // userdata.csv and come back over it on the reload.
+  TextGrid custom = prices;
+  ZeroSellPrices(custom);
+  if (!save(data + "custpricelist.csv", SaveGridToCsv(custom))) return;
+  DoLoadPrices();
+}
+
+}  // namespace pricora

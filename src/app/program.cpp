@@ -1,0 +1,29 @@
+#include "app/program.h"
+
+#include "platform/appdata.h"
+#include "platform/folders.h"
+#include "widgets/imagelist.h"
+
+namespace pricora {
+
+void SetUpApplication(QApplication& app, const QString& desktop_id) {
+  // The program's title is its file's name, as its folders are: a renamed
+  // program file is a program of that new name.
+  app.setApplicationName(QString::fromStdString(GetAppTitle()));
+  // The main, About and Settings windows all show the program's icon. Wayland
+  // desktops take a window's icon from its desktop entry instead, found by this
+  // name (the installed entry's).
+  QApplication::setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(desktop_id);
+}
+
+ProgramWindows::ProgramWindows(const DeploymentSettings& deployment, Dialogs* dialogs,
+                               NetworkProber* prober)
+    : main(deployment, dialogs, prober),
+      about(ShippedAppDataBlock(deployment.CompanySiteHost), dialogs, &main),
+      settings(&main) {
+  main.SetAboutForm(&about);
+  main.SetSettingsForm(&settings);
+}
+
+}  // namespace pricora

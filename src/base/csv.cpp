@@ -1,0 +1,199 @@
+// CSV reading and writing of a TextGrid. The reader follows RFC 4180 (comma
+// delimiter, quoted fields with doubled quotes, line breaks inside quotes) but
+// accepts any of CR LF, LF or a lone CR as the end of a record, since price
+// lists arrive from several editors. The writer quotes only where it must, so
+// that plain numbers and names stay readable by the simple line readers.
+#include "base/csv.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/fields.h"
+
+namespace pricora {
+
+namespace {
+
+struct Record {
+  std::vector<std::string> fields;
+  bool blank = true;  // no character at all between the record's line ends
+};
+
+// Splits the text into records, handing each to `take` as soon as it ends;
+// `take` returns false to stop reading, so a huge file is never held twice. A quote opens a quoted
+// field only at the start of a field; elsewhere it is an ordinary character. Text after a closing
+// quote up to the next comma is kept as it is, and an unterminated quoted field
+// runs to the end of the text: damaged files load as well as they can.
+template <class Take>
+void ParseCsv(std::string_view text, Take take) {
+  Record rec;
+  bool stop = false;
+  std::string field;
+  size_t i = 0;
+  const size_t n = text.size();
+  bool at_field_start = true;
+
+  auto end_field = [&] {
+    rec.fields.push_back(std::move(field));
+    field.clear();
+    at_field_start = true;
+  };
+  // Records of a table are mostly as wide as the one before: room for that
+  // many fields is made at once instead of growing the list field by field.
+  size_t width = 0;
+  auto end_record = [&] {
+    end_field();
+    width = rec.fields.size();
+    stop = !take(rec);
+    rec = Record{};
+    rec.fields.reserve(width);
+  };
+
+  while (i < n && !stop) {
+    char c = text[i];
+    if (at_field_start && c == '"') {
+      rec.blank = false;
+      at_field_start = false;
+      ++i;
+      // Runs of ordinary characters are copied whole, up to the next quote.
+      while (i < n) {
+        const size_t quote = text.find('"', i);
+        if (quote == std::string::npos) {
+          field.append(text, i, n - i);
+          i = n;
+          break;
+        }
+        field.append(text, i, quote - i);
+        if (quote + 1 < n && text[quote + 1] == '"') {
+          field += '"';
+          i = quote + 2;
+          continue;
+        }
+        i = quote + 1;  // closing quote
+        break;
+      }
+      continue;
+    }
+    if (c == ',') {
+      rec.blank = false;
+      end_field();
+      ++i;
+    } else if (c == '\r' || c == '\n') {
+      end_record();
+      i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+    } else {
+      rec.blank = false;
+      at_field_start = false;
+      // A plain loop: find_first_of looks each character up in the set with
+      // a library call, which made it the reader's largest cost.
+      size_t end = i;
+      while (end < n && text[end] != ',' && text[end] != '\r' && text[end] != '\n') ++end;
+      field.append(text, i, end - i);
+      i = end;
+    }
+  }
+  // A last record without a line end; a final line break adds nothing.
+  if (!stop && !rec.blank) end_record();
+}
+
+bool NeedsQuotes(const std::string& field) {
+  for (char ch : field) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == ' ' || c == '"' || c == ',') return true;
+  }
+  return false;
+}
+
+// `opens_text`: the field is the first of the whole text, where a reader drops
+// a byte-order mark; quoted, a title that begins with one keeps it.
+void AppendField(std::string& out, const std::string& field, bool opens_text = false) {
+  if (!NeedsQuotes(field) && !(opens_text && StartsWithUtf8Bom(field))) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
+  // Start from an empty table: only the title row, with no stale text in the
+  // title row's cells (they are read back as column titles otherwise).
+  const int old_cols = grid.ColCount();
+  grid.SetRowCount(1);
+  for (int c = 0; c < old_cols; ++c) grid.SetCell(c, 0, "");
+  grid.columns.clear();
+
+  // A byte-order mark would become part of the first title and hide it.
+  const bool bom = StartsWithUtf8Bom(csv_text);
+  bool whole = true;
+  bool have_titles = false;
+  const std::string_view text =
+      bom ? std::string_view(csv_text).substr(3) : std::string_view(csv_text);
+  // One row per line at most: once the titles give the width, the cells are
+  // made room for at once.
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  ParseCsv(text, [&](Record& rec) {
+    if (rec.blank) return true;
+    if (rec.fields.size() > static_cast<size_t>(kMaxGridColumns)) {
+      rec.fields.resize(static_cast<size_t>(kMaxGridColumns));
+      whole = false;
+    }
+    if (!have_titles) {
+      have_titles = true;
+      for (size_t k = 0; k < rec.fields.size(); ++k) {
+        if (static_cast<int>(k) < grid.fixed_cols) {
+          grid.SetCell(static_cast<int>(k), 0, std::move(rec.fields[k]));
+        } else {
+          grid.columns.push_back(GridColumn{std::move(rec.fields[k]), grid.default_width});
+        }
+      }
+      grid.ReserveRows(static_cast<int>(std::min<std::ptrdiff_t>(lines, kMaxGridRows)) + 1);
+      return true;
+    }
+    if (grid.RowCount() > kMaxGridRows) {
+      whole = false;
+      return false;
+    }
+    // A row longer than the title line gets untitled columns for its extra fields.
+    while (grid.ColCount() < static_cast<int>(rec.fields.size())) {
+      grid.columns.push_back(GridColumn{std::string(), grid.default_width});
+    }
+    grid.AppendRow(std::move(rec.fields));
+    return true;
+  });
+  return whole;
+}
+
+std::string SaveGridToCsv(const TextGrid& grid) {
+  std::string out;
+  const int cols = grid.ColCount();
+  // A line of one empty field would be an empty line, which readers skip: such
+  // a field is written as "" so that its row survives.
+  auto append_line = [&](auto&& cell) {
+    if (cols == 1 && cell(0).empty()) {
+      out += "\"\"";
+    } else {
+      for (int c = 0; c < cols; ++c) {
+        if (c > 0) out += ',';
+        AppendField(out, cell(c), out.empty());
+      }
+    }
+    out += "\r\n";
+  };
+  append_line([&](int c) { return grid.ColumnTitle(c); });
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    append_line([&](int c) -> const std::string& { return grid.Cell(c, r); });
+  }
+  return out;
+}
+
+}  // namespace pricora

@@ -1,0 +1,23 @@
+#pragma once
+// A grid's table as CSV text and back.
+#include <string>
+
+#include "base/textgrid.h"
+
+namespace pricora {
+
+// CSV (RFC 4180, comma): the first line gives the titles (the fixed column's
+// title cell, then one column definition per further field), every further
+// non-empty line one row. Column definitions are rebuilt with the grid's
+// default width; the fixed-column setting is kept. A UTF-8 byte-order mark at
+// the start is dropped. Returns false when the table had more columns or rows
+// than kMaxGridColumns or kMaxGridRows allow and was cut to them.
+bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text);
+// Titles line, then rows 1..last; a field holding a space, a double quote, a
+// comma or a character below 32 is quoted (inner quotes doubled); lines end CR LF.
+// A line whose only field is empty is written as "", so that it is not read
+// back as an empty line and lost; a first title that begins with a UTF-8
+// byte-order mark is quoted, so that the reader does not drop the mark.
+std::string SaveGridToCsv(const TextGrid& grid);
+
+}  // namespace pricora

@@ -1,0 +1,47 @@
+#include "base/fields.h"
+#include "base/numbers.h"
+#include "base/textgrid.h"
+
+namespace pricora {
+
+namespace {
+
+// Titles are typed by hand in the price lists, so "Month (Sell)", "month(sell)"
+// and "MONTH (SELL) " all name the same column.
+std::string TitleKey(const std::string& title) {
+  std::string key = LowerAscii(title);
+  std::erase(key, ' ');
+  return key;
+}
+
+}  // namespace
+
+int GridColumnByTitle(const TextGrid& grid, const std::string& title) {
+  const std::string wanted = TitleKey(title);
+  for (int i = static_cast<int>(grid.columns.size()) - 1; i >= 0; --i) {
+    if (TitleKey(grid.columns[static_cast<size_t>(i)].title) == wanted) {
+      return grid.fixed_cols + i;
+    }
+  }
+  return -1;
+}
+
+void ClearGridRows(TextGrid& grid) { grid.SetRowCount(1); }
+
+double SumGridColumn(const TextGrid& grid, int col) {
+  double sum = 0;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    const std::string& cell = grid.Cell(col, row);
+    if (IsNumber(cell)) sum += StrToFloat(cell);
+  }
+  return sum;
+}
+
+int ComboIndexOf(const std::vector<std::string>& items, const std::string& text) {
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+    if (items[static_cast<size_t>(i)] == text) return i;
+  }
+  return -1;
+}
+
+}  // namespace pricora

@@ -1,0 +1,88 @@
+#pragma once
+// The content of a string grid, kept apart from any window so that the page
+// calculations can read and write it in plain code. The on-screen grid holds one
+// of these and shows it.
+#include <string>
+#include <vector>
+
+namespace pricora {
+
+struct GridColumn {
+  std::string title;
+  int width = 100;
+};
+
+// Row 0 is the title row. With a fixed first column (fixed_cols == 1), grid
+// column 0 holds the row titles and Cell(0, 0) is that column's title; the
+// column definitions describe grid columns fixed_cols .. ColCount()-1 and carry
+// their titles, so the title row's own cells in those columns hold no text.
+class TextGrid {
+ public:
+  int fixed_cols = 0;
+  int fixed_width = 100;  // width of the fixed column, when there is one
+  int default_width = 100;
+  std::vector<GridColumn> columns;
+
+  int ColCount() const { return fixed_cols + static_cast<int>(columns.size()); }
+  int RowCount() const { return row_count_; }
+  // Never below 1: the title row always stays. New rows are empty. Down to the
+  // title row, the grid lets go of the room earlier rows took, and of the
+  // title row's cells beyond ColCount().
+  void SetRowCount(int count);
+  // Makes room for `count` rows of ColCount() cells in all without changing the
+  // content, so that appending that many costs no re-allocation of the cells.
+  // A grid of only its title row is first fitted as by SetRowCount(1).
+  void ReserveRows(int count);
+  // The cells the grid holds memory for, used or not.
+  size_t CellsHeld() const { return cells_.capacity(); }
+
+  // Out-of-range reads give the empty text; out-of-range writes are ignored.
+  const std::string& Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string text);
+
+  // Title of a grid column: the fixed column's title cell or the definition's title.
+  std::string ColumnTitle(int col) const;
+  // Width of a grid column: fixed_width or the definition's width. Out-of-range
+  // reads give 0; out-of-range writes are ignored.
+  int ColumnWidth(int col) const;
+  void SetColumnWidth(int col, int width);
+
+  void AppendRow(std::vector<std::string> cells);
+  void InsertRow(int row, std::vector<std::string> cells);
+  void DeleteRow(int row);                           // row 0 cannot be deleted
+  std::vector<std::string> RowCells(int row) const;  // ColCount() texts
+
+ private:
+  // The cells sit row after row in one block, `stride_` cells to a row, so a
+  // table of many rows costs one allocation rather than one per row. The
+  // stride grows with the widest row or column count written, and fits
+  // ColCount() again when the grid is cleared to its title row; cells beyond a
+  // row's texts are empty.
+  void Widen(int cols);
+  // Lays the cells out `stride` to a row, keeping each row's first cells.
+  void Relayout(int stride);
+  void FitTitleRow();
+
+  std::vector<std::string> cells_;
+  int stride_ = 0;
+  int row_count_ = 1;
+  int reserved_rows_ = 0;
+};
+
+// Grid column index of the last column definition whose title equals `title`
+// once both are lower-cased (A-Z only) and stripped of every space; -1 if none.
+int GridColumnByTitle(const TextGrid& grid, const std::string& title);
+// Deletes every row below the title row.
+void ClearGridRows(TextGrid& grid);
+// Sum of the cells of column `col` (every row, the title row included) that parse
+// as decimal numbers; other cells are skipped.
+double SumGridColumn(const TextGrid& grid, int col);
+// Position of the last entry equal to `text` exactly, or -1.
+int ComboIndexOf(const std::vector<std::string>& items, const std::string& text);
+
+// The most columns and data rows a grid takes from a CSV table: far above any
+// price list, low enough that a damaged file cannot stall the window.
+inline constexpr int kMaxGridColumns = 1000;
+inline constexpr int kMaxGridRows = 100000;
+
+}  // namespace pricora

@@ -1,0 +1,71 @@
+#pragma once
+// Refreshing the local copies of the eight price lists from the price-list
+// service. Runs on whichever thread calls it (the window runs it on a worker
+// behind its progress dialog); it touches no window and reads no process-wide
+// state: the caller passes the toggle, the network flag and the data folder.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/settings.h"
+#include "platform/http_get.h"
+
+namespace pricora {
+
+// A status message for the status bar: the text and its colour code.
+struct StatusMessage {
+  std::string text;
+  int code = 0;
+};
+
+struct PriceListFetchRequest {
+  bool offline_mode = false;       // the Offline Mode toggle is down
+  bool network_available = false;  // NetworkAvailable of the last check; no new probe is sent
+  std::string price_service_host;  // PriceServiceHost, optionally with a port
+  std::string data_dir;            // GetDataDir(), ending in a separator
+  HttpOptions http;
+  // Called before each list is requested, with its catalogue index (0-7) and
+  // display name ("Stravo Vaults"), on the calling thread.
+  std::function<void(int index, const std::string& name)> on_progress;
+  // Asked before each list; true stops the fetch there, so a Cancel takes
+  // effect once the list being fetched is done. Called on the calling thread.
+  std::function<bool()> cancel_requested;
+};
+PriceListFetchRequest PriceListFetchRequestFor(const DeploymentSettings& settings,
+                                               bool offline_mode, bool network_available,
+                                               const std::string& data_dir);
+
+struct PriceListFetchFile {
+  int index = 0;
+  std::string key, name, url, path;
+  long status = 0;        // HTTP status; 0 when no complete answer arrived
+  bool replaced = false;  // the local copy now holds the downloaded list
+  std::string error;      // why an arrived list could not replace the copy
+  // When replaced: the copy's text before (for comparing old and new lists);
+  // std::nullopt when there was no copy before or it could not be read.
+  std::optional<std::string> old_text;
+};
+
+struct PriceListFetchOutcome {
+  // Set when the fetch was refused and nothing was requested:
+  // {"Offline Mode Active", 2} in offline mode (decided first), else
+  // {"No Network Access", 3} when the network is not available.
+  std::optional<StatusMessage> refusal;
+  // One entry per list requested, in catalogue order; fewer than eight when
+  // cancelled, none when refused.
+  std::vector<PriceListFetchFile> files;
+  bool cancelled = false;
+};
+
+// The eight catalogue lists in order: GET "https://" + host + "/data/" + key +
+// ".csv" (nothing added to the request), and on a status from 100 to 299 the
+// body replaces data_dir + key + ".csv" through a temporary file renamed over
+// it. A list that does not arrive whole (failure, 404, 3xx, cut off) keeps its
+// old copy; so does one that cannot be written (the error says why). Files
+// other than the eight copies ("userdata.csv", "custpricelist.csv") are never
+// touched. No status message is produced for single lists; the caller
+// reloads and refreshes the dashboard.
+PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request);
+
+}  // namespace pricora

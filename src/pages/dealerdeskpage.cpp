@@ -1,0 +1,121 @@
+#include "pages/dealerdeskpage.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "base/numbers.h"
+#include "pages/pagekit.h"
+#include "pricing/dealerdesk.h"
+#include "pricing/pricefiles.h"
+#include "pricing/sheetcontent.h"
+#include "widgets/stringgrid.h"
+
+namespace pricora {
+
+DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
+  setObjectName("DealerDeskSheet");
+  FlushLayout<QVBoxLayout>(this)->addWidget(Panel4 = MakePanel(this, "Panel4"));
+  Splitter1 = MakeSplitter(Panel4, "Splitter1", true);
+  FlushLayout<QVBoxLayout>(Panel4)->addWidget(Splitter1);
+
+  Panel1 = MakePanel(Splitter1, "Panel1");
+  PriceStringGrid = MakeTitledGrid(Panel1, "PriceStringGrid", "Dealerdesk prices");
+  FlushLayout<QVBoxLayout>(Panel1)->addWidget(PriceStringGrid);
+  Splitter1->addWidget(Panel1);
+
+  Panel2 = MakePanel(Splitter1, "Panel2");
+  auto* lower = FlushLayout<QVBoxLayout>(Panel2);
+  lower->setSpacing(0);
+  auto* strip_frame = new QFrame(Panel2);
+  strip_frame->setFrameShape(QFrame::StyledPanel);
+  Panel3 = strip_frame;
+  Panel3->setObjectName("Panel3");
+  Panel3->setFixedHeight(32);
+  auto* strip = new QHBoxLayout(Panel3);
+  strip->setContentsMargins(13, 3, 6, 3);
+  strip->setSpacing(6);
+  clientSpinEdit = MakeSpinEdit(Panel3, "clientSpinEdit", 1, 10000, 1, "Clients");
+  dbSpinEdit = MakeSpinEdit(Panel3, "dbSpinEdit", 0, 1000, 0, "Databases");
+  sitesSpinEdit = MakeSpinEdit(Panel3, "sitesSpinEdit", 1, 1000, 1, "Sites");
+  sitesSpinEdit->setEnabled(false);
+  Label2 = MakeLabel(Panel3, "Label2", "Clients", clientSpinEdit);
+  Label1 = MakeLabel(Panel3, "Label1", "Databases", dbSpinEdit);
+  Label3 = MakeLabel(Panel3, "Label3", "Sites", sitesSpinEdit);
+  for (auto [label, spin] : {std::pair{Label2, clientSpinEdit}, std::pair{Label1, dbSpinEdit},
+                             std::pair{Label3, sitesSpinEdit}}) {
+    spin->setFixedSize(60, 22);
+    strip->addWidget(label);
+    strip->addWidget(spin);
+    strip->addSpacing(8);
+  }
+  strip->addStretch(1);
+  lower->addWidget(Panel3);
+  CalculationStringGrid = MakeTitledGrid(Panel2, "CalculationStringGrid", "Dealerdesk results");
+  lower->addWidget(CalculationStringGrid, 1);
+  Splitter1->addWidget(Panel2);
+  Splitter1->setSizes({200, 237});
+  Panel3->installEventFilter(this);
+
+  // The sites input is disabled and read by nothing, yet a change still counts.
+  for (QSpinBox* spin : {clientSpinEdit, dbSpinEdit, sitesSpinEdit}) {
+    connect(spin, &QSpinBox::valueChanged, this, &Page::InputsChanged);
+  }
+  // A price cell ends its edit holding a whole number or "0"; a typed comma
+  // has become a point by then, so "12,5" ends as "0".
+  PriceStringGrid->set_edit_text = [](int, int, const std::string& text) {
+    int32_t value = 0;
+    return TryStrToInt(text, value) ? text : std::string("0");
+  };
+  connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
+}
+
+bool DealerDeskPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel3 && event->type() == QEvent::MouseButtonDblClick) {
+    // Only the strip counts: a double-click on a spin edit (the disabled one
+    // included, whose clicks reach the strip) belongs to that input.
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    QWidget* hit = Panel3->childAt(at);
+    bool on_input = false;
+    for (QWidget* w = hit; w != nullptr && w != Panel3; w = w->parentWidget()) {
+      if (qobject_cast<QSpinBox*>(w) != nullptr) on_input = true;
+    }
+    if (!on_input) emit StripDoubleClicked();
+  }
+  return Page::eventFilter(watched, event);
+}
+
+void DealerDeskPage::AttachStripMenu(QMenu* menu) {
+  if (strip_menu_ == menu) return;
+  strip_menu_ = menu;
+  Panel3->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Panel3, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { strip_menu_->popup(Panel3->mapToGlobal(at)); });
+}
+
+bool DealerDeskPage::ShowPriceTable(const std::string& csv_text,
+                                    const std::optional<std::vector<std::string>>& userdata) {
+  TextGrid table = PriceStringGrid->Table();
+  const bool whole = LoadPriceTable(table, csv_text, userdata);
+  PriceStringGrid->SetTable(std::move(table));
+  return whole;
+}
+
+std::optional<std::string> DealerDeskPage::Recalculate() {
+  CalcOutcome outcome =
+      DealerDeskCalculate(PriceStringGrid->Table(), clientSpinEdit->value(), dbSpinEdit->value());
+  outcome.grid.fixed_width = CalculationStringGrid->Table().fixed_width;
+  CalculationStringGrid->SetTable(std::move(outcome.grid));
+  return outcome.error;
+}
+
+std::vector<std::string> DealerDeskPage::InputsInWords() const {
+  return DealerDeskInputsInWords(clientSpinEdit->value(), dbSpinEdit->value());
+}
+
+}  // namespace pricora

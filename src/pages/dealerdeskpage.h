@@ -1,0 +1,64 @@
+#pragma once
+// The Dealerdesk page: the editable price table above, the input strip
+// (clients, databases, sites) and the result table below.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pages/page.h"
+
+class QLabel;
+class QMenu;
+class QSpinBox;
+class QSplitter;
+
+namespace pricora {
+
+class StringGrid;
+
+class DealerDeskPage : public Page {
+  Q_OBJECT
+ public:
+  explicit DealerDeskPage(QWidget* parent = nullptr);
+
+  // Shows the price table read from `csv_text` with the user's sell prices
+  // (the lines of userdata.csv, when there are any) laid over it row by row.
+  // False when the table was larger than a grid takes and was cut.
+  bool ShowPriceTable(const std::string& csv_text,
+                      const std::optional<std::vector<std::string>>& userdata);
+  // Computes the result table from the price table and the strip's inputs.
+  // Returns the message of the error that stopped it; the rows before it stay.
+  std::optional<std::string> Recalculate();
+  // "3 clients, 45 databases".
+  std::vector<std::string> InputsInWords() const override;
+  // Makes `menu` the context menu of the input strip (again: no change).
+  void AttachStripMenu(QMenu* menu);
+  QMenu* StripMenu() const { return strip_menu_; }
+
+ signals:
+  // The strip itself was double-clicked, not one of its inputs.
+  void StripDoubleClicked();
+
+ public:
+  QWidget* Panel4;
+  QSplitter* Splitter1;
+  QWidget* Panel1;
+  StringGrid* PriceStringGrid;
+  QWidget* Panel2;
+  QWidget* Panel3;
+  QLabel* Label2;
+  QSpinBox* clientSpinEdit;
+  QLabel* Label1;
+  QSpinBox* dbSpinEdit;
+  QLabel* Label3;
+  QSpinBox* sitesSpinEdit;
+  StringGrid* CalculationStringGrid;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QMenu* strip_menu_ = nullptr;
+};
+
+}  // namespace pricora

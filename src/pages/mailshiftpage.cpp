@@ -1,0 +1,53 @@
+#include "pages/mailshiftpage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "pages/pagekit.h"
+#include "pricing/pages.h"
+#include "pricing/sheetcontent.h"
+#include "widgets/stringgrid.h"
+
+namespace pricora {
+
+MailShiftPage::MailShiftPage(QWidget* parent) : Page(parent) {
+  setObjectName("MailShiftSheet");
+  auto* layout = FlushLayout<QHBoxLayout>(this);
+  auto* inputs = new QWidget(this);
+  auto* row = new QHBoxLayout(inputs);
+  row->setContentsMargins(2, 4, 8, 4);
+  row->setSpacing(12);
+  mailshiftaccounts = MakeSpinEdit(inputs, "mailshiftaccounts", 1, 100, 1, "eMail Accounts");
+  mailshiftaccounts->setFixedWidth(85);
+  mailshiftdata = MakeSpinEdit(inputs, "mailshiftdata", 1000, 100000000, 1000, "Total MB");
+  mailshiftdata->setFixedWidth(150);
+  row->addWidget(Labelled(inputs, "Label6", "eMail Accounts", mailshiftaccounts), 0, Qt::AlignTop);
+  row->addWidget(Labelled(inputs, "Label7", "Total MB", mailshiftdata), 0, Qt::AlignTop);
+  row->addStretch(1);
+  Label6 = findChild<QLabel*>("Label6");
+  Label7 = findChild<QLabel*>("Label7");
+  layout->addWidget(inputs, 1);
+  mailshiftgrid = MakeResultGrid(this, "mailshiftgrid", "Mailshift results",
+                                 {{"Services", 200}, {"Cost", 100}});
+  mailshiftgrid->setFixedWidth(612);
+  layout->addWidget(mailshiftgrid);
+
+  for (QSpinBox* spin : {mailshiftaccounts, mailshiftdata}) {
+    connect(spin, &QSpinBox::valueChanged, this, &Page::InputsChanged);
+  }
+}
+
+std::optional<std::string> MailShiftPage::Recalculate(const std::vector<std::string>& lines,
+                                                      const std::string& country) {
+  return ShowOutcome(mailshiftgrid,
+                     MailShiftCalculate(lines, mailshiftaccounts->value(), mailshiftdata->value(),
+                                        "mailshift.csv"),
+                     country);
+}
+
+std::vector<std::string> MailShiftPage::InputsInWords() const {
+  return MailShiftInputsInWords(mailshiftaccounts->value(), mailshiftdata->value());
+}
+
+}  // namespace pricora

@@ -1,0 +1,36 @@
+#pragma once
+// The Mailshift page: accounts and total data on the left, the costs on the right.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pages/page.h"
+
+class QLabel;
+class QSpinBox;
+
+namespace pricora {
+
+class StringGrid;
+
+class MailShiftPage : public Page {
+  Q_OBJECT
+ public:
+  explicit MailShiftPage(QWidget* parent = nullptr);
+
+  // Prices the accounts and the data from the lines of mailshift.csv and
+  // appends the totals with the VAT of `country`. Returns the message of a
+  // fault, if any; the rows before it stay.
+  std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
+                                         const std::string& country);
+  // "10 e-mail accounts, 25000 MB".
+  std::vector<std::string> InputsInWords() const override;
+
+  QLabel* Label6;
+  QSpinBox* mailshiftaccounts;
+  QLabel* Label7;
+  QSpinBox* mailshiftdata;
+  StringGrid* mailshiftgrid;
+};
+
+}  // namespace pricora

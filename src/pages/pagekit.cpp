@@ -1,0 +1,114 @@
+#include "pages/pagekit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "base/numbers.h"
+#include "pricing/pages.h"
+#include "pricing/totals.h"
+#include "widgets/stringgrid.h"
+
+namespace pricora {
+
+QWidget* MakePanel(QWidget* parent, const char* name) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(name);
+  return panel;
+}
+
+QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int min, int max, int value,
+                       const QString& accessible_name) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setRange(min, max);
+  spin->setValue(value);
+  spin->setAccessibleName(accessible_name);
+  return spin;
+}
+
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& accessible_name) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(name);
+  combo->setEditable(false);
+  combo->setAccessibleName(accessible_name);
+  return combo;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setBuddy(buddy);
+  return label;
+}
+
+namespace {
+
+StringGrid* MakeGrid(QWidget* parent, const char* name, const QString& accessible_name,
+                     TextGrid table, bool editable) {
+  auto* grid = new StringGrid(parent);
+  grid->setObjectName(name);
+  grid->SetTable(std::move(table));
+  grid->SetEditable(editable);
+  grid->setAccessibleName(accessible_name);
+  return grid;
+}
+
+}  // namespace
+
+StringGrid* MakeResultGrid(QWidget* parent, const char* name, const QString& accessible_name,
+                           const std::vector<GridColumn>& columns) {
+  TextGrid table;
+  table.columns = columns;
+  return MakeGrid(parent, name, accessible_name, std::move(table), false);
+}
+
+StringGrid* MakeTitledGrid(QWidget* parent, const char* name, const QString& accessible_name) {
+  TextGrid table;
+  table.fixed_cols = 1;
+  table.default_width = 100;
+  table.columns = {{"Title", 100}};
+  StringGrid* grid = MakeGrid(parent, name, accessible_name, std::move(table), true);
+  grid->comma_to_point = true;
+  return grid;
+}
+
+QSplitter* MakeSplitter(QWidget* parent, const char* name, bool vertical) {
+  auto* splitter = new QSplitter(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+  splitter->setObjectName(name);
+  splitter->setHandleWidth(5);
+  splitter->setChildrenCollapsible(false);
+  return splitter;
+}
+
+QWidget* Labelled(QWidget* parent, const char* label_name, const QString& caption,
+                  QWidget* control) {
+  auto* box = new QWidget(parent);
+  auto* layout = FlushLayout<QVBoxLayout>(box);
+  layout->setSpacing(2);
+  layout->addWidget(MakeLabel(box, label_name, caption, control));
+  control->setParent(box);
+  layout->addWidget(control);
+  return box;
+}
+
+std::optional<std::string> ShowOutcome(StringGrid* grid, const PageOutcome& outcome,
+                                       const std::string& country) {
+  TextGrid table = grid->Table();
+  ClearGridRows(table);
+  for (const auto& row : outcome.rows) table.AppendRow(row);
+  std::optional<std::string> error = outcome.error;
+  if (!error) {
+    try {
+      AddTotals(outcome.totals, country, table);
+    } catch (const ConvertError& e) {
+      error = e.what();
+    }
+  }
+  grid->SetTable(std::move(table));
+  return error;
+}
+
+}  // namespace pricora

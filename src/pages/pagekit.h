@@ -1,0 +1,64 @@
+#pragma once
+// The small pieces every page is built from: flush layouts, labelled controls,
+// spin edits, selectors, grids and splitters, and the one way a page shows a
+// calculation's rows with their totals.
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/textgrid.h"
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QSplitter;
+class QWidget;
+
+namespace pricora {
+
+class StringGrid;
+struct PageOutcome;
+
+// A layout that sets its items edge to edge, without margins.
+template <class Layout>
+Layout* FlushLayout(QWidget* owner) {
+  auto* layout = new Layout(owner);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
+}
+
+// A widget named `name` whose layout sets its items edge to edge: the designed
+// panels that only hold other controls.
+QWidget* MakePanel(QWidget* parent, const char* name);
+
+QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int min, int max, int value,
+                       const QString& accessible_name);
+// A drop-down list without free text.
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& accessible_name);
+// A label named `name` that names `buddy` for the keyboard and screen readers.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy);
+
+// A result grid: no fixed column, not editable.
+StringGrid* MakeResultGrid(QWidget* parent, const char* name, const QString& accessible_name,
+                           const std::vector<GridColumn>& columns);
+// A grid with a fixed first column of row titles and one "Title" column, as the
+// Dealerdesk grids are before anything is loaded; editable, a typed comma
+// becomes a point.
+StringGrid* MakeTitledGrid(QWidget* parent, const char* name, const QString& accessible_name);
+
+// The splitters between the parts of a page: 5 pixels, never collapsing a part.
+QSplitter* MakeSplitter(QWidget* parent, const char* name, bool vertical);
+
+// A caption above its control, in a flush box: the label is named `label_name`.
+QWidget* Labelled(QWidget* parent, const char* label_name, const QString& caption,
+                  QWidget* control);
+
+// Shows a calculation's rows under the grid's title row and, when it ended
+// without error, the totals block with the VAT of `country` after them. Returns
+// the message to show: the calculation's error, or that of a total that does
+// not parse; the rows written before the fault stay on screen either way.
+std::optional<std::string> ShowOutcome(StringGrid* grid, const PageOutcome& outcome,
+                                       const std::string& country);
+
+}  // namespace pricora

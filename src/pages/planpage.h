@@ -1,0 +1,74 @@
+#pragma once
+// The page of a service sold as a plan per account with an optional support
+// plan: Webnest (web hosting) and Nodefarm (virtual servers) are two of these.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pages/page.h"
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace pricora {
+
+class StringGrid;
+
+// What tells the two plan pages apart: their controls' design names, the record
+// kinds of their price file, and their designed widths.
+struct PlanPageDesign {
+  const char* sheet;           // "WebNestSheet"
+  const char* service;         // "Webnest", for accessible names
+  const char* plan_label;      // "Label9"
+  const char* plans;           // "webnestplanscombo"
+  const char* accounts_label;  // "Label8"
+  const char* accounts;        // "webnestaccounts"
+  const char* support_label;   // "Label12"
+  const char* support;         // "webnestsupportcombo"
+  const char* size_label;      // "webnestsizeLabel"
+  const char* grid;            // "webnestgrid"
+  const char* file;            // "webnest.csv", named in messages
+  const char* plan_kind;       // "plan"
+  const char* support_kind;    // "websupport"
+  bool select_first_support;   // Webnest shows "None" chosen after a load
+  int money_width;             // width of the two amount columns
+};
+
+extern const PlanPageDesign kWebNestDesign;
+extern const PlanPageDesign kNodeFarmDesign;
+
+class PlanPage : public Page {
+  Q_OBJECT
+ public:
+  explicit PlanPage(const PlanPageDesign& design, QWidget* parent = nullptr);
+
+  // Empties the plan selector and leaves "None" alone in the support
+  // selector; with the lines of the price file (nullptr when there is none)
+  // adds the plans and support plans in file order and selects the first plan
+  // (and "None", where the design says so).
+  void FillSelectors(const std::vector<std::string>* lines);
+  // Prices the chosen plan (from the very line it was read from) and support
+  // plan per account, then appends the totals with the VAT of `country`.
+  // Returns the message of a fault, if any; the rows before it stay.
+  std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
+                                         const std::string& country);
+  // "3 accounts, plan Basic" and the support plan.
+  std::vector<std::string> InputsInWords() const override;
+
+  QLabel* PlanLabel;
+  QComboBox* plans;
+  QLabel* AccountsLabel;
+  QSpinBox* accounts;
+  QLabel* SupportLabel;
+  QComboBox* support;
+  QLabel* sizeLabel;
+  StringGrid* grid;
+
+ private:
+  const PlanPageDesign& design_;
+  // Line of the price file that each plan entry was read from.
+  std::vector<int> plan_lines_;
+};
+
+}  // namespace pricora

@@ -1,0 +1,152 @@
+#include "pages/stravopage.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "pages/pagekit.h"
+#include "pricing/pages.h"
+#include "pricing/pricefiles.h"
+#include "pricing/sheetcontent.h"
+#include "widgets/controls.h"
+#include "widgets/stringgrid.h"
+
+namespace pricora {
+
+namespace {
+
+// One half of the lower part: a heading strip over a check list.
+QWidget* CheckListHalf(QWidget* parent, const char* heading_name, const QString& heading,
+                       QLabel*& title, const char* list_name, QListWidget*& list) {
+  auto* half = new QWidget(parent);
+  auto* v = FlushLayout<QVBoxLayout>(half);
+  v->setSpacing(0);
+  list = new QListWidget(half);
+  list->setObjectName(list_name);
+  list->setAccessibleName(heading);
+  title = MakeLabel(half, heading_name, heading, list);
+  title->setFixedHeight(20);
+  title->setAlignment(Qt::AlignCenter);
+  title->setAutoFillBackground(true);
+  title->setBackgroundRole(QPalette::Button);
+  title->setFrameShape(QFrame::StyledPanel);
+  v->addWidget(title);
+  v->addWidget(list, 1);
+  return half;
+}
+
+}  // namespace
+
+StravoPage::StravoPage(QWidget* parent) : Page(parent) {
+  setObjectName("StravoSheet");
+  Splitter3 = MakeSplitter(this, "Splitter3", true);
+  FlushLayout<QVBoxLayout>(this)->addWidget(Splitter3);
+
+  Panel5 = MakePanel(Splitter3, "Panel5");
+  Panel5->setMinimumHeight(100);
+  auto* upper = FlushLayout<QHBoxLayout>(Panel5);
+  upper->setSpacing(0);
+  Panel10 = MakePanel(Panel5, "Panel10");
+  Panel10->setFixedWidth(200);
+  auto* sel = new QVBoxLayout(Panel10);
+  sel->setContentsMargins(4, 2, 4, 2);
+  sel->setSpacing(3);
+  stravoServerCombo = MakeCombo(Panel10, "stravoServerCombo", "Server Size");
+  stravoServerCombo->setFixedWidth(120);
+  stravoServerSizeLabel =
+      MakeLabel(Panel10, "stravoServerSizeLabel", "Server Information", nullptr);
+  stravoServerSizeLabel->setWordWrap(true);
+  stravoStorageCombo = MakeCombo(Panel10, "stravoStorageCombo", "Storage Size");
+  stravoStorageCombo->setFixedWidth(120);
+  stravoStorageSizeLabel = MakeLabel(Panel10, "stravoStorageSizeLabel", "Storage Size", nullptr);
+  stravoStorageSizeLabel->setWordWrap(true);
+  Label4 = MakeLabel(Panel10, "Label4", "Server Size", stravoServerCombo);
+  Label5 = MakeLabel(Panel10, "Label5", "Storage Size", stravoStorageCombo);
+  sel->addWidget(Label4);
+  sel->addWidget(stravoServerCombo);
+  sel->addWidget(stravoServerSizeLabel);
+  sel->addSpacing(8);
+  sel->addWidget(Label5);
+  sel->addWidget(stravoStorageCombo);
+  sel->addWidget(stravoStorageSizeLabel);
+  sel->addStretch(1);
+  upper->addWidget(Panel10);
+  StravoCalculationStringGrid =
+      MakeResultGrid(Panel5, "StravoCalculationStringGrid", "Stravo results",
+                     {{"Services & Addons", 320},
+                      {"Month", 90},
+                      {"Quarter", 90},
+                      {"Semi Annual", 90},
+                      {"Annual", 90}});
+  upper->addWidget(StravoCalculationStringGrid, 1);
+  Splitter3->addWidget(Panel5);
+
+  // The headings sit on their halves, so they follow the splitter between the lists.
+  Panel6 = MakePanel(Splitter3, "Panel6");
+  Splitter2 = MakeSplitter(Panel6, "Splitter2", false);
+  FlushLayout<QVBoxLayout>(Panel6)->addWidget(Splitter2);
+  Splitter2->addWidget(CheckListHalf(Splitter2, "Panel8", "Addons", Panel8,
+                                     "StravoAddonsCheckListBox", StravoAddonsCheckListBox));
+  Splitter2->addWidget(CheckListHalf(Splitter2, "Panel9", "Integrations", Panel9,
+                                     "StravoIntegrationsCheckListBox",
+                                     StravoIntegrationsCheckListBox));
+  Splitter2->setSizes({448, 440});
+  Splitter3->addWidget(Panel6);
+  Splitter3->setSizes({192, 240});
+
+  for (QComboBox* combo : {stravoServerCombo, stravoStorageCombo}) {
+    connect(combo, &QComboBox::currentIndexChanged, this, &Page::InputsChanged);
+  }
+  for (QListWidget* list : {StravoAddonsCheckListBox, StravoIntegrationsCheckListBox}) {
+    connect(list, &QListWidget::itemChanged, this, &Page::InputsChanged);
+  }
+}
+
+void StravoPage::FillSelectors(const std::vector<std::string>* lines) {
+  const StravoChoices choices = lines != nullptr ? ParseStravoChoices(*lines) : StravoChoices{};
+  ComboSetItems(stravoStorageCombo, choices.storage_sizes);
+  ComboSetItems(stravoServerCombo, choices.server_sizes);
+  CheckListSetItems(StravoAddonsCheckListBox, choices.addons);
+  CheckListSetItems(StravoIntegrationsCheckListBox, choices.integrations);
+  if (stravoStorageCombo->count() > 0) ComboSetIndex(stravoStorageCombo, 0);
+  if (stravoServerCombo->count() > 0) ComboSetIndex(stravoServerCombo, 0);
+}
+
+std::optional<std::string> StravoPage::Recalculate(const std::vector<std::string>& lines,
+                                                   const std::string& country) {
+  StravoInputs inputs;
+  inputs.server_sizes = ComboItems(stravoServerCombo);
+  inputs.server_index = stravoServerCombo->currentIndex();
+  inputs.storage_sizes = ComboItems(stravoStorageCombo);
+  inputs.storage_index = stravoStorageCombo->currentIndex();
+  for (int i = 0; i < StravoAddonsCheckListBox->count(); ++i) {
+    inputs.addons.push_back(StravoAddonsCheckListBox->item(i)->text().toStdString());
+    inputs.addon_ticked.push_back(CheckListIsTicked(StravoAddonsCheckListBox, i));
+  }
+  for (int i = 0; i < StravoIntegrationsCheckListBox->count(); ++i) {
+    inputs.integrations.push_back(StravoIntegrationsCheckListBox->item(i)->text().toStdString());
+    inputs.integration_ticked.push_back(CheckListIsTicked(StravoIntegrationsCheckListBox, i));
+  }
+  StravoOutcome outcome = StravoCalculate(lines, inputs, "stravo.csv");
+  // The moves to the needed sizes are not user changes: they raise no signal.
+  ComboSetIndex(stravoServerCombo, outcome.server_index);
+  ComboSetIndex(stravoStorageCombo, outcome.storage_index);
+  if (outcome.server_label) {
+    stravoServerSizeLabel->setText(QString::fromStdString(*outcome.server_label));
+  }
+  if (outcome.storage_label) {
+    stravoStorageSizeLabel->setText(QString::fromStdString(*outcome.storage_label));
+  }
+  return ShowOutcome(StravoCalculationStringGrid, outcome, country);
+}
+
+std::vector<std::string> StravoPage::InputsInWords() const {
+  return StravoInputsInWords(ComboText(stravoServerCombo), ComboText(stravoStorageCombo),
+                             CheckListTicked(StravoAddonsCheckListBox),
+                             CheckListTicked(StravoIntegrationsCheckListBox));
+}
+
+}  // namespace pricora

@@ -1,0 +1,54 @@
+#pragma once
+// The Stravo page: server and storage size selectors with their information
+// labels, the result table, and the check lists of add-ons and integrations.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pages/page.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QSplitter;
+
+namespace pricora {
+
+class StringGrid;
+
+class StravoPage : public Page {
+  Q_OBJECT
+ public:
+  explicit StravoPage(QWidget* parent = nullptr);
+
+  // Empties both selectors and both check lists; with the lines of stravo.csv
+  // (nullptr when there is no file) fills them in file order, nothing ticked,
+  // and selects the first server and storage size.
+  void FillSelectors(const std::vector<std::string>* lines);
+  // Prices the chosen items from `lines` and appends the totals with the VAT
+  // of `country`. Moves the size selectors up to what the ticked items need,
+  // without raising InputsChanged. Returns the message of a fault, if any.
+  std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
+                                         const std::string& country);
+  // The chosen sizes and the ticked add-ons and integrations.
+  std::vector<std::string> InputsInWords() const override;
+
+  QWidget* Panel5;
+  QWidget* Panel10;
+  QLabel* Label4;
+  QComboBox* stravoServerCombo;
+  QLabel* stravoServerSizeLabel;
+  QLabel* Label5;
+  QComboBox* stravoStorageCombo;
+  QLabel* stravoStorageSizeLabel;
+  StringGrid* StravoCalculationStringGrid;
+  QSplitter* Splitter3;
+  QWidget* Panel6;
+  QLabel* Panel8;
+  QLabel* Panel9;
+  QSplitter* Splitter2;
+  QListWidget* StravoAddonsCheckListBox;
+  QListWidget* StravoIntegrationsCheckListBox;
+};
+
+}  // namespace pricora

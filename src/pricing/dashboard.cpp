@@ -1,0 +1,100 @@
+#include "pricing/dashboard.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/folders.h"
+#include "pricing/catalogue.h"
+
+namespace pricora {
+
+namespace {
+
+constexpr int kNoOverride = INT_MIN;
+std::atomic<int> g_offset_override{kNoOverride};
+
+std::string ProfileCopy(const std::string& key) { return GetDataDir() + key + ".csv"; }
+std::string LocalCopy(const std::string& key) { return CurrentDir() + key + ".csv"; }
+
+// The modification time of an existing file as shown on the dashboard; the
+// seconds are cut to the even second below, the two-second steps that the
+// price lists' dates have always been shown in.
+std::string ModifiedText(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return {};
+  std::tm local{};
+  time_t when = st.st_mtime;
+  if (localtime_r(&when, &local) == nullptr) return {};
+  local.tm_sec -= local.tm_sec % 2;
+  return IsoTimestamp(local);
+}
+
+int SystemOffsetMinutes() {
+  time_t now = time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+}  // namespace
+
+std::string DashboardLocation(const std::string& key) {
+  bool profile = FileExists(ProfileCopy(key));
+  bool local = FileExists(LocalCopy(key));
+  if (profile && local) return "Profile, Local";
+  if (profile) return "Profile";
+  if (local) return "Local";
+  return "Not Found";
+}
+
+std::string DashboardUpdatedOn(const std::string& key) {
+  std::string text;
+  for (const std::string& path : {ProfileCopy(key), LocalCopy(key)}) {
+    if (!FileExists(path)) continue;
+    if (!text.empty()) text += ", ";
+    text += ModifiedText(path);
+  }
+  return text;
+}
+
+std::string IsoTimestamp(const std::tm& local_time) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", local_time.tm_year + 1900,
+                local_time.tm_mon + 1, local_time.tm_mday, local_time.tm_hour, local_time.tm_min,
+                local_time.tm_sec);
+  return buffer + UtcOffsetText();
+}
+
+std::string UtcOffsetText() {
+  int forced = g_offset_override.load();
+  return UtcOffsetText(forced != kNoOverride ? forced : SystemOffsetMinutes());
+}
+
+std::string UtcOffsetText(int offset_minutes) {
+  // Whole hours only: division truncates towards zero, so +5:30 reads +05:00
+  // and -9:30 reads -09:00.
+  int hours = std::abs(offset_minutes / 60);
+  char buffer[24];
+  std::snprintf(buffer, sizeof buffer, "%c%02d:00", offset_minutes < 0 ? '-' : '+', hours);
+  return buffer;
+}
+
+void SetUtcOffsetOverride(int offset_minutes) {
+  g_offset_override.store(offset_minutes < -24 * 60 ? kNoOverride : offset_minutes);
+}
+
+std::vector<DashboardRow> DashboardRows() {
+  std::vector<DashboardRow> rows;
+  rows.reserve(PriceListKeys.size());
+  for (size_t i = 0; i < PriceListKeys.size(); ++i) {
+    const std::string key = PriceListKeys[i];
+    rows.push_back({PriceListNames[i], DashboardLocation(key), DashboardUpdatedOn(key)});
+  }
+  return rows;
+}
+
+}  // namespace pricora

@@ -1,0 +1,54 @@
+#pragma once
+// What the pages need to take their figures out: the net totals a result grid
+// shows, the VAT of those totals in every country of the VAT table, and each
+// page's inputs in words for a printed sheet.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/textgrid.h"
+
+namespace pricora {
+
+// The net totals of a result grid that ends with its totals block ("Final
+// Cost", "VAT R%", "Total Cost (with R% VAT)"): the cells after the "Final
+// Cost" label, one per money column. Nothing when the grid does not end with
+// that block: no calculation has run yet, or one stopped with an error.
+std::optional<std::vector<std::string>> GridNetTotals(const TextGrid& grid);
+
+// The VAT of the same net totals in every country of the VAT table.
+struct VATCountriesTable {
+  // Columns "Country", "VAT Rate (%)", then "<title> VAT" and "<title> with
+  // VAT" for every money title; one row per country in table order. The
+  // amounts are those the totals rows of that country show (same CalcVAT, same
+  // rounding, general format).
+  TextGrid grid;
+  // The TextGrid row of `chosen_country` (compared ignoring case), -1 when it
+  // is not in the table.
+  int chosen_row = -1;
+};
+// `money_titles` and `totals` go together, one per money column. Throws
+// ConvertError for a total that does not parse.
+VATCountriesTable VATInAllCountries(const std::vector<std::string>& money_titles,
+                                    const std::vector<std::string>& totals,
+                                    const std::string& chosen_country);
+
+// The inputs of each page in words, one line per entry of a printed sheet.
+// "3 clients, 45 databases"; one client or database is singular.
+std::vector<std::string> DealerDeskInputsInWords(int clients, int databases);
+// "10 e-mail accounts, 25000 MB".
+std::vector<std::string> MailShiftInputsInWords(int accounts, int megabytes);
+// "Server size: S2", "Storage size: T1", "Add-ons: Backup, Monitoring",
+// "Integrations: none"; a size that is not chosen reads "none" as well.
+std::vector<std::string> StravoInputsInWords(const std::string& server_size,
+                                             const std::string& storage_size,
+                                             const std::vector<std::string>& addons,
+                                             const std::vector<std::string>& integrations);
+// "3 accounts, plan Basic" ("no plan chosen" without one), "Support plan: Gold"
+// ("None" when none is chosen).
+std::vector<std::string> PlanInputsInWords(const std::string& plan, int accounts,
+                                           const std::string& support);
+// "VAT: Greece, 24%". Throws UnknownCountryError for a name not in the table.
+std::string VATInWords(const std::string& country);
+
+}  // namespace pricora

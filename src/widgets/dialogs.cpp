@@ -1,0 +1,49 @@
+#include "widgets/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+namespace pricora {
+
+bool MessageBoxDialogs::AskOkCancel(const QString& text) {
+  QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text,
+                  QMessageBox::Ok | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Ok);
+  return box.exec() == QMessageBox::Ok;
+}
+
+void MessageBoxDialogs::ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                  parent_);
+  box.exec();
+}
+
+void MessageBoxDialogs::OpenUrl(const QString& url) {
+  // A browser that cannot be started is not reported: the click just has no effect.
+  if (!url.isEmpty()) QDesktopServices::openUrl(QUrl(url));
+}
+
+QString MessageBoxDialogs::AskSaveFileName(const QString& title, const QString& proposed,
+                                           const QString& filter) {
+  QFileDialog dialog(parent_, title, proposed, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // A name typed without its ending still gets the kind of file that is written.
+  dialog.setDefaultSuffix(QFileInfo(proposed).suffix());
+  dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+bool MessageBoxDialogs::AskPrint(QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent_);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace pricora
