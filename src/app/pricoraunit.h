@@ -88,6 +88,7 @@ class TpricoraForm : public QMainWindow {
   // Counts recalculations, so that tests can tell whether one ran.
   int RecalculationCount() const { return recalculations_; }
 
+  // Controls by design name.
   PricoraRibbon* SpkToolbar1;
   QTabWidget* PageControl1;
   DashboardPage* DashboardSheet;
@@ -101,6 +102,8 @@ class TpricoraForm : public QMainWindow {
   QTimer* Timer30S;
   // Export, print, PDF and all-countries VAT of the pages' grids.
   GridExports* Exports = nullptr;
+  // The report of the last fetch, kept for the run.
+  PriceChangesForm* PriceChangesWindow;
 
   // Event handlers.
   void FormCreate();
@@ -145,6 +148,8 @@ class TpricoraForm : public QMainWindow {
   void BuildDebugMenu();
   // Shows that list `index` of the fetch is being requested.
   void ShowFetchProgress(int index, const QString& name);
+  // Compares every list the fetch replaced with the text it had before.
+  void CollectPriceChanges(const PriceListFetchOutcome& outcome);
 
   DeploymentSettings settings_;
   Dialogs* dialogs_;
@@ -161,14 +166,6 @@ class TpricoraForm : public QMainWindow {
   // from its seventh double-click on.
   QMenu* DebugPopupMenu;
   QAction* MenuItem1;
-
- public:
-  // The report of the last fetch, kept for the run.
-  PriceChangesForm* PriceChangesWindow;
-
- private:
-  // Compares every list the fetch replaced with the text it had before.
-  void CollectPriceChanges(const PriceListFetchOutcome& outcome);
   // Set by a fetch that brought lists, shown once loading has finished.
   std::optional<std::vector<PriceChange>> pending_changes_;
 };
