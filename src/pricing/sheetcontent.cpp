@@ -1,5 +1,6 @@
 #include "pricing/sheetcontent.h"
 
+#include "base/fields.h"
 #include "base/numbers.h"
 #include "pricing/totals.h"
 #include "pricing/vat.h"
@@ -28,13 +29,6 @@ bool StartsWith(const std::string& text, const std::string& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 }  // namespace
 
 std::optional<std::vector<std::string>> GridNetTotals(const TextGrid& grid) {
@@ -60,6 +54,7 @@ VATCountriesTable VATInAllCountries(const std::vector<std::string>& money_titles
     out.grid.columns.push_back({title + " VAT", 100});
     out.grid.columns.push_back({title + " with VAT", 120});
   }
+  const std::string chosen = LowerAscii(chosen_country);
   for (const std::string& country : VATCountryNames()) {
     // The very rows the result grid would show with this country chosen, so
     // the two can never disagree by a cent.
@@ -70,7 +65,7 @@ VATCountriesTable VATInAllCountries(const std::vector<std::string>& money_titles
       row.push_back(rows[2][i + 1]);
     }
     out.grid.AppendRow(std::move(row));
-    if (Lower(country) == Lower(chosen_country)) out.chosen_row = out.grid.RowCount() - 1;
+    if (LowerAscii(country) == chosen) out.chosen_row = out.grid.RowCount() - 1;
   }
   return out;
 }
