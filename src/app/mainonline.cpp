@@ -166,10 +166,10 @@ void TpricoraForm::CollectPriceChanges(const PriceListFetchOutcome& outcome) {
     const std::optional<std::string> now = ReadTextFile(file.path);
     if (!now) continue;
     compared = true;
-    if (file.key == "dealerdesk") {
+    if (file.index == kDealerDeskList) {
       // The user's own prices come first: they go wrong without the user doing anything.
       const std::vector<std::string> userdata =
-          ReadLineList(GetDataDir() + "userdata.csv").value_or(std::vector<std::string>{});
+          ReadLineList(GetDataDir() + kUserDataFileName).value_or(std::vector<std::string>{});
       for (PriceChange& w : DealerdeskMarginWarnings(file.name, *file.old_text, *now, userdata)) {
         changes.push_back(std::move(w));
       }

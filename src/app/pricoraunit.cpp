@@ -27,6 +27,7 @@
 #include "pages/stravopage.h"
 #include "platform/filereplace.h"
 #include "platform/folders.h"
+#include "pricing/catalogue.h"
 #include "pricing/dashboard.h"
 #include "pricing/pricefiles.h"
 #include "pricing/vat.h"
@@ -273,7 +274,7 @@ void TpricoraForm::DoLoadPrices() {
   std::string source;
   PriceFileRead source_file;
   if (SpkToolbar1->StdSpkRadioButton->isChecked()) {
-    source = data + "dealerdesk.csv";
+    source = data + PriceListFileName(kDealerDeskList);
     source_file = ReadPriceFile(source);
     if (source_file.status == PriceFileRead::Status::kMissing && dialogs_ != nullptr &&
         dialogs_->AskOkCancel(
@@ -284,14 +285,14 @@ void TpricoraForm::DoLoadPrices() {
       source_file = ReadPriceFile(source);
     }
   } else {
-    source = data + "custpricelist.csv";
+    source = data + kCustomPriceListFileName;
     source_file = ReadPriceFile(source);
   }
 
   // 2. The price table with the user's sell prices over it; without a source
   // file the grid keeps what it showed.
   if (std::optional<std::string> table = take(std::move(source_file))) {
-    if (!DealerDeskSheet->ShowPriceTable(*table, read_lines(data + "userdata.csv"))) {
+    if (!DealerDeskSheet->ShowPriceTable(*table, read_lines(data + kUserDataFileName))) {
       problems.push_back(source + " is larger than a price table can be: only its first " +
                          std::to_string(kMaxGridColumns) + " columns and " +
                          std::to_string(kMaxGridRows) + " rows are shown");
@@ -300,15 +301,16 @@ void TpricoraForm::DoLoadPrices() {
 
   // 3 to 6. Each record file replaces its line list when it is there; the
   // selectors are emptied either way and filled from a file that was found.
-  auto load = [&](const char* file, std::vector<std::string>& list) {
-    std::optional<std::vector<std::string>> lines = read_lines(data + file);
+  auto load = [&](int list_index, std::vector<std::string>& list) {
+    std::optional<std::vector<std::string>> lines =
+        read_lines(data + PriceListFileName(list_index));
     if (lines) list = std::move(*lines);
     return lines ? &list : nullptr;
   };
-  StravoSheet->FillSelectors(load("stravo.csv", state_.StravoPriceList));
-  load("mailshift.csv", state_.MailShiftPriceList);
-  WebNestSheet->FillSelectors(load("webnest.csv", state_.WebNestPriceList));
-  NodeFarmSheet->FillSelectors(load("nodefarm.csv", state_.NodeFarmPriceList));
+  StravoSheet->FillSelectors(load(kStravoList, state_.StravoPriceList));
+  load(kMailShiftList, state_.MailShiftPriceList);
+  WebNestSheet->FillSelectors(load(kWebNestList, state_.WebNestPriceList));
+  NodeFarmSheet->FillSelectors(load(kNodeFarmList, state_.NodeFarmPriceList));
 
   if (!problems.empty()) {
     std::string text;
@@ -382,14 +384,14 @@ void TpricoraForm::saveHosting() {
     }
     return true;
   };
-  if (!save(data + "userdata.csv", UserDataText(prices))) return;
+  if (!save(data + kUserDataFileName, UserDataText(prices))) return;
   if (!SpkToolbar1->CustSpkRadioButton->isChecked()) return;
 
   // The custom list keeps "0" in both sell columns: the sell prices live in
   // userdata.csv and come back over it on the reload.
   TextGrid custom = prices;
   ZeroSellPrices(custom);
-  if (!save(data + "custpricelist.csv", SaveGridToCsv(custom))) return;
+  if (!save(data + kCustomPriceListFileName, SaveGridToCsv(custom))) return;
   DoLoadPrices();
 }
 

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "pages/pagekit.h"
+#include "pricing/catalogue.h"
 #include "pricing/pages.h"
 #include "pricing/sheetcontent.h"
 #include "widgets/stringgrid.h"
@@ -42,7 +43,7 @@ std::optional<std::string> MailShiftPage::Recalculate(const std::vector<std::str
                                                       const std::string& country) {
   return ShowOutcome(mailshiftgrid,
                      MailShiftCalculate(lines, mailshiftaccounts->value(), mailshiftdata->value(),
-                                        "mailshift.csv"),
+                                        PriceListFileName(kMailShiftList)),
                      country);
 }
 

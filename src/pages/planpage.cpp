@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "pages/pagekit.h"
+#include "pricing/catalogue.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"
 #include "pricing/sheetcontent.h"
@@ -25,9 +26,7 @@ const PlanPageDesign kWebNestDesign = {"WebNestSheet",
                                        "webnestsupportcombo",
                                        "webnestsizeLabel",
                                        "webnestgrid",
-                                       "webnest.csv",
-                                       "plan",
-                                       "websupport",
+                                       &kWebNestSchema,
                                        true,
                                        100};
 
@@ -41,9 +40,7 @@ const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
                                         "nodefarmsupportcombo",
                                         "nodeFarmSizeLabel",
                                         "nodefarmgrid",
-                                        "nodefarm.csv",
-                                        "server",
-                                        "serversupport",
+                                        &kNodeFarmSchema,
                                         false,
                                         90};
 
@@ -98,7 +95,7 @@ PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent) : Page(parent)
 void PlanPage::FillSelectors(const std::vector<std::string>* lines) {
   PlanChoices choices;
   choices.supports = {"None"};
-  if (lines != nullptr) choices = ParsePlanChoices(*lines, design_.plan_kind, design_.support_kind);
+  if (lines != nullptr) choices = ParsePlanChoices(*lines, *design_.prices);
   plan_lines_ = choices.plan_lines;
   ComboSetItems(plans, choices.plans);
   ComboSetItems(support, choices.supports);
@@ -115,7 +112,7 @@ std::optional<std::string> PlanPage::Recalculate(const std::vector<std::string>&
       entry >= 0 && entry < static_cast<int>(plan_lines_.size()) ? plan_lines_[entry] : -1;
   return ShowOutcome(grid,
                      PlanCalculate(lines, line, ComboText(plans), ComboText(support),
-                                   accounts->value(), design_.file),
+                                   accounts->value(), PriceListFileName(design_.prices->list)),
                      country);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pages/page.h"
+#include "pricing/schema.h"
 
 class QComboBox;
 class QLabel;
@@ -15,8 +16,8 @@ namespace pricora {
 
 class StringGrid;
 
-// What tells the two plan pages apart: their controls' design names, the record
-// kinds of their price file, and their designed widths.
+// What tells the two plan pages apart: their controls' design names, the
+// layout of their price file, and their designed widths.
 struct PlanPageDesign {
   const char* sheet;           // "WebNestSheet"
   const char* service;         // "Webnest", for accessible names
@@ -28,9 +29,7 @@ struct PlanPageDesign {
   const char* support;         // "webnestsupportcombo"
   const char* size_label;      // "webnestsizeLabel"
   const char* grid;            // "webnestgrid"
-  const char* file;            // "webnest.csv", named in messages
-  const char* plan_kind;       // "plan"
-  const char* support_kind;    // "websupport"
+  const PlanSchema* prices;    // &kWebNestSchema: the record kinds and the file
   bool select_first_support;   // Webnest shows "None" chosen after a load
   int money_width;             // width of the two amount columns
 };

@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 
 #include "pages/pagekit.h"
+#include "pricing/catalogue.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"
+#include "pricing/schema.h"
 #include "pricing/sheetcontent.h"
 #include "widgets/controls.h"
 #include "widgets/stringgrid.h"
@@ -74,13 +76,12 @@ StravoPage::StravoPage(QWidget* parent) : Page(parent) {
   sel->addWidget(stravoStorageSizeLabel);
   sel->addStretch(1);
   upper->addWidget(Panel10);
+  // The price columns are those of the file's records, all four kinds alike.
+  std::vector<GridColumn> columns = {{"Services & Addons", 320}};
+  for (const PriceField& price : kStravoSchema.server_size.prices)
+    columns.push_back({price.title, 90});
   StravoCalculationStringGrid =
-      MakeResultGrid(Panel5, "StravoCalculationStringGrid", "Stravo results",
-                     {{"Services & Addons", 320},
-                      {"Month", 90},
-                      {"Quarter", 90},
-                      {"Semi Annual", 90},
-                      {"Annual", 90}});
+      MakeResultGrid(Panel5, "StravoCalculationStringGrid", "Stravo results", columns);
   upper->addWidget(StravoCalculationStringGrid, 1);
   Splitter3->addWidget(Panel5);
 
@@ -130,7 +131,7 @@ std::optional<std::string> StravoPage::Recalculate(const std::vector<std::string
     inputs.integrations.push_back(StravoIntegrationsCheckListBox->item(i)->text().toStdString());
     inputs.integration_ticked.push_back(CheckListIsTicked(StravoIntegrationsCheckListBox, i));
   }
-  StravoOutcome outcome = StravoCalculate(lines, inputs, "stravo.csv");
+  StravoOutcome outcome = StravoCalculate(lines, inputs, PriceListFileName(kStravoList));
   // The moves to the needed sizes are not user changes: they raise no signal.
   ComboSetIndex(stravoServerCombo, outcome.server_index);
   ComboSetIndex(stravoStorageCombo, outcome.storage_index);

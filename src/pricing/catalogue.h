@@ -1,5 +1,6 @@
 #pragma once
-// The eight price lists the price-list service publishes, in their fixed order.
+// The eight price lists the price-list service publishes, in their fixed order,
+// and the name of every file the data folder holds: nothing else spells them.
 #include <array>
 #include <string>
 
@@ -9,7 +10,21 @@ inline constexpr int kPriceListCount = 8;
 extern const std::array<const char*, kPriceListCount> PriceListNames;
 extern const std::array<const char*, kPriceListCount> PriceListKeys;
 
+// Catalogue positions of the five lists that the pages read.
+enum PriceListIndex : int {
+  kDealerDeskList = 0,
+  kStravoList = 1,
+  kMailShiftList = 2,
+  kWebNestList = 3,
+  kNodeFarmList = 4,
+};
+
 std::string PriceListFileName(int index);   // key + ".csv"
 std::string PriceListLocalCopy(int index);  // GetDataDir() + file name
+
+// The reseller's own files beside the copies, which no fetch touches: the sell
+// prices laid over the Dealerdesk list, and the custom Dealerdesk list.
+inline constexpr const char* kUserDataFileName = "userdata.csv";
+inline constexpr const char* kCustomPriceListFileName = "custpricelist.csv";
 
 }  // namespace pricora

@@ -17,8 +17,7 @@ namespace {
 constexpr int kNoOverride = INT_MIN;
 std::atomic<int> g_offset_override{kNoOverride};
 
-std::string ProfileCopy(const std::string& key) { return GetDataDir() + key + ".csv"; }
-std::string LocalCopy(const std::string& key) { return CurrentDir() + key + ".csv"; }
+std::string LocalCopy(int index) { return CurrentDir() + PriceListFileName(index); }
 
 // The modification time of an existing file as shown on the dashboard; the
 // seconds are cut to the even second below, the two-second steps that the
@@ -42,18 +41,18 @@ int SystemOffsetMinutes() {
 
 }  // namespace
 
-std::string DashboardLocation(const std::string& key) {
-  bool profile = FileExists(ProfileCopy(key));
-  bool local = FileExists(LocalCopy(key));
+std::string DashboardLocation(int index) {
+  bool profile = FileExists(PriceListLocalCopy(index));
+  bool local = FileExists(LocalCopy(index));
   if (profile && local) return "Profile, Local";
   if (profile) return "Profile";
   if (local) return "Local";
   return "Not Found";
 }
 
-std::string DashboardUpdatedOn(const std::string& key) {
+std::string DashboardUpdatedOn(int index) {
   std::string text;
-  for (const std::string& path : {ProfileCopy(key), LocalCopy(key)}) {
+  for (const std::string& path : {PriceListLocalCopy(index), LocalCopy(index)}) {
     if (!FileExists(path)) continue;
     if (!text.empty()) text += ", ";
     text += ModifiedText(path);
@@ -89,10 +88,10 @@ void SetUtcOffsetOverride(int offset_minutes) {
 
 std::vector<DashboardRow> DashboardRows() {
   std::vector<DashboardRow> rows;
-  rows.reserve(PriceListKeys.size());
-  for (size_t i = 0; i < PriceListKeys.size(); ++i) {
-    const std::string key = PriceListKeys[i];
-    rows.push_back({PriceListNames[i], DashboardLocation(key), DashboardUpdatedOn(key)});
+  rows.reserve(kPriceListCount);
+  for (int i = 0; i < kPriceListCount; ++i) {
+    rows.push_back(
+        {PriceListNames[static_cast<size_t>(i)], DashboardLocation(i), DashboardUpdatedOn(i)});
   }
   return rows;
 }

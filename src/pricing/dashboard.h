@@ -6,12 +6,13 @@
 
 namespace pricora {
 
-// "Profile", "Local", "Profile, Local" or "Not Found". The profile copy is
-// GetDataDir() + key + ".csv", the local one the current working folder's.
-std::string DashboardLocation(const std::string& key);
+// Where the copies of catalogue list `index` are: "Profile", "Local",
+// "Profile, Local" or "Not Found". The profile copy is PriceListLocalCopy, the
+// local one the file of that name in the current working folder.
+std::string DashboardLocation(int index);
 // Modification times (FAT two-second resolution) of the existing copies, the
 // profile copy first, joined by ", "; empty when neither exists.
-std::string DashboardUpdatedOn(const std::string& key);
+std::string DashboardUpdatedOn(int index);
 
 // "yyyy-mm-ddThh:mm:ss" followed by UtcOffsetText().
 std::string IsoTimestamp(const std::tm& local_time);

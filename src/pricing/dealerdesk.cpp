@@ -11,15 +11,9 @@ namespace pricora {
 const char* const DealerDeskResultTitles[5] = {"DB/Month", "DB/Year", "DB/Month (Sell)",
                                                "DB/Year (Sell)", "Profit"};
 
-const char* const DealerDeskInputTitles[6] = {
-    "Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB", "Clients"};
-
 namespace {
 
 constexpr int kResultColumnWidth = 95;
-
-// Positions in DealerDeskInputTitles, the order in which a row's cells are parsed.
-enum Input { kMonthCost, kMonthsCost, kMonthSell, kMonthsSell, kDb, kClients };
 
 // An amount beyond the double range is no amount: it is reported like a price
 // that does not parse, naming the price text that drove it there, the factor
@@ -81,8 +75,9 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       result.SetCell(month_col, r, "0");
       result.SetCell(year_col, r, "0");
     };
-    if (prices.Cell(input_col[kMonthCost], r) == "0" ||
-        prices.Cell(input_col[kMonthsCost], r) == "0" || prices.Cell(input_col[kDb], r) == "0") {
+    if (prices.Cell(input_col[kMonthCostInput], r) == "0" ||
+        prices.Cell(input_col[kMonthsCostInput], r) == "0" ||
+        prices.Cell(input_col[kDbInput], r) == "0") {
       write_zero_row();
       continue;
     }
@@ -98,9 +93,9 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       out.error = e.what() + Where(r);
       return out;
     }
-    const double mc = value[kMonthCost], nc = value[kMonthsCost];
-    const double ms = value[kMonthSell], ns = value[kMonthsSell];
-    const double db = value[kDb], cl = value[kClients];
+    const double mc = value[kMonthCostInput], nc = value[kMonthsCostInput];
+    const double ms = value[kMonthSellInput], ns = value[kMonthsSellInput];
+    const double db = value[kDbInput], cl = value[kClientsInput];
 
     // Above one client the unit is shared, so it holds DB databases in all;
     // otherwise every client brings a unit's worth of databases.
@@ -111,7 +106,7 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       continue;
     }
     const double units = std::ceil(d / capacity);
-    const Factor unit_factor{units, text[kDb]};
+    const Factor unit_factor{units, text[kDbInput]};
 
     // Every amount is checked before the row is written, so a row is either
     // complete or holds only its title.
@@ -121,9 +116,11 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
     const double year_sell = ms * ns * units;
     std::optional<std::string> overflow;
     if (!std::isfinite(month) || !std::isfinite(year)) {
-      overflow = OverflowMessage({{mc, text[kMonthCost]}, {nc, text[kMonthsCost]}, unit_factor});
+      overflow =
+          OverflowMessage({{mc, text[kMonthCostInput]}, {nc, text[kMonthsCostInput]}, unit_factor});
     } else if (!std::isfinite(month_sell) || !std::isfinite(year_sell)) {
-      overflow = OverflowMessage({{ms, text[kMonthSell]}, {ns, text[kMonthsSell]}, unit_factor});
+      overflow =
+          OverflowMessage({{ms, text[kMonthSellInput]}, {ns, text[kMonthsSellInput]}, unit_factor});
     }
     if (overflow) {
       out.error = *overflow + Where(r);
@@ -135,7 +132,8 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
     Fixed1 year_sell_shown = RoundFixed1(year_sell);
     const double profit = year_sell_shown.shown - year_shown.shown;
     if (!std::isfinite(profit)) {
-      out.error = OverflowMessage({{ms, text[kMonthSell]}, {mc, text[kMonthCost]}}) + Where(r);
+      out.error =
+          OverflowMessage({{ms, text[kMonthSellInput]}, {mc, text[kMonthCostInput]}}) + Where(r);
       return out;
     }
     result.SetCell(month_col, r, FormatFixed1(month));

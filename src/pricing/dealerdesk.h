@@ -4,14 +4,12 @@
 #include <string>
 
 #include "base/textgrid.h"
+#include "pricing/schema.h"
 
 namespace pricora {
 
 // "DB/Month", "DB/Year", "DB/Month (Sell)", "DB/Year (Sell)", "Profit".
 extern const char* const DealerDeskResultTitles[5];
-// "Month (Cost)", "Months (Cost)", "Month (Sell)", "Months (Sell)", "DB",
-// "Clients": the price columns a row is computed from.
-extern const char* const DealerDeskInputTitles[6];
 
 struct CalcOutcome {
   // The result grid; on error, the rows written before the error.
@@ -22,8 +20,8 @@ struct CalcOutcome {
 };
 
 // prices: the price grid (fixed first column with row titles, columns found by
-// title). clients = C, databases = D. The result has a fixed first column, the
-// five result columns of width 95, and as many rows as the price grid.
+// title: DealerDeskInputTitles). clients = C, databases = D. The result has a fixed first column,
+// the five result columns of width 95, and as many rows as the price grid.
 //
 // A row whose "Month (Cost)", "Months (Cost)" or "DB" text is exactly "0" shows
 // "0" as its monthly and yearly cost and nothing else. A row whose units would

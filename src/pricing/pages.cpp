@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "base/fields.h"
 #include "base/numbers.h"
 #include "base/textgrid.h"
+#include "pricing/schema.h"
 
 namespace pricora {
 
@@ -76,8 +78,8 @@ std::unordered_map<std::string_view, int> LastPositions(const std::vector<std::s
   return last;
 }
 
-// Moves `index` up to the smallest size that every ticked item names in field 4
-// of its line. A needed size that is not an entry gives -1, which still "moves"
+// Moves `index` up to the smallest size that every ticked item names in its
+// needed-size field. A needed size that is not an entry gives -1, which still "moves"
 // an empty selection to -1 and leaves any real selection alone.
 void ApplySizeFloor(const std::vector<std::string>& lines, const FieldLineIndex& by_name,
                     const std::vector<std::string>& items, const std::vector<bool>& ticks,
@@ -87,14 +89,15 @@ void ApplySizeFloor(const std::vector<std::string>& lines, const FieldLineIndex&
     if (!IsTicked(ticks, i)) continue;
     const int line = by_name.Find(items[i]);
     if (line < 0) continue;
-    const auto found = positions.find(FieldView(lines[static_cast<size_t>(line)], 4));
+    const auto found = positions.find(
+        FieldView(lines[static_cast<size_t>(line)], kStravoSchema.needed_size_field));
     const int needed = found == positions.end() ? -1 : found->second;
     if (needed >= index) index = needed;
   }
 }
 
-// The line of the selected size, looked up by name in field 1; nothing when no
-// size is selected or the name has no line.
+// The line of the selected size, looked up by name; nothing when no size is
+// selected or the name has no line.
 const std::string* SelectedSizeLine(const std::vector<std::string>& lines,
                                     const FieldLineIndex& by_size,
                                     const std::vector<std::string>& sizes, int index) {
@@ -103,22 +106,23 @@ const std::string* SelectedSizeLine(const std::vector<std::string>& lines,
   return line < 0 ? nullptr : &lines[static_cast<size_t>(line)];
 }
 
-// {name, fields first .. first+3 of the line}.
-std::vector<std::string> PriceRow(const std::string& name, const std::string& line, int first) {
+// {name, the record's prices as the file has them}.
+std::vector<std::string> PriceRow(const std::string& name, const std::string& line,
+                                  const RecordKind& kind) {
   std::vector<std::string> row{name};
-  for (int f = first; f < first + 4; ++f) row.push_back(GetField(line, f));
+  for (const PriceField& price : kind.prices) row.push_back(GetField(line, price.field));
   return row;
 }
 
-// Rows of ticked add-ons or integrations: name, then fields 5 to 8 of its line.
+// Rows of ticked add-ons or integrations: the name, then the record's prices.
 void AppendItemRows(const std::vector<std::string>& lines, const FieldLineIndex& by_name,
-                    const std::vector<std::string>& items, const std::vector<bool>& ticks,
-                    TextRows& rows, std::vector<int>& row_lines) {
+                    const RecordKind& kind, const std::vector<std::string>& items,
+                    const std::vector<bool>& ticks, TextRows& rows, std::vector<int>& row_lines) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsTicked(ticks, i)) continue;
     const int line = by_name.Find(items[i]);
     if (line < 0) continue;
-    rows.push_back(PriceRow(items[i], lines[static_cast<size_t>(line)], 5));
+    rows.push_back(PriceRow(items[i], lines[static_cast<size_t>(line)], kind));
     row_lines.push_back(line);
   }
 }
@@ -128,7 +132,7 @@ void AppendItemRows(const std::vector<std::string>& lines, const FieldLineIndex&
 // or when either amount lies beyond the double range.
 std::vector<std::string> PlanRow(const std::string& line_text, int line, const std::string& name,
                                  int accounts, const std::string& file) {
-  const std::string monthly_field = GetField(line_text, 3);
+  const std::string monthly_field = GetField(line_text, kPlanPrices[kPlanMonthly].field);
   std::string monthly;
   double monthly_price = 0;
   if (TryStrToFloat(monthly_field, monthly_price)) {
@@ -136,7 +140,7 @@ std::vector<std::string> PlanRow(const std::string& line_text, int line, const s
     if (!std::isfinite(amount)) throw ConvertError(InvalidFloat(monthly_field, file, line));
     monthly = FloatToStr(amount);
   }
-  const std::string annual_field = GetField(line_text, 2);
+  const std::string annual_field = GetField(line_text, kPlanPrices[kPlanAnnual].field);
   double annual_price = 0;
   if (!TryStrToFloat(annual_field, annual_price)) {
     throw ConvertError(InvalidFloat(annual_field, file, line));
@@ -153,10 +157,14 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   StravoOutcome out;
   out.server_index = in.server_index;
   out.storage_index = in.storage_index;
+  const StravoSchema& s = kStravoSchema;
+  // Sizes are found by one name field, and add-ons and integrations by another.
+  static_assert(kStravoSchema.server_size.name_field == kStravoSchema.storage_size.name_field);
+  static_assert(kStravoSchema.addon.name_field == kStravoSchema.integration.name_field);
   // Names are looked up once each through an index of the lines, so a list
   // with thousands of ticked add-ons costs no more than reading it.
-  const FieldLineIndex by_size(lines, 1);
-  const FieldLineIndex by_name(lines, 2);
+  const FieldLineIndex by_size(lines, s.server_size.name_field);
+  const FieldLineIndex by_name(lines, s.addon.name_field);
   ApplySizeFloor(lines, by_name, in.addons, in.addon_ticked, in.server_sizes, out.server_index);
   ApplySizeFloor(lines, by_name, in.integrations, in.integration_ticked, in.storage_sizes,
                  out.storage_index);
@@ -169,23 +177,25 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   // is left out and its label keeps its caption, as when the name has no line.
   if (const std::string* text =
           SelectedSizeLine(lines, by_size, in.server_sizes, out.server_index)) {
-    out.rows.push_back(PriceRow(GetField(*text, 1), *text, 4));
+    out.rows.push_back(PriceRow(GetField(*text, s.server_size.name_field), *text, s.server_size));
     row_lines.push_back(line_of(text));
-    out.server_label = GetField(*text, 2) + " RAM\r\n" + GetField(*text, 3) + " Disk";
+    out.server_label = GetField(*text, s.server_ram_field) + " RAM\r\n" +
+                       GetField(*text, s.server_disk_field) + " Disk";
   }
   if (const std::string* text =
           SelectedSizeLine(lines, by_size, in.storage_sizes, out.storage_index)) {
-    out.rows.push_back(PriceRow(GetField(*text, 1), *text, 3));
+    out.rows.push_back(PriceRow(GetField(*text, s.storage_size.name_field), *text, s.storage_size));
     row_lines.push_back(line_of(text));
-    out.storage_label = GetField(*text, 2);
+    out.storage_label = GetField(*text, s.storage_capacity_field);
   }
 
-  AppendItemRows(lines, by_name, in.addons, in.addon_ticked, out.rows, row_lines);
-  AppendItemRows(lines, by_name, in.integrations, in.integration_ticked, out.rows, row_lines);
+  AppendItemRows(lines, by_name, s.addon, in.addons, in.addon_ticked, out.rows, row_lines);
+  AppendItemRows(lines, by_name, s.integration, in.integrations, in.integration_ticked, out.rows,
+                 row_lines);
 
-  out.error =
-      ColumnTotals(out.rows, row_lines, file, 1, 4, out.totals,
-                   [&out](size_t row, int col) { return out.rows[row][static_cast<size_t>(col)]; });
+  out.error = ColumnTotals(
+      out.rows, row_lines, file, 1, static_cast<int>(s.server_size.prices.size()), out.totals,
+      [&out](size_t row, int col) { return out.rows[row][static_cast<size_t>(col)]; });
   return out;
 }
 
@@ -196,19 +206,26 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
     out.totals = {"0"};
     return out;
   }
-  int line = 0;
+  const MailShiftSchema& s = kMailShiftSchema;
+  // The data line's prices stand on one line, read after the accounts line.
+  static_assert(kMailShiftSchema.block_price.line == kMailShiftSchema.block_size.line);
+  static_assert(kMailShiftSchema.account_price.line < kMailShiftSchema.block_price.line);
+  auto field = [&lines](const PricePlace& place) {
+    return GetField(lines[static_cast<size_t>(place.line)], place.field);
+  };
+  int line = s.account_price.line;
   try {
-    const int64_t per_account = StrToInt(GetField(lines[0], 1));
+    const int64_t per_account = StrToInt(field(s.account_price));
     out.rows.push_back({std::to_string(accounts) + " Accounts",
                         std::to_string(per_account * static_cast<int64_t>(accounts))});
 
-    if (lines.size() < 2) {
+    if (lines.size() <= static_cast<size_t>(s.block_price.line)) {
       out.error = "The Mailshift price list has no data line";
       return out;
     }
-    line = 1;
-    const int32_t block_mb = StrToInt(GetField(lines[1], 2));
-    const std::string price_text = GetField(lines[1], 1);
+    line = s.block_price.line;
+    const int32_t block_mb = StrToInt(field(s.block_size));
+    const std::string price_text = field(s.block_price);
     const double block_price = StrToFloat(price_text);
     if (block_mb == 0) {
       out.error = "The Mailshift price list gives a block size of 0";
@@ -218,7 +235,7 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
     const double data_cost = (static_cast<double>(megabytes) / block_mb) * block_price;
     const double total = static_cast<double>(per_account) * accounts + data_cost;
     if (!std::isfinite(data_cost) || !std::isfinite(total)) {
-      out.error = InvalidFloat(price_text, file, 1);
+      out.error = InvalidFloat(price_text, file, line);
       return out;
     }
     out.rows.push_back({std::to_string(megabytes) + " MB", FloatToStr(data_cost)});
@@ -245,7 +262,7 @@ PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
         PlanRow(lines[static_cast<size_t>(plan_line)], plan_line, plan_text, accounts, file));
     row_lines.push_back(plan_line);
     if (!support_text.empty() && support_text != "None") {
-      const int line = FindLine(lines, 1, support_text);
+      const int line = FindLine(lines, kPlanNameField, support_text);
       if (line >= 0) {
         out.rows.push_back(
             PlanRow(lines[static_cast<size_t>(line)], line, support_text, accounts, file));
@@ -257,9 +274,13 @@ PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
     return out;
   }
   // The cells hold price x accounts; the message names the price itself.
-  out.error = ColumnTotals(out.rows, row_lines, file, 1, 2, out.totals, [&](size_t row, int col) {
-    return GetField(lines[static_cast<size_t>(row_lines[row])], col + 1);
-  });
+  const int columns = static_cast<int>(std::size(kPlanPrices));
+  out.error =
+      ColumnTotals(out.rows, row_lines, file, 1, columns, out.totals, [&](size_t row, int col) {
+        // Column 1 is the annual amount, column 2 the monthly one.
+        return GetField(lines[static_cast<size_t>(row_lines[row])],
+                        kPlanPrices[static_cast<size_t>(col - 1)].field);
+      });
   return out;
 }
 

@@ -41,18 +41,19 @@ struct StravoOutcome : PageOutcome {
   std::optional<std::string> storage_label;
 };
 
+// Fields are those of kStravoSchema (pricing/schema.h).
 // Size floors first: every ticked add-on (integration), in list order, names in
-// field 4 of its line the smallest server (storage) size it needs; the selection
+// its needed-size field the smallest server (storage) size it needs; the selection
 // moves to that entry's position (the last equal entry, -1 when it is not an
 // entry) when that is not before the current one (-1 when none is selected). So
 // a needed size that is no entry empties no selection, and a floor never moves
 // the selection back.
-// Rows, looked up in `lines`: the server size by field 1 with fields 4-7; the
-// storage size by field 1 with fields 3-6; ticked add-ons, then ticked
-// integrations, by field 2 with fields 5-8. Price cells are the file's texts as
-// they stand. With no size selected, or a name that matches no line, the row is
-// left out and its label stays std::nullopt. Labels: server "<field 2> RAM",
-// CR LF, "<field 3> Disk"; storage "<field 2>".
+// Rows, looked up in `lines` by name: the server size, the storage size, ticked
+// add-ons, then ticked integrations, each with the four prices of its kind.
+// Price cells are the file's texts as they stand. With no size selected, or a
+// name that matches no line, the row is left out and its label stays
+// std::nullopt. Labels: server "<RAM> RAM", CR LF, "<disk> Disk"; storage
+// "<capacity>".
 // The four totals sum the cells of their column that parse as numbers ("0" when
 // none do); a price that does not parse is never an error here. A sum beyond
 // the double range is: the error names the column's largest price as an
@@ -61,9 +62,9 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
                               const std::string& file = "");
 
 // accounts = A, megabytes = M. Rows {"<A> Accounts", P x A as a whole number}
-// with P the whole number in field 1 of line 0, and {"<M> MB", (M / B) x Q}
-// with B the whole number in field 2 and Q the decimal number in field 1 of
-// line 1; one total, the sum of the two costs as shown.
+// with P the price per account, and {"<M> MB", (M / B) x Q} with B the block
+// size and Q the price per block, where kMailShiftSchema places them; one
+// total, the sum of the two costs as shown.
 // An empty list (nothing was ever loaded) gives no rows and the total "0". A
 // list with one line stops after the accounts row with "The Mailshift price
 // list has no data line"; a block size of 0 stops there with "The Mailshift
@@ -78,14 +79,15 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
 // so a blank line, a title or a support line before the plans cannot shift a
 // plan onto another plan's prices. The support plan is looked up by name
 // ("None" or empty: no support row).
-// Each row is {"<A>x <name>", field 2 x A, field 3 x A or empty when field 3 is
-// no number}; the support line is the first whose field 1 is the support name,
-// and with no such line there is no support row. Totals: the annual and monthly
-// columns, summing the cells that are numbers.
+// Each row is {"<A>x <name>", annual price x A, monthly price x A or empty when
+// the monthly price is no number} (kPlanPrices); the support line is the first
+// whose name field is the support name, and with no such line there is no
+// support row. Totals: the annual and monthly columns, summing the cells that
+// are numbers.
 // No plan selected (-1) or a line past the list gives no rows and the totals
-// "0", "0". A field 2 that does not parse stops with its ConvertError message,
-// keeping the rows before it; field 3 never stops the calculation for not
-// being a number. An amount or a total beyond the double range stops it too,
+// "0", "0". An annual price that does not parse stops with its ConvertError
+// message, keeping the rows before it; the monthly price never stops the
+// calculation for not being a number. An amount or a total beyond the double range stops it too,
 // naming the price behind it as an invalid float (never a silent "INF" or 0).
 // With `file` given, such messages end in " (<file>, line <n>)", n counted from 1.
 PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,

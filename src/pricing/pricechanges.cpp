@@ -12,6 +12,7 @@
 #include "base/textgrid.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pricefiles.h"
+#include "pricing/schema.h"
 
 namespace pricora {
 
@@ -185,36 +186,6 @@ void CompareTables(const std::string& list, const std::string& old_text,
 
 // ---- Record files ----
 
-struct PriceField {
-  int field;
-  const char* column;
-  bool may_be_text;  // the monthly price of a plan may be empty or text
-};
-struct RecordKind {
-  const char* kind;
-  int name_field;
-  std::vector<PriceField> prices;
-};
-
-std::vector<RecordKind> RecordKinds(const std::string& key) {
-  const std::vector<PriceField> periods4 = {
-      {4, "Month", false}, {5, "Quarter", false}, {6, "Semi Annual", false}, {7, "Annual", false}};
-  const std::vector<PriceField> periods3 = {
-      {3, "Month", false}, {4, "Quarter", false}, {5, "Semi Annual", false}, {6, "Annual", false}};
-  const std::vector<PriceField> periods5 = {
-      {5, "Month", false}, {6, "Quarter", false}, {7, "Semi Annual", false}, {8, "Annual", false}};
-  const std::vector<PriceField> plan = {{2, "Annual", false}, {3, "Monthly", true}};
-  if (key == "stravo") {
-    return {{"serversize", 1, periods4},
-            {"storagesize", 1, periods3},
-            {"addon", 2, periods5},
-            {"integration", 2, periods5}};
-  }
-  if (key == "webnest") return {{"plan", 1, plan}, {"websupport", 1, plan}};
-  if (key == "nodefarm") return {{"server", 1, plan}, {"serversupport", 1, plan}};
-  return {};
-}
-
 struct Record {
   const RecordKind* kind;
   std::string name;
@@ -245,7 +216,7 @@ std::map<std::pair<std::string, std::string>, Record> ReadRecords(
 
 void CompareRecords(const std::string& key, const std::string& list, const std::string& old_text,
                     const std::string& new_text, std::vector<PriceChange>& out) {
-  const std::vector<RecordKind> kinds = RecordKinds(key);
+  const std::vector<RecordKind> kinds = RecordKindsOf(key);
   const std::vector<std::string> old_lines = SplitLines(old_text);
   const std::vector<std::string> new_lines = SplitLines(new_text);
   std::vector<Record> duplicates;
@@ -279,7 +250,7 @@ void CompareRecords(const std::string& key, const std::string& list, const std::
       if (found == before.end()) {
         if (!price.may_be_text && !TryStrToFloat(now, ignored)) {
           out.push_back(Simple(list, Kind::kMalformed, item,
-                               item + ", " + price.column + ": " + Quoted(now) +
+                               item + ", " + price.title + ": " + Quoted(now) +
                                    " is no number (line " + std::to_string(record.line_number) +
                                    ")"));
         }
@@ -287,7 +258,7 @@ void CompareRecords(const std::string& key, const std::string& list, const std::
       }
       const std::string was = GetField(*found->second.line, price.field);
       if (was == now) continue;
-      out.push_back(PriceDifference(list, item, price.column, was, now, price.may_be_text));
+      out.push_back(PriceDifference(list, item, price.title, was, now, price.may_be_text));
     }
   }
   for (const auto& [id, record] : before) {
@@ -304,27 +275,24 @@ void CompareMailshift(const std::string& list, const std::string& old_text,
                       const std::string& new_text, std::vector<PriceChange>& out) {
   const std::vector<std::string> before = SplitLines(old_text);
   const std::vector<std::string> after = SplitLines(new_text);
-  struct Place {
-    size_t line;
-    int field;
-    const char* item;
-    const char* column;
+  const MailShiftSchema& s = kMailShiftSchema;
+  const PricePlace places[] = {s.account_price, s.block_price, s.block_size};
+  auto field = [](const std::vector<std::string>& lines, const PricePlace& p) {
+    const auto line = static_cast<size_t>(p.line);
+    return line < lines.size() ? GetField(lines[line], p.field) : "";
   };
-  const Place places[] = {{0, 1, "Accounts", "price per account"},
-                          {1, 1, "Data", "price per block"},
-                          {1, 2, "Data", "block size in MB"}};
-  std::set<size_t> missing;
-  for (const Place& p : places) {
-    const std::string was = p.line < before.size() ? GetField(before[p.line], p.field) : "";
-    const std::string now = p.line < after.size() ? GetField(after[p.line], p.field) : "";
-    if (p.line >= after.size()) {
+  std::set<int> missing;
+  for (const PricePlace& p : places) {
+    if (static_cast<size_t>(p.line) >= after.size()) {
       if (!missing.insert(p.line).second) continue;
       out.push_back(
           Simple(list, Kind::kMalformed, p.item,
                  std::string(p.item) + ": line " + std::to_string(p.line + 1) + " is missing"));
       continue;
     }
-    if (was != now) out.push_back(PriceDifference(list, p.item, p.column, was, now));
+    const std::string was = field(before, p);
+    const std::string now = field(after, p);
+    if (was != now) out.push_back(PriceDifference(list, p.item, p.title, was, now));
   }
 }
 
@@ -361,11 +329,11 @@ std::vector<PriceChange> ComparePriceList(const std::string& key, const std::str
                                           const std::string& new_text) {
   std::vector<PriceChange> out;
   if (old_text == new_text) return out;
-  if (key == "dealerdesk") {
+  if (key == PriceListKeys[kDealerDeskList]) {
     CompareTables(name, old_text, new_text, out);
-  } else if (key == "mailshift") {
+  } else if (key == PriceListKeys[kMailShiftList]) {
     CompareMailshift(name, old_text, new_text, out);
-  } else if (!RecordKinds(key).empty()) {
+  } else if (!RecordKindsOf(key).empty()) {
     CompareRecords(key, name, old_text, new_text, out);
   } else {
     const size_t before = SplitLines(old_text).size();
@@ -391,6 +359,7 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
   // Sell prices sit on row positions: row r of the new list takes line r.
   const int rows = std::min(after.RowCount(), static_cast<int>(userdata.size()));
   for (int r = 1; r < rows; ++r) {
+    // The two sell prices, month and months, in the fields userdata.csv keeps them.
     const std::string month = GetField(userdata[static_cast<size_t>(r)], 0);
     const std::string months = GetField(userdata[static_cast<size_t>(r)], 1);
     if (month.empty() && months.empty()) continue;
@@ -401,7 +370,7 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
         Simple(name, Kind::kWarning, now,
                now + " now carries the sell price " + month + " / " + months +
                    " months saved for " + (was.empty() ? "row " + std::to_string(r) : was));
-    w.column = "Month (Sell)";
+    w.column = DealerDeskInputTitles[kUserDataInputs[0]];
     w.old_value = was;
     w.new_value = now;
     out.push_back(w);

@@ -2,61 +2,73 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "base/csv.h"
 #include "base/fields.h"
 
 namespace pricora {
 
+namespace {
+
+// The title of the price-table column that field `field` of a userdata.csv line fills.
+const char* UserDataTitle(int field) {
+  return DealerDeskInputTitles[kUserDataInputs[static_cast<size_t>(field)]];
+}
+
+}  // namespace
+
 StravoChoices ParseStravoChoices(const std::vector<std::string>& lines) {
+  const StravoSchema& s = kStravoSchema;
   StravoChoices choices;
+  const std::pair<const RecordKind*, std::vector<std::string>*> kinds[] = {
+      {&s.server_size, &choices.server_sizes},
+      {&s.storage_size, &choices.storage_sizes},
+      {&s.addon, &choices.addons},
+      {&s.integration, &choices.integrations}};
   for (const std::string& line : lines) {
     const std::string kind = GetField(line, 0);
-    if (kind == "storagesize") {
-      choices.storage_sizes.push_back(GetField(line, 1));
-    } else if (kind == "addon") {
-      choices.addons.push_back(GetField(line, 2));
-    } else if (kind == "integration") {
-      choices.integrations.push_back(GetField(line, 2));
-    } else if (kind == "serversize") {
-      choices.server_sizes.push_back(GetField(line, 1));
+    for (const auto& [record, names] : kinds) {
+      if (kind != record->kind) continue;
+      names->push_back(GetField(line, record->name_field));
+      break;
     }
   }
   return choices;
 }
 
-PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const std::string& plan_kind,
-                             const std::string& support_kind) {
+PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const PlanSchema& file) {
   PlanChoices choices;
   choices.supports.push_back("None");
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::string kind = GetField(line, 0);
-    if (kind == plan_kind) {
-      choices.plans.push_back(GetField(line, 1));
+    if (kind == file.plan.kind) {
+      choices.plans.push_back(GetField(line, file.plan.name_field));
       choices.plan_lines.push_back(static_cast<int>(i));
-    } else if (kind == support_kind) {
-      choices.supports.push_back(GetField(line, 1));
+    } else if (kind == file.support.kind) {
+      choices.supports.push_back(GetField(line, file.support.name_field));
     }
   }
   return choices;
 }
 
 void ApplyUserData(TextGrid& prices, const std::vector<std::string>& userdata_lines) {
-  const int month_sell = GridColumnByTitle(prices, "Month (Sell)");
-  const int months_sell = GridColumnByTitle(prices, "Months (Sell)");
+  int columns[2];
+  for (int f = 0; f < 2; ++f) columns[f] = GridColumnByTitle(prices, UserDataTitle(f));
   // Lines are tied to row positions, the title row being line 0.
   const int rows = std::min(prices.RowCount(), static_cast<int>(userdata_lines.size()));
   for (int r = 0; r < rows; ++r) {
     const std::string& line = userdata_lines[static_cast<size_t>(r)];
-    if (month_sell >= 0) prices.SetCell(month_sell, r, GetField(line, 0));
-    if (months_sell >= 0) prices.SetCell(months_sell, r, GetField(line, 1));
+    for (int f = 0; f < 2; ++f) {
+      if (columns[f] >= 0) prices.SetCell(columns[f], r, GetField(line, f));
+    }
   }
 }
 
 std::string UserDataText(const TextGrid& prices) {
-  const int month_sell = GridColumnByTitle(prices, "Month (Sell)");
-  const int months_sell = GridColumnByTitle(prices, "Months (Sell)");
+  const int month_sell = GridColumnByTitle(prices, UserDataTitle(0));
+  const int months_sell = GridColumnByTitle(prices, UserDataTitle(1));
   std::string text;
   for (int r = 0; r < prices.RowCount(); ++r) {
     text += prices.Cell(month_sell, r);
@@ -68,8 +80,8 @@ std::string UserDataText(const TextGrid& prices) {
 }
 
 void ZeroSellPrices(TextGrid& prices) {
-  for (const char* title : {"Month (Sell)", "Months (Sell)"}) {
-    const int col = GridColumnByTitle(prices, title);
+  for (int f = 0; f < 2; ++f) {
+    const int col = GridColumnByTitle(prices, UserDataTitle(f));
     if (col < 0) continue;
     for (int r = 0; r < prices.RowCount(); ++r) prices.SetCell(col, r, "0");
   }

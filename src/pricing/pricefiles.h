@@ -9,25 +9,26 @@
 #include "base/csv.h"
 #include "base/textgrid.h"
 #include "platform/textfile.h"
+#include "pricing/schema.h"
 
 namespace pricora {
 
+// The names of the records of each kind of kStravoSchema, in file order.
 struct StravoChoices {
-  std::vector<std::string> storage_sizes;  // "storagesize" field 1
-  std::vector<std::string> server_sizes;   // "serversize" field 1
-  std::vector<std::string> addons;         // "addon" field 2
-  std::vector<std::string> integrations;   // "integration" field 2
+  std::vector<std::string> storage_sizes;
+  std::vector<std::string> server_sizes;
+  std::vector<std::string> addons;
+  std::vector<std::string> integrations;
 };
 StravoChoices ParseStravoChoices(const std::vector<std::string>& lines);
 
 struct PlanChoices {
-  std::vector<std::string> plans;     // field 1 of lines of plan_kind
+  std::vector<std::string> plans;     // names of the plan records, in file order
   std::vector<int> plan_lines;        // the line each plan was read from
-  std::vector<std::string> supports;  // "None", then field 1 of lines of support_kind
+  std::vector<std::string> supports;  // "None", then the names of the support records
 };
-// Webnest: "plan"/"websupport"; Nodefarm: "server"/"serversupport".
-PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const std::string& plan_kind,
-                             const std::string& support_kind);
+// `file`: kWebNestSchema or kNodeFarmSchema.
+PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const PlanSchema& file);
 
 // Lays userdata.csv over the price grid: for each row r that has a line r, the
 // "Month (Sell)" cell gets field 0 and the "Months (Sell)" cell field 1. Rows

@@ -95,8 +95,8 @@ TEST_F(DashboardTest, LocationsAndTimesOfTheCopies) {
   EXPECT_EQ(rows[5].location, "Not Found");
   EXPECT_EQ(rows[0].location, "Not Found");
 
-  EXPECT_EQ(DashboardLocation("webnest"), "Local");
-  EXPECT_EQ(DashboardUpdatedOn("stravo"), "2021-03-15T09:30:00+02:00");
+  EXPECT_EQ(DashboardLocation(kWebNestList), "Local");
+  EXPECT_EQ(DashboardUpdatedOn(kStravoList), "2021-03-15T09:30:00+02:00");
 }
 
 TEST_F(DashboardTest, CatalogueFileNames) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/csv.h"
@@ -92,10 +92,10 @@ TEST(DemoPriceLists, EveryPageIsPriced) {
   PageOutcome mail = MailShiftCalculate(SplitLines(ReadFile(data / "mailshift.csv")), 10, 25000);
   EXPECT_FALSE(mail.error) << *mail.error;
 
-  for (auto [file, plan, support] : {std::tuple{"webnest.csv", "plan", "websupport"},
-                                     std::tuple{"nodefarm.csv", "server", "serversupport"}}) {
+  for (auto [file, schema] :
+       {std::pair{"webnest.csv", &kWebNestSchema}, std::pair{"nodefarm.csv", &kNodeFarmSchema}}) {
     const std::vector<std::string> lines = SplitLines(ReadFile(data / file));
-    PlanChoices plans = ParsePlanChoices(lines, plan, support);
+    PlanChoices plans = ParsePlanChoices(lines, *schema);
     ASSERT_GT(plans.plans.size(), 1u) << file;
     ASSERT_GT(plans.supports.size(), 1u) << file;
     for (size_t p = 0; p < plans.plans.size(); ++p) {

@@ -66,13 +66,13 @@ TEST(ParseStravoChoices, ExactKindsInFileOrder) {
 TEST(ParsePlanChoices, PlansAndSupportsAfterNone) {
   const Lines webnest = {"plan,Basic,120,10", "plan,Pro,240,", "websupport,Gold,60,6",
                          "Plan,Odd,1,1",      "server,S1,1,1", "websupport,Silver,30,3"};
-  PlanChoices w = ParsePlanChoices(webnest, "plan", "websupport");
+  PlanChoices w = ParsePlanChoices(webnest, kWebNestSchema);
   EXPECT_EQ(w.plans, (Lines{"Basic", "Pro"}));
   EXPECT_EQ(w.supports, (Lines{"None", "Gold", "Silver"}));
 
   EXPECT_EQ(w.plan_lines, (std::vector<int>{0, 1}));
 
-  PlanChoices n = ParsePlanChoices(webnest, "server", "serversupport");
+  PlanChoices n = ParsePlanChoices(webnest, kNodeFarmSchema);
   EXPECT_EQ(n.plans, (Lines{"S1"}));
   EXPECT_EQ(n.plan_lines, (std::vector<int>{4}));
   EXPECT_EQ(n.supports, (Lines{"None"}));
@@ -99,7 +99,7 @@ TEST(ParsePlanChoices, EveryPlanIsPricedFromItsOwnLine) {
     std::ofstream(path, std::ios::binary) << c.file;
     const std::optional<Lines> lines = ReadLineList(path);
     ASSERT_TRUE(lines);
-    const PlanChoices choices = ParsePlanChoices(*lines, "plan", "websupport");
+    const PlanChoices choices = ParsePlanChoices(*lines, kWebNestSchema);
     ASSERT_EQ(choices.plans, (Lines{"Basic", "Pro"}));
     const struct {
       int entry;

@@ -184,9 +184,8 @@ void CheckMailShift(const std::vector<std::string>& lines, Inputs& in) {
   CheckTotals(out, 1);
 }
 
-void CheckPlans(const std::vector<std::string>& lines, const std::string& plan_kind,
-                const std::string& support_kind, Inputs& in) {
-  const PlanChoices choices = ParsePlanChoices(lines, plan_kind, support_kind);
+void CheckPlans(const std::vector<std::string>& lines, const PlanSchema& file, Inputs& in) {
+  const PlanChoices choices = ParsePlanChoices(lines, file);
   FUZZ_CHECK(choices.plans.size() == choices.plan_lines.size());
   FUZZ_CHECK(!choices.supports.empty() && choices.supports[0] == "None");
   const int plan = in.Index(choices.plans.size());
@@ -237,8 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Inputs in(files[0] ? std::string_view(*files[0]) : std::string_view());
   CheckStravo(Lines(files[1]), in);
   CheckMailShift(Lines(files[2]), in);
-  CheckPlans(Lines(files[3]), "plan", "websupport", in);
-  CheckPlans(Lines(files[4]), "server", "serversupport", in);
+  CheckPlans(Lines(files[3]), kWebNestSchema, in);
+  CheckPlans(Lines(files[4]), kNodeFarmSchema, in);
   CheckDealerDesk(files[5], files[6], in);
   return 0;
 }
