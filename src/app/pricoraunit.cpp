@@ -29,6 +29,7 @@
 #include "platform/folders.h"
 #include "pricing/catalogue.h"
 #include "pricing/dashboard.h"
+#include "pricing/datafolder.h"
 #include "pricing/pricefiles.h"
 #include "pricing/vat.h"
 #include "widgets/dialogs.h"
@@ -252,72 +253,40 @@ void TpricoraForm::DoRecalculate() {
 }
 
 void TpricoraForm::DoLoadPrices() {
-  const std::string data = GetDataDir();
-  // A file that is there but cannot be used is named in one message at the
-  // end; a missing file is skipped silently.
-  std::vector<std::string> problems;
-  auto take = [&problems](PriceFileRead file) -> std::optional<std::string> {
-    if (file.status == PriceFileRead::Status::kUnusable) problems.push_back(file.problem);
-    if (file.status != PriceFileRead::Status::kRead) return std::nullopt;
-    return std::move(file.text);
-  };
-  auto read = [&take](const std::string& path) { return take(ReadPriceFile(path)); };
-  auto read_lines = [&read](const std::string& path) -> std::optional<std::vector<std::string>> {
-    std::optional<std::string> text = read(path);
-    if (!text) return std::nullopt;
-    return SplitLines(*text);
-  };
-
-  // 1. The Dealerdesk source follows the pricing radio buttons. Only a list
-  // that is really absent raises the question; one that cannot be read is
-  // named below instead.
-  std::string source;
-  PriceFileRead source_file;
-  if (SpkToolbar1->StdSpkRadioButton->isChecked()) {
-    source = data + PriceListFileName(kDealerDeskList);
-    source_file = ReadPriceFile(source);
-    if (source_file.status == PriceFileRead::Status::kMissing && dialogs_ != nullptr &&
-        dialogs_->AskOkCancel(
+  // Only a standard list that is really absent raises the question; one that
+  // cannot be read is named with the other problems instead.
+  auto fetch_missing = [this] {
+    if (dialogs_ == nullptr ||
+        !dialogs_->AskOkCancel(
             "Price list files dont exist, would you like to fetch them from the API?")) {
-      DownloadDataFiles();
-      // Lists that arrived are on disk now; the dashboard says so at once.
-      UpdateDashboard();
-      source_file = ReadPriceFile(source);
+      return false;
     }
-  } else {
-    source = data + kCustomPriceListFileName;
-    source_file = ReadPriceFile(source);
-  }
+    DownloadDataFiles();
+    // Lists that arrived are on disk now; the dashboard says so at once.
+    UpdateDashboard();
+    return true;
+  };
+  DataFolderRead read =
+      ReadDataFolder(GetDataDir(), SpkToolbar1->CustSpkRadioButton->isChecked(), fetch_missing);
 
-  // 2. The price table with the user's sell prices over it; without a source
-  // file the grid keeps what it showed.
-  if (std::optional<std::string> table = take(std::move(source_file))) {
-    if (!DealerDeskSheet->ShowPriceTable(*table, read_lines(data + kUserDataFileName))) {
-      problems.push_back(source + " is larger than a price table can be: only its first " +
-                         std::to_string(kMaxGridColumns) + " columns and " +
-                         std::to_string(kMaxGridRows) + " rows are shown");
-    }
-  }
-
-  // 3 to 6. Each record file replaces its line list when it is there; the
-  // selectors are emptied either way and filled from a file that was found.
-  auto load = [&](int list_index, std::vector<std::string>& list) {
-    std::optional<std::vector<std::string>> lines =
-        read_lines(data + PriceListFileName(list_index));
+  // Without a Dealerdesk list the grid keeps what it showed; a record file
+  // replaces its line list when it is there, and the selectors are emptied
+  // either way and filled from a file that was found.
+  if (read.price_table) DealerDeskSheet->ShowPriceTable(std::move(*read.price_table));
+  auto keep = [](std::optional<std::vector<std::string>>& lines, std::vector<std::string>& list) {
     if (lines) list = std::move(*lines);
     return lines ? &list : nullptr;
   };
-  StravoSheet->FillSelectors(load(kStravoList, state_.StravoPriceList));
-  load(kMailShiftList, state_.MailShiftPriceList);
-  WebNestSheet->FillSelectors(load(kWebNestList, state_.WebNestPriceList));
-  NodeFarmSheet->FillSelectors(load(kNodeFarmList, state_.NodeFarmPriceList));
+  StravoSheet->FillSelectors(keep(read.stravo, state_.StravoPriceList));
+  keep(read.mailshift, state_.MailShiftPriceList);
+  WebNestSheet->FillSelectors(keep(read.webnest, state_.WebNestPriceList));
+  NodeFarmSheet->FillSelectors(keep(read.nodefarm, state_.NodeFarmPriceList));
 
-  if (!problems.empty()) {
+  if (!read.problems.empty()) {
     std::string text;
-    for (const std::string& problem : problems) text += (text.empty() ? "" : "\n") + problem;
+    for (const std::string& problem : read.problems) text += (text.empty() ? "" : "\n") + problem;
     ShowError(text);
   }
-  // 7.
   DoRecalculate();
   if (pending_changes_) PresentPriceChanges();
 }

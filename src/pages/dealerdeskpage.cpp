@@ -12,7 +12,6 @@
 #include "base/numbers.h"
 #include "pages/pagekit.h"
 #include "pricing/dealerdesk.h"
-#include "pricing/pricefiles.h"
 #include "pricing/sheetcontent.h"
 #include "widgets/stringgrid.h"
 
@@ -98,12 +97,11 @@ void DealerDeskPage::AttachStripMenu(QMenu* menu) {
           [this](const QPoint& at) { strip_menu_->popup(Panel3->mapToGlobal(at)); });
 }
 
-bool DealerDeskPage::ShowPriceTable(const std::string& csv_text,
-                                    const std::optional<std::vector<std::string>>& userdata) {
-  TextGrid table = PriceStringGrid->Table();
-  const bool whole = LoadPriceTable(table, csv_text, userdata);
+void DealerDeskPage::ShowPriceTable(TextGrid table) {
+  const TextGrid& shown = PriceStringGrid->Table();
+  table.fixed_width = shown.fixed_width;
+  table.default_width = shown.default_width;
   PriceStringGrid->SetTable(std::move(table));
-  return whole;
 }
 
 std::optional<std::string> DealerDeskPage::Recalculate() {

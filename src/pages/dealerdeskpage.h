@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/textgrid.h"
 #include "pages/page.h"
 
 class QLabel;
@@ -21,11 +22,9 @@ class DealerDeskPage : public Page {
  public:
   explicit DealerDeskPage(QWidget* parent = nullptr);
 
-  // Shows the price table read from `csv_text` with the user's sell prices
-  // (the lines of userdata.csv, when there are any) laid over it row by row.
-  // False when the table was larger than a grid takes and was cut.
-  bool ShowPriceTable(const std::string& csv_text,
-                      const std::optional<std::vector<std::string>>& userdata);
+  // Shows `table`, the price table as ReadDataFolder read it, in the widths
+  // of the page's grid.
+  void ShowPriceTable(TextGrid table);
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
   std::optional<std::string> Recalculate();
