@@ -10,11 +10,10 @@
 #include <optional>
 
 #include "base/csv.h"
-#include "base/numbers.h"
+#include "pages/totalspage.h"
 #include "platform/filereplace.h"
 #include "platform/folders.h"
 #include "pricing/sheetcontent.h"
-#include "pricing/vat.h"
 #include "widgets/dialogs.h"
 #include "widgets/sheetpainter.h"
 #include "widgets/stringgrid.h"
@@ -28,6 +27,23 @@ QString Today() { return QDate::currentDate().toString(Qt::ISODate); }
 
 const QMarginsF kSheetMargins(15, 15, 15, 15);
 
+// The outcome that the page showing `grid` keeps; nothing for a grid of a page
+// without totals, or before its first calculation.
+const PageOutcome* KeptOutcome(const StringGrid* grid) {
+  for (QObject* owner = grid->parent(); owner != nullptr; owner = owner->parent()) {
+    if (const auto* page = qobject_cast<const TotalsPage*>(owner)) {
+      return page->LastOutcome() ? &*page->LastOutcome() : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// The net totals behind the grid's totals block, when it shows one.
+std::optional<std::vector<std::string>> ShownTotals(const StringGrid* grid) {
+  const PageOutcome* outcome = KeptOutcome(grid);
+  return outcome ? NetTotals(*outcome) : std::nullopt;
+}
+
 QAction* AddAction(StringGrid* grid, const char* name, const QString& text, const QString& tip) {
   auto* action = new QAction(text, grid);
   action->setObjectName(name);
@@ -39,8 +55,8 @@ QAction* AddAction(StringGrid* grid, const char* name, const QString& text, cons
 
 }  // namespace
 
-GridExports::GridExports(QWidget* window, Dialogs* dialogs, std::function<std::string()> country)
-    : QObject(window), window_(window), dialogs_(dialogs), country_(std::move(country)) {}
+GridExports::GridExports(QWidget* window, Dialogs* dialogs)
+    : QObject(window), window_(window), dialogs_(dialogs) {}
 
 void GridExports::Attach(const ExportSource& source) {
   StringGrid* grid = source.grid;
@@ -63,7 +79,7 @@ void GridExports::Attach(const ExportSource& source) {
   connect(vat, &QAction::triggered, this, [this, source] { ShowVATInAllCountries(source); });
   // Offered only while the grid ends with its totals.
   connect(grid, &StringGrid::ContextMenuAboutToShow, vat,
-          [vat, grid] { vat->setEnabled(GridNetTotals(grid->Table()).has_value()); });
+          [vat, grid] { vat->setEnabled(ShownTotals(grid).has_value()); });
   // An open window follows its page's recalculations and the VAT country.
   connect(grid->model(), &QAbstractItemModel::modelReset, this,
           [this, source] { RefreshVATCountries(source); });
@@ -98,14 +114,10 @@ PrintSheet GridExports::SheetOf(const ExportSource& source) const {
   sheet.page = source.page.toStdString();
   if (source.inputs) sheet.inputs = source.inputs();
   sheet.table = source.grid->Table();
-  if (source.vat_totals) {
-    try {
-      sheet.vat = VATInWords(country_());
-    } catch (const UnknownCountryError&) {
-      // The country comes from the program's own menu; without one the sheet
-      // simply has no VAT line.
-    }
-  }
+  // The VAT line names the country the totals were computed with; a page
+  // that shows no totals has none.
+  const PageOutcome* outcome = source.vat_totals ? KeptOutcome(source.grid) : nullptr;
+  if (outcome != nullptr && NetTotals(*outcome)) sheet.vat = VATInWords(outcome->vat_country);
   return sheet;
 }
 
@@ -155,7 +167,7 @@ bool GridExports::Print(const ExportSource& source) {
 }
 
 bool GridExports::ShowVATInAllCountries(const ExportSource& source) {
-  if (!GridNetTotals(source.grid->Table())) return false;
+  if (!ShownTotals(source.grid)) return false;
   if (vat_form_ == nullptr) vat_form_ = new TVATCountriesForm(window_);
   FillVATCountries(source);
   vat_form_->show();
@@ -171,22 +183,20 @@ void GridExports::RefreshVATCountries(const ExportSource& source) {
 }
 
 void GridExports::FillVATCountries(const ExportSource& source) {
-  const TextGrid& grid = source.grid->Table();
-  const std::optional<std::vector<std::string>> totals = GridNetTotals(grid);
+  const PageOutcome* outcome = KeptOutcome(source.grid);
+  const std::optional<std::vector<std::string>> totals =
+      outcome ? NetTotals(*outcome) : std::nullopt;
   if (!totals) {
     vat_form_->ShowNoTotals(source.page);
     return;
   }
+  // The money columns are the grid's columns after its labels.
+  const TextGrid& grid = source.grid->Table();
   std::vector<std::string> titles;
   for (int col = 1; col < grid.ColCount(); ++col) titles.push_back(grid.ColumnTitle(col));
-  const std::string country = country_();
-  try {
-    vat_form_->ShowTable(source.page, VATInAllCountries(titles, *totals, country), country);
-  } catch (const ConvertError&) {
-    // The totals row holds what the page computed; one that does not parse
-    // was already reported by the page, so the window just shows no figures.
-    vat_form_->ShowNoTotals(source.page);
-  }
+  // Every total parsed when its block was composed, so none fails here.
+  vat_form_->ShowTable(source.page, VATInAllCountries(titles, *totals, outcome->vat_country),
+                       outcome->vat_country);
 }
 
 }  // namespace pricora

@@ -2,7 +2,9 @@
 // The ways out of a page's grid besides copying: "Export CSV…", "Print…" and
 // "Save as PDF…" in its context menu, and on pages with VAT totals "VAT in all
 // countries…". Files and dialogs go through the Dialogs interface; every
-// failure ends as a message naming the file.
+// failure ends as a message naming the file. The totals and their VAT country
+// come from the outcome that the grid's page keeps (TotalsPage), never from the
+// grid's text.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -25,14 +27,15 @@ struct ExportSource {
   StringGrid* grid = nullptr;
   QString page;  // the page's caption: names the files and heads the sheet
   std::function<std::vector<std::string>()> inputs;  // in words; may be empty
-  bool vat_totals = false;  // ends with VAT totals: VAT line and all-countries window
+  // The grid is a TotalsPage's result: the sheet gets a VAT line, and the
+  // menu the all-countries window.
+  bool vat_totals = false;
 };
 
 class GridExports : public QObject {
   Q_OBJECT
  public:
-  // `country` gives the selected VAT country's name whenever it is needed.
-  GridExports(QWidget* window, Dialogs* dialogs, std::function<std::string()> country);
+  GridExports(QWidget* window, Dialogs* dialogs);
 
   // Adds the actions to the grid's context menu (after "Copy" and "Select All").
   void Attach(const ExportSource& source);
@@ -43,7 +46,7 @@ class GridExports : public QObject {
   bool Print(const ExportSource& source);
   bool SavePdf(const ExportSource& source);
   // Opens (or raises) the all-countries window for the page; false when the
-  // page shows no totals.
+  // page shows no totals (none computed yet, or its calculation stopped).
   bool ShowVATInAllCountries(const ExportSource& source);
 
   // The sheet of a page as it stands, dated today.
@@ -57,14 +60,13 @@ class GridExports : public QObject {
  private:
   QString ProposedPath(const ExportSource& source, const char* extension) const;
   bool Save(const QString& path, const std::string& contents);
-  // Fills the all-countries window from the page's grid; Refresh does so only
-  // while the window is open on that page.
+  // Fills the all-countries window from the page's kept outcome; Refresh does
+  // so only while the window is open on that page.
   void FillVATCountries(const ExportSource& source);
   void RefreshVATCountries(const ExportSource& source);
 
   QWidget* window_;
   Dialogs* dialogs_;
-  std::function<std::string()> country_;
   TVATCountriesForm* vat_form_ = nullptr;
 };
 

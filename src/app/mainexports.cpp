@@ -15,7 +15,7 @@
 namespace pricora {
 
 void TpricoraForm::WireExports() {
-  Exports = new GridExports(this, dialogs_, [this] { return SelectedCountryName(); });
+  Exports = new GridExports(this, dialogs_);
   auto caption = [this](Page* page) { return PageControl1->tabText(PageControl1->indexOf(page)); };
   auto words = [](Page* page) { return [page] { return page->InputsInWords(); }; };
 

@@ -222,27 +222,29 @@ std::string TpricoraForm::SelectedCountryName() const {
 
 void TpricoraForm::DoRecalculate() {
   ++recalculations_;
-  SpkToolbar1->SpkPaneDealerDesk->setVisible(false);
+  const QString caption = ActiveCaption();
+  // The Dealerdesk pane belongs to its page: it shows exactly while the page does.
+  SpkToolbar1->SpkPaneDealerDesk->setVisible(caption == "Dealerdesk");
+  // The pages priced from the lines of a price file, by caption. The Dealerdesk
+  // page is priced from its own price grid instead.
+  const struct {
+    const char* caption;
+    TotalsPage* page;
+    const std::vector<std::string>& lines;
+  } priced[] = {
+      {"Stravo", StravoSheet, state_.StravoPriceList},
+      {"Mailshift", MailShiftSheet, state_.MailShiftPriceList},
+      {"Webnest", WebNestSheet, state_.WebNestPriceList},
+      {"Nodefarm", NodeFarmSheet, state_.NodeFarmPriceList},
+  };
   std::optional<std::string> error;
   // Every fault of a calculation ends here as a message: nothing may travel on
   // through the event loop.
   try {
-    const std::string country = SelectedCountryName();
-    if (ActiveCaption() == "Dealerdesk") {
-      SpkToolbar1->SpkPaneDealerDesk->setVisible(true);
-      error = DealerDeskSheet->Recalculate();
-    }
-    if (ActiveCaption() == "Stravo") {
-      error = StravoSheet->Recalculate(state_.StravoPriceList, country);
-    }
-    if (ActiveCaption() == "Mailshift") {
-      error = MailShiftSheet->Recalculate(state_.MailShiftPriceList, country);
-    }
-    if (ActiveCaption() == "Webnest") {
-      error = WebNestSheet->Recalculate(state_.WebNestPriceList, country);
-    }
-    if (ActiveCaption() == "Nodefarm") {
-      error = NodeFarmSheet->Recalculate(state_.NodeFarmPriceList, country);
+    if (caption == "Dealerdesk") error = DealerDeskSheet->Recalculate();
+    for (const auto& page : priced) {
+      if (caption == page.caption)
+        error = page.page->Recalculate(page.lines, SelectedCountryName());
     }
   } catch (const ConvertError& e) {
     error = e.what();

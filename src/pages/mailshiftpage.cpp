@@ -12,7 +12,7 @@
 
 namespace pricora {
 
-MailShiftPage::MailShiftPage(QWidget* parent) : Page(parent) {
+MailShiftPage::MailShiftPage(QWidget* parent) : TotalsPage(parent) {
   setObjectName("MailShiftSheet");
   auto* layout = FlushLayout<QHBoxLayout>(this);
   auto* inputs = new QWidget(this);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/page.h"
+#include "pages/totalspage.h"
 
 class QLabel;
 class QSpinBox;
@@ -13,7 +13,7 @@ namespace pricora {
 
 class StringGrid;
 
-class MailShiftPage : public Page {
+class MailShiftPage : public TotalsPage {
   Q_OBJECT
  public:
   explicit MailShiftPage(QWidget* parent = nullptr);
@@ -22,7 +22,7 @@ class MailShiftPage : public Page {
   // appends the totals with the VAT of `country`. Returns the message of a
   // fault, if any; the rows before it stay.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
-                                         const std::string& country);
+                                         const std::string& country) override;
   // "10 e-mail accounts, 25000 MB".
   std::vector<std::string> InputsInWords() const override;
 

@@ -6,9 +6,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "base/numbers.h"
-#include "pricing/pages.h"
-#include "pricing/totals.h"
 #include "widgets/stringgrid.h"
 
 namespace pricora {
@@ -92,23 +89,6 @@ QWidget* Labelled(QWidget* parent, const char* label_name, const QString& captio
   control->setParent(box);
   layout->addWidget(control);
   return box;
-}
-
-std::optional<std::string> ShowOutcome(StringGrid* grid, const PageOutcome& outcome,
-                                       const std::string& country) {
-  TextGrid table = grid->Table();
-  ClearGridRows(table);
-  for (const auto& row : outcome.rows) table.AppendRow(row);
-  std::optional<std::string> error = outcome.error;
-  if (!error) {
-    try {
-      AddTotals(outcome.totals, country, table);
-    } catch (const ConvertError& e) {
-      error = e.what();
-    }
-  }
-  grid->SetTable(std::move(table));
-  return error;
 }
 
 }  // namespace pricora

@@ -1,9 +1,7 @@
 #pragma once
 // The small pieces every page is built from: flush layouts, labelled controls,
-// spin edits, selectors, grids and splitters, and the one way a page shows a
-// calculation's rows with their totals.
+// spin edits, selectors, grids and splitters.
 #include <QString>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,6 @@ class QWidget;
 namespace pricora {
 
 class StringGrid;
-struct PageOutcome;
 
 // A layout that sets its items edge to edge, without margins.
 template <class Layout>
@@ -53,12 +50,5 @@ QSplitter* MakeSplitter(QWidget* parent, const char* name, bool vertical);
 // A caption above its control, in a flush box: the label is named `label_name`.
 QWidget* Labelled(QWidget* parent, const char* label_name, const QString& caption,
                   QWidget* control);
-
-// Shows a calculation's rows under the grid's title row and, when it ended
-// without error, the totals block with the VAT of `country` after them. Returns
-// the message to show: the calculation's error, or that of a total that does
-// not parse; the rows written before the fault stay on screen either way.
-std::optional<std::string> ShowOutcome(StringGrid* grid, const PageOutcome& outcome,
-                                       const std::string& country);
 
 }  // namespace pricora

@@ -44,7 +44,8 @@ const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
                                         false,
                                         90};
 
-PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent) : Page(parent), design_(design) {
+PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent)
+    : TotalsPage(parent), design_(design) {
   setObjectName(design.sheet);
   auto* layout = FlushLayout<QHBoxLayout>(this);
   auto* inputs = new QWidget(this);

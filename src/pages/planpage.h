@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/page.h"
+#include "pages/totalspage.h"
 #include "pricing/schema.h"
 
 class QComboBox;
@@ -37,7 +37,7 @@ struct PlanPageDesign {
 extern const PlanPageDesign kWebNestDesign;
 extern const PlanPageDesign kNodeFarmDesign;
 
-class PlanPage : public Page {
+class PlanPage : public TotalsPage {
   Q_OBJECT
  public:
   explicit PlanPage(const PlanPageDesign& design, QWidget* parent = nullptr);
@@ -51,7 +51,7 @@ class PlanPage : public Page {
   // plan per account, then appends the totals with the VAT of `country`.
   // Returns the message of a fault, if any; the rows before it stay.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
-                                         const std::string& country);
+                                         const std::string& country) override;
   // "3 accounts, plan Basic" and the support plan.
   std::vector<std::string> InputsInWords() const override;
 

@@ -42,7 +42,7 @@ QWidget* CheckListHalf(QWidget* parent, const char* heading_name, const QString&
 
 }  // namespace
 
-StravoPage::StravoPage(QWidget* parent) : Page(parent) {
+StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) {
   setObjectName("StravoSheet");
   Splitter3 = MakeSplitter(this, "Splitter3", true);
   FlushLayout<QVBoxLayout>(this)->addWidget(Splitter3);
@@ -141,7 +141,7 @@ std::optional<std::string> StravoPage::Recalculate(const std::vector<std::string
   if (outcome.storage_label) {
     stravoStorageSizeLabel->setText(QString::fromStdString(*outcome.storage_label));
   }
-  return ShowOutcome(StravoCalculationStringGrid, outcome, country);
+  return ShowOutcome(StravoCalculationStringGrid, std::move(outcome), country);
 }
 
 std::vector<std::string> StravoPage::InputsInWords() const {

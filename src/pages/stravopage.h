@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/page.h"
+#include "pages/totalspage.h"
 
 class QComboBox;
 class QLabel;
@@ -16,7 +16,7 @@ namespace pricora {
 
 class StringGrid;
 
-class StravoPage : public Page {
+class StravoPage : public TotalsPage {
   Q_OBJECT
  public:
   explicit StravoPage(QWidget* parent = nullptr);
@@ -29,7 +29,7 @@ class StravoPage : public Page {
   // of `country`. Moves the size selectors up to what the ticked items need,
   // without raising InputsChanged. Returns the message of a fault, if any.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
-                                         const std::string& country);
+                                         const std::string& country) override;
   // The chosen sizes and the ticked add-ons and integrations.
   std::vector<std::string> InputsInWords() const override;
 

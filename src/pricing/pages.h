@@ -1,7 +1,8 @@
 #pragma once
 // The Stravo, Mailshift, Webnest and Nodefarm page calculations. Each takes the
 // raw lines of its price file and the page's inputs, and gives the rows to show
-// under the result grid's title row plus the net totals for the VAT block.
+// under the result grid's title row plus the net totals for the VAT block,
+// which ComposeTotals (pricing/totals.h) then adds.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct PageOutcome {
   // The message to show when the calculation stopped, such as
   // "\"abc\" is an invalid float".
   std::optional<std::string> error;
+  // The totals block shown under the rows, set by ComposeTotals: "Final
+  // Cost", "VAT R%" and "Total Cost (with R% VAT)". Empty before, and for an
+  // outcome that stopped with an error.
+  TextRows totals_rows;
+  // The VAT country of that block.
+  std::string vat_country;
 };
 
 struct StravoInputs {

@@ -25,24 +25,11 @@ std::string ListOrNone(const std::vector<std::string>& items) {
 
 std::string OrNone(const std::string& text) { return text.empty() ? "none" : text; }
 
-bool StartsWith(const std::string& text, const std::string& start) {
-  return text.compare(0, start.size(), start) == 0;
-}
-
 }  // namespace
 
-std::optional<std::vector<std::string>> GridNetTotals(const TextGrid& grid) {
-  const int last = grid.RowCount() - 1;
-  // Three rows below the title row at least; a data row that happens to be
-  // called "Final Cost" is no totals block unless the two VAT rows follow it.
-  if (last < 3) return std::nullopt;
-  if (grid.Cell(0, last - 2) != "Final Cost" || !StartsWith(grid.Cell(0, last - 1), "VAT ") ||
-      !StartsWith(grid.Cell(0, last), "Total Cost (with ")) {
-    return std::nullopt;
-  }
-  std::vector<std::string> totals;
-  for (int col = 1; col < grid.ColCount(); ++col) totals.push_back(grid.Cell(col, last - 2));
-  return totals;
+std::optional<std::vector<std::string>> NetTotals(const PageOutcome& outcome) {
+  if (outcome.totals_rows.empty()) return std::nullopt;
+  return outcome.totals;
 }
 
 VATCountriesTable VATInAllCountries(const std::vector<std::string>& money_titles,

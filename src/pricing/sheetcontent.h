@@ -1,20 +1,21 @@
 #pragma once
-// What the pages need to take their figures out: the net totals a result grid
-// shows, the VAT of those totals in every country of the VAT table, and each
-// page's inputs in words for a printed sheet.
+// What the pages need to take their figures out: the net totals behind a
+// page's totals block, the VAT of those totals in every country of the VAT
+// table, and each page's inputs in words for a printed sheet.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/textgrid.h"
+#include "pricing/pages.h"
 
 namespace pricora {
 
-// The net totals of a result grid that ends with its totals block ("Final
-// Cost", "VAT R%", "Total Cost (with R% VAT)"): the cells after the "Final
-// Cost" label, one per money column. Nothing when the grid does not end with
-// that block: no calculation has run yet, or one stopped with an error.
-std::optional<std::vector<std::string>> GridNetTotals(const TextGrid& grid);
+// The net totals of an outcome that has its totals block (ComposeTotals), one
+// per money column. Nothing when it has none: no calculation has run yet, or
+// one stopped with an error; rows that merely carry the labels of a totals
+// block are no block.
+std::optional<std::vector<std::string>> NetTotals(const PageOutcome& outcome);
 
 // The VAT of the same net totals in every country of the VAT table.
 struct VATCountriesTable {

@@ -20,6 +20,16 @@ std::vector<std::vector<std::string>> TotalsRows(const std::vector<std::string>&
   return {final_cost, vat, with_vat};
 }
 
+void ComposeTotals(PageOutcome& outcome, const std::string& country) {
+  if (outcome.error) return;
+  try {
+    outcome.totals_rows = TotalsRows(outcome.totals, country);
+    outcome.vat_country = country;
+  } catch (const ConvertError& e) {
+    outcome.error = e.what();
+  }
+}
+
 void AddTotals(const std::vector<std::string>& totals, const std::string& country, TextGrid& grid) {
   // Built in full before the first row is appended, so that a total that does
   // not parse leaves no half-written block behind.

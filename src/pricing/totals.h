@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/textgrid.h"
+#include "pricing/pages.h"
 
 namespace pricora {
 
@@ -14,5 +15,12 @@ std::vector<std::vector<std::string>> TotalsRows(const std::vector<std::string>&
                                                  const std::string& country);
 // Appends TotalsRows to the grid; when TotalsRows throws, nothing is appended.
 void AddTotals(const std::vector<std::string>& totals, const std::string& country, TextGrid& grid);
+
+// Gives a finished calculation its totals block with the VAT of `country`:
+// `totals_rows` (TotalsRows of its net totals) and `vat_country`. An outcome
+// that stopped with an error gets none; a total that does not parse becomes
+// its error instead, the rows staying. Throws UnknownCountryError for a country
+// that is not in the VAT table, leaving the outcome as it was.
+void ComposeTotals(PageOutcome& outcome, const std::string& country);
 
 }  // namespace pricora

@@ -1,6 +1,6 @@
 // Taking figures out of the grids: the text a spreadsheet pastes, which
 // columns are amounts, the CSV that reads back as the grid, the net totals of a
-// result grid, the VAT of every country and the inputs in words.
+// outcome, the VAT of every country and the inputs in words.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/tabletext.h"
 #include "base/textgrid.h"
+#include "pricing/pages.h"
 #include "pricing/sheetcontent.h"
 #include "pricing/totals.h"
 #include "pricing/vat.h"
@@ -119,18 +120,27 @@ TEST(ExportFileName, PageAndDate) {
   EXPECT_EQ(ExportFileName("Stravo", "2025-01-02", "pdf"), "Stravo-2025-01-02.pdf");
 }
 
-TEST(GridNetTotals, OnlyAGridEndingWithItsTotals) {
-  EXPECT_EQ(GridNetTotals(StravoGrid()), (Row{"13", "35", "65", "124"}));
+TEST(NetTotals, OnlyAnOutcomeWithItsTotalsBlock) {
+  PageOutcome stravo;
+  stravo.rows = {{"S1", "10", "27", "50", "96"}, {"Backup", "3", "8", "15", "28"}};
+  stravo.totals = {"13", "35", "65", "124"};
+  ComposeTotals(stravo, "Greece");
+  EXPECT_EQ(NetTotals(stravo), (Row{"13", "35", "65", "124"}));
 
-  TextGrid mail;
-  mail.columns = {{"Services", 200}, {"Cost", 100}};
-  EXPECT_EQ(GridNetTotals(mail), std::nullopt);  // nothing computed yet
-  mail.AppendRow({"10 Accounts", "20"});
-  EXPECT_EQ(GridNetTotals(mail), std::nullopt);  // stopped before its totals
-  AddTotals({"20"}, "UK", mail);
-  EXPECT_EQ(GridNetTotals(mail), (Row{"20"}));
-  mail.AppendRow({"Final Cost", "1"});  // a row of that name is no totals block
-  EXPECT_EQ(GridNetTotals(mail), std::nullopt);
+  PageOutcome mail;
+  EXPECT_EQ(NetTotals(mail), std::nullopt);  // nothing computed yet
+  mail.rows = {{"10 Accounts", "20"}};
+  mail.totals = {"20"};
+  mail.error = "\"x\" is an invalid float";
+  ComposeTotals(mail, "UK");
+  EXPECT_EQ(NetTotals(mail), std::nullopt);  // stopped before its totals
+  mail.error.reset();
+  ComposeTotals(mail, "UK");
+  EXPECT_EQ(NetTotals(mail), (Row{"20"}));
+  PageOutcome named;
+  named.rows = {{"10 Accounts", "20"}, {"Final Cost", "1"}};
+  named.totals = {"21"};
+  EXPECT_EQ(NetTotals(named), std::nullopt);  // a row of that name is no totals block
 }
 
 TEST(VATInAllCountries, MailshiftTotalInEveryCountry) {

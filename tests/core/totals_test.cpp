@@ -66,5 +66,33 @@ TEST(Totals, BadInputsAppendNothing) {
   EXPECT_EQ(grid.RowCount(), 1);
 }
 
+// The block a page shows under its rows, composed once: the totals rows and
+// their country, or the error of a total that does not parse.
+TEST(Totals, ComposeTotalsGivesTheBlockOrTheError) {
+  PageOutcome out;
+  out.rows = {{"10 Accounts", "50"}, {"1500 MB", "7.5"}};
+  out.totals = {"57.5"};
+  ComposeTotals(out, "Greece");
+  EXPECT_EQ(out.totals_rows, (std::vector<Row>{{"Final Cost", "57.5"},
+                                               {"VAT 24%", "13.8"},
+                                               {"Total Cost (with 24% VAT)", "71.3"}}));
+  EXPECT_EQ(out.vat_country, "Greece");
+  EXPECT_FALSE(out.error);
+
+  PageOutcome bad;
+  bad.rows = {{"1x Basic", "120", ""}};
+  bad.totals = {"120", "n.a."};
+  ComposeTotals(bad, "Greece");
+  EXPECT_EQ(bad.error, "\"n.a.\" is an invalid float");
+  EXPECT_TRUE(bad.totals_rows.empty());
+  EXPECT_EQ(bad.rows.size(), 1u);
+
+  PageOutcome unknown;
+  unknown.totals = {"1"};
+  EXPECT_THROW(ComposeTotals(unknown, "Atlantis"), UnknownCountryError);
+  EXPECT_TRUE(unknown.totals_rows.empty());
+  EXPECT_FALSE(unknown.error);
+}
+
 }  // namespace
 }  // namespace pricora

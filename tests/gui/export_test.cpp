@@ -171,6 +171,21 @@ TEST_F(ExportTest, AllCountriesNeedTotalsToShow) {
   EXPECT_TRUE(Action(grid, "VATAllCountriesAction")->isEnabled());
 }
 
+// A page whose calculation stopped shows no totals: nothing offers their VAT.
+TEST_F(ExportTest, AStoppedCalculationHasNoTotalsToTakeOut) {
+  TpricoraForm& w = StartWithPrices();
+  WriteData("webnest.csv", "plan,Basic,sixty,6\n");
+  w.DoLoadPrices();
+  ShowPage(w, 4);
+  ASSERT_FALSE(dialogs.messages.empty());
+  StringGrid* grid = w.WebNestSheet->grid;
+  emit grid->ContextMenuAboutToShow();
+  EXPECT_FALSE(Action(grid, "VATAllCountriesAction")->isEnabled());
+  const ExportSource source{grid, "Webnest", nullptr, true};
+  EXPECT_FALSE(w.Exports->ShowVATInAllCountries(source));
+  EXPECT_EQ(w.Exports->SheetOf(source).vat, std::nullopt);
+}
+
 TEST_F(ExportTest, ExportedCsvReadsBackAsTheGrid) {
   TpricoraForm& w = StartOnMailshift();
   w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);

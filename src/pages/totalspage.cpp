@@ -1,0 +1,25 @@
+#include "pages/totalspage.h"
+
+#include <utility>
+
+#include "pricing/totals.h"
+#include "widgets/stringgrid.h"
+
+namespace pricora {
+
+std::optional<std::string> TotalsPage::ShowOutcome(StringGrid* grid, PageOutcome outcome,
+                                                   const std::string& country) {
+  ComposeTotals(outcome, country);
+  TextGrid table = grid->Table();
+  ClearGridRows(table);
+  for (const auto& row : outcome.rows) table.AppendRow(row);
+  for (const auto& row : outcome.totals_rows) table.AppendRow(row);
+  std::optional<std::string> error = outcome.error;
+  // Kept before the grid changes: whoever follows the grid finds the outcome
+  // that goes with it.
+  last_ = std::move(outcome);
+  grid->SetTable(std::move(table));
+  return error;
+}
+
+}  // namespace pricora
