@@ -12,7 +12,6 @@
 #include "base/settings.h"
 #include "bench/wait_shown.h"
 #include "online/network.h"
-#include "platform/folders.h"
 #include "widgets/dialogs.h"
 
 namespace pricora::bench {
@@ -34,8 +33,11 @@ class SilentDialogs : public Dialogs {
   bool AskPrint(QPrinter&) override { return false; }
 };
 
+// The program file the benchmarks run as: its name titles the data folder.
+inline constexpr const char* kProgram = "/opt/pricora/pricora";
+
 // Gives the process a home whose data folder holds the sample price lists
-// (PRICORA_SAMPLE_DATA_DIR), under a program file named "pricora".
+// (PRICORA_SAMPLE_DATA_DIR), for the program file kProgram.
 inline void UseSampleHome(const std::filesystem::path& home) {
   namespace fs = std::filesystem;
   const fs::path data = home / "Documents" / "Zorvane" / "pricora" / "Data";
@@ -45,14 +47,13 @@ inline void UseSampleHome(const std::filesystem::path& home) {
                   fs::copy_options::overwrite_existing);
   }
   setenv("HOME", home.c_str(), 1);
-  SetExePathOverride("/opt/pricora/pricora");
 }
 
 // The program as main() starts it, with no network and no dialogs.
 struct Program {
   explicit Program(QApplication& app) {
-    SetUpApplication(app, QStringLiteral(PRICORA_DESKTOP_ID));
-    windows = std::make_unique<ProgramWindows>(CompiledInSettings(), &dialogs, &prober);
+    SetUpApplication(app, QStringLiteral(PRICORA_DESKTOP_ID), kProgram);
+    windows = std::make_unique<ProgramWindows>(CompiledInSettings(), kProgram, &dialogs, &prober);
     windows->main.show();
     shown = WaitShown(windows->main);
   }

@@ -3,14 +3,16 @@
 
 #include "app/program.h"
 #include "base/settings.h"
+#include "platform/folders.h"
 #include "widgets/dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  pricora::SetUpApplication(app, QStringLiteral(PRICORA_DESKTOP_ID));
+  const std::string program = pricora::RunningProgramFile();
+  pricora::SetUpApplication(app, QStringLiteral(PRICORA_DESKTOP_ID), program);
 
   pricora::MessageBoxDialogs dialogs;
-  pricora::ProgramWindows windows(pricora::CompiledInSettings(), &dialogs);
+  pricora::ProgramWindows windows(pricora::CompiledInSettings(), program, &dialogs);
   dialogs.SetParent(&windows.main);
 
   windows.main.show();

@@ -39,15 +39,15 @@ void TpricoraForm::MenuItem1Click() {
   auto line = [memo](const std::string& text) {
     memo->appendPlainText(QString::fromStdString(text));
   };
-  line(GetExeNameOnly() + " | " + GetAppTitle() + " | " + GetAppVersion());
-  line(GetExeDir());
+  line(GetExeNameOnly(program_) + " | " + GetAppTitle(program_) + " | " + GetAppVersion());
+  line(GetExeDir(program_));
   line("");
   line("--OS Profiles:");
   line("ARP: " + GetCompanyDir());
   line("UDF: " + GetUserDocumentsDir());
-  line("ADP: " + GetDataDir());
-  line("AP: " + GetAppDir());
-  line("SP: " + GetSettingsDir());
+  line("ADP: " + GetDataDir(program_));
+  line("AP: " + GetAppDir(program_));
+  line("SP: " + GetSettingsDir(program_));
   line("");
   line("--SSL");
   // Each key and each value comes from a lookup of its own, so the lines show

@@ -78,7 +78,7 @@ void TpricoraForm::ProvisionMissingTlsLibraries() {
   // Nothing here may stop the start: a library that cannot be fetched stays
   // missing, and HTTPS requests tell the rest.
   try {
-    ProvisionTlsLibraries(TlsProvisioningFor(settings_, GetExeDir()));
+    ProvisionTlsLibraries(TlsProvisioningFor(settings_, GetExeDir(program_)));
   } catch (const std::exception&) {
   }
 }
@@ -109,9 +109,8 @@ void TpricoraForm::ShowFetchProgress(int index, const QString& name) {
 }
 
 void TpricoraForm::DownloadDataFiles() {
-  PriceListFetchRequest request =
-      PriceListFetchRequestFor(settings_, SpkToolbar1->OfflineModeButton->isChecked(),
-                               state_.NetworkAvailable, GetDataDir());
+  PriceListFetchRequest request = PriceListFetchRequestFor(
+      settings_, SpkToolbar1->OfflineModeButton->isChecked(), state_.NetworkAvailable, DataDir());
   PriceListFetchOutcome outcome;
   if (request.offline_mode || !request.network_available) {
     outcome = DownloadPriceLists(request);  // refused at once, nothing is sent
@@ -169,7 +168,7 @@ void TpricoraForm::CollectPriceChanges(const PriceListFetchOutcome& outcome) {
     if (file.index == kDealerDeskList) {
       // The user's own prices come first: they go wrong without the user doing anything.
       const std::vector<std::string> userdata =
-          ReadLineList(GetDataDir() + kUserDataFileName).value_or(std::vector<std::string>{});
+          ReadLineList(DataDir() + kUserDataFileName).value_or(std::vector<std::string>{});
       for (PriceChange& w : DealerdeskMarginWarnings(file.name, *file.old_text, *now, userdata)) {
         changes.push_back(std::move(w));
       }

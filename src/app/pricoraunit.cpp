@@ -39,10 +39,11 @@
 
 namespace pricora {
 
-TpricoraForm::TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
-                           NetworkProber* prober, QWidget* parent)
+TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string program,
+                           Dialogs* dialogs, NetworkProber* prober, QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
+      program_(std::move(program)),
       dialogs_(dialogs),
       own_prober_(prober ? nullptr : std::make_unique<SystemProber>(HttpOptionsFor(settings))),
       prober_(prober ? prober : own_prober_.get()) {
@@ -177,7 +178,7 @@ void TpricoraForm::FormCreate() {
   UpdateDashboard();
   if (state_.NetworkAvailable) ProvisionMissingTlsLibraries();
   std::string failure;
-  if (CreateAppDirs(&failure)) {
+  if (CreateAppDirs(program_, &failure)) {
     DoLoadPrices();
   } else if (DirExists(GetUserDocumentsDir())) {
     // Without a Documents folder there is nowhere to keep price lists, and the
@@ -208,6 +209,8 @@ QString TpricoraForm::ActiveCaption() const {
 }
 
 void TpricoraForm::PageControl1Change() { DoRecalculate(); }
+
+std::string TpricoraForm::DataDir() const { return GetDataDir(program_); }
 
 void TpricoraForm::ShowError(const std::string& text) {
   if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(text));
@@ -269,7 +272,7 @@ void TpricoraForm::DoLoadPrices() {
     return true;
   };
   DataFolderRead read =
-      ReadDataFolder(GetDataDir(), SpkToolbar1->CustSpkRadioButton->isChecked(), fetch_missing);
+      ReadDataFolder(DataDir(), SpkToolbar1->CustSpkRadioButton->isChecked(), fetch_missing);
 
   // Without a Dealerdesk list the grid keeps what it showed; a record file
   // replaces its line list when it is there, and the selectors are emptied
@@ -293,7 +296,9 @@ void TpricoraForm::DoLoadPrices() {
   if (pending_changes_) PresentPriceChanges();
 }
 
-void TpricoraForm::UpdateDashboard() { DashboardSheet->ShowRows(DashboardRows()); }
+void TpricoraForm::UpdateDashboard() {
+  DashboardSheet->ShowRows(DashboardRows(DataDir(), CurrentUtcOffsetMinutes()));
+}
 
 void TpricoraForm::UpdateStatus(const QString& message, int code) {
   StatusBar1->SetPanelText(0, QString::number(code) + message);
@@ -344,7 +349,7 @@ void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
 }
 
 void TpricoraForm::saveHosting() {
-  const std::string data = GetDataDir();
+  const std::string data = DataDir();
   const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
   // Each file replaces the old one whole or not at all; a failure is told and
   // ends the command, so nothing after it runs on a half-saved state.

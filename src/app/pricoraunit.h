@@ -52,10 +52,12 @@ struct PricoraState {
 class TpricoraForm : public QMainWindow {
   Q_OBJECT
  public:
-  // `dialogs` answers every modal question; it must outlive the window. The
-  // network probes go through `prober` when one is given (tests record them),
-  // else through the system's echo and HTTPS clients.
-  TpricoraForm(const DeploymentSettings& settings, Dialogs* dialogs,
+  // `program` is the program file's path (RunningProgramFile() for the real
+  // program): its name titles the per-user folders, and its folder receives
+  // the TLS libraries. `dialogs` answers every modal question; it must outlive
+  // the window. The network probes go through `prober` when one is given
+  // (tests record them), else through the system's echo and HTTPS clients.
+  TpricoraForm(const DeploymentSettings& settings, std::string program, Dialogs* dialogs,
                NetworkProber* prober = nullptr, QWidget* parent = nullptr);
   ~TpricoraForm() override;
 
@@ -134,12 +136,14 @@ class TpricoraForm : public QMainWindow {
   void BuildPages();
   void BuildStatusBar();
   void WireEvents();
-  // Gives the dashboard and every result grid their ways out (pricoraexports.cpp).
+  // Gives the dashboard and every result grid their ways out (mainexports.cpp).
   void WireExports();
   void SetFormatSettings();
   // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
   std::string SelectedCountryName() const;
   void ShowError(const std::string& text);
+  // The program's data folder, looked up again on every call.
+  std::string DataDir() const;
   QString ActiveCaption() const;
   // Tells screen readers what the network icons show.
   void DescribeNetworkPanel();
@@ -152,6 +156,7 @@ class TpricoraForm : public QMainWindow {
   void CollectPriceChanges(const PriceListFetchOutcome& outcome);
 
   DeploymentSettings settings_;
+  std::string program_;
   Dialogs* dialogs_;
   PricoraState state_;
   QWidget* AboutForm = nullptr;

@@ -9,10 +9,10 @@ namespace pricora {
 
 namespace {
 
-std::vector<std::string> AppDataLines(const AppDataBlock& block) {
-  if (block) return SplitLines(*block);
+std::vector<std::string> AppDataLines(const AppDataSource& source) {
+  if (source.block) return SplitLines(*source.block);
   try {
-    return LoadConfigFile();
+    return LoadConfigFile(source.program);
   } catch (const std::exception&) {
     // The About window reads these texts while the program starts; a file it
     // cannot read must not stop the program. Without lines every text falls
@@ -35,9 +35,9 @@ AppDataBlock ShippedAppDataBlock(const std::string& company_site_host) {
   return header + "\r\n" + company + "\r\n" + application;
 }
 
-std::vector<std::string> GetAppDataRecords(const AppDataBlock& block, const std::string& key) {
+std::vector<std::string> GetAppDataRecords(const AppDataSource& source, const std::string& key) {
   std::vector<std::string> records;
-  for (std::string& line : AppDataLines(block)) {
+  for (std::string& line : AppDataLines(source)) {
     // substr of a shorter line is the whole line, which never equals a
     // four-character key.
     if (line.substr(0, 4) == key) records.push_back(std::move(line));
@@ -45,10 +45,10 @@ std::vector<std::string> GetAppDataRecords(const AppDataBlock& block, const std:
   return records;
 }
 
-std::vector<std::string> GetAppDataValues(const AppDataBlock& block, const std::string& key,
+std::vector<std::string> GetAppDataValues(const AppDataSource& source, const std::string& key,
                                           const std::string& name) {
   std::vector<std::string> values;
-  for (const std::string& line : GetAppDataRecords(block, key)) {
+  for (const std::string& line : GetAppDataRecords(source, key)) {
     const int i = FieldIndex(line, name);
     // Without the name the field after "no field" would be the record key
     // itself; "-" tells the caller the value is absent instead.

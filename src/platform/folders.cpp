@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 
 #include "base/fields.h"
@@ -19,16 +18,6 @@ namespace pricora {
 namespace {
 
 constexpr char kSeparator = '/';
-
-std::mutex& OverrideMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::optional<std::string>& ExePathOverride() {
-  static std::optional<std::string> path;
-  return path;
-}
 
 // The user's profile folder: $HOME, else the password database. Empty when
 // neither knows one; the folder texts then become relative.
@@ -46,11 +35,17 @@ std::string ProfileDir() {
   return {};
 }
 
-std::string ExePath() {
-  {
-    std::lock_guard lock(OverrideMutex());
-    if (ExePathOverride()) return *ExePathOverride();
-  }
+// Creates one folder level; the trailing separator of a folder text is dropped
+// first because mkdir wants the bare name.
+bool MakeOneFolder(const std::string& folder) {
+  std::string name = folder;
+  while (name.size() > 1 && name.back() == kSeparator) name.pop_back();
+  return mkdir(name.c_str(), 0777) == 0;
+}
+
+}  // namespace
+
+std::string RunningProgramFile() {
   std::string buffer(4096, '\0');
   for (;;) {
     ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
@@ -63,24 +58,9 @@ std::string ExePath() {
   }
 }
 
-// Creates one folder level; the trailing separator of a folder text is dropped
-// first because mkdir wants the bare name.
-bool MakeOneFolder(const std::string& folder) {
-  std::string name = folder;
-  while (name.size() > 1 && name.back() == kSeparator) name.pop_back();
-  return mkdir(name.c_str(), 0777) == 0;
-}
-
-}  // namespace
-
 std::string FileNamePart(const std::string& path) {
   size_t slash = path.find_last_of(kSeparator);
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void SetExePathOverride(std::optional<std::string> path) {
-  std::lock_guard lock(OverrideMutex());
-  ExePathOverride() = std::move(path);
 }
 
 std::string IncludeTrailingSeparator(const std::string& path) {
@@ -115,22 +95,25 @@ std::string GetUserDocumentsDir() {
 std::string GetCompanyDir() { return GetUserDocumentsDir() + "Zorvane" + kSeparator; }
 
 // An empty title adds no folder level, and so no second separator.
-std::string GetAppDir() { return IncludeTrailingSeparator(GetCompanyDir() + GetAppTitle()); }
-
-std::string GetSettingsDir() { return GetAppDir(); }
-
-std::string GetDataDir() { return GetAppDir() + "Data" + kSeparator; }
-
-std::string GetExeDir() {
-  std::string path = ExePath();
-  size_t slash = path.find_last_of(kSeparator);
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return std::string(1, kSeparator);  // the root keeps its separator
-  return path.substr(0, slash);
+std::string GetAppDir(const std::string& program) {
+  return IncludeTrailingSeparator(GetCompanyDir() + GetAppTitle(program));
 }
 
-std::string GetExeNameOnly() {
-  std::string name = FileNamePart(ExePath());
+std::string GetSettingsDir(const std::string& program) { return GetAppDir(program); }
+
+std::string GetDataDir(const std::string& program) {
+  return GetAppDir(program) + "Data" + kSeparator;
+}
+
+std::string GetExeDir(const std::string& program) {
+  size_t slash = program.find_last_of(kSeparator);
+  if (slash == std::string::npos) return {};
+  if (slash == 0) return std::string(1, kSeparator);  // the root keeps its separator
+  return program.substr(0, slash);
+}
+
+std::string GetExeNameOnly(const std::string& program) {
+  std::string name = FileNamePart(program);
   // Only a dot after the first character starts an extension, so ".pricora"
   // stays a name of its own.
   size_t dot = name.find_last_of('.');
@@ -138,11 +121,11 @@ std::string GetExeNameOnly() {
   return name;
 }
 
-std::string GetAppTitle() { return GetExeNameOnly(); }
+std::string GetAppTitle(const std::string& program) { return GetExeNameOnly(program); }
 
-bool CreateAppDirs(std::string* failure) {
+bool CreateAppDirs(const std::string& program, std::string* failure) {
   bool result = true;
-  for (const std::string& folder : {GetCompanyDir(), GetAppDir(), GetDataDir()}) {
+  for (const std::string& folder : {GetCompanyDir(), GetAppDir(program), GetDataDir(program)}) {
     if (DirExists(folder)) continue;
     result = MakeOneFolder(folder);
     // The first folder that could not be made is the one to mend.
@@ -153,19 +136,21 @@ bool CreateAppDirs(std::string* failure) {
   return result;
 }
 
-std::string GetConfigFileName() {
-  std::string name = GetAppTitle();
+std::string GetConfigFileName(const std::string& program) {
+  std::string name = GetAppTitle(program);
   for (char& c : name) {
     if (c == ' ') c = '-';
   }
   name += ".config";
-  if (std::string candidate = GetSettingsDir() + name; FileExists(candidate)) return candidate;
+  if (std::string candidate = GetSettingsDir(program) + name; FileExists(candidate)) {
+    return candidate;
+  }
   if (std::string candidate = CurrentDir() + name; FileExists(candidate)) return candidate;
   return "-";
 }
 
-std::vector<std::string> LoadConfigFile() {
-  std::string file_name = GetConfigFileName();
+std::vector<std::string> LoadConfigFile(const std::string& program) {
+  std::string file_name = GetConfigFileName(program);
   if (file_name == "-") return {};
   PriceFileRead file = ReadPriceFile(file_name);
   if (file.status != PriceFileRead::Status::kRead) {

@@ -1,7 +1,5 @@
 #include "pricing/catalogue.h"
 
-#include "platform/folders.h"
-
 namespace pricora {
 
 const std::array<const char*, kPriceListCount> PriceListNames = {
@@ -17,6 +15,8 @@ std::string PriceListFileName(int index) {
   return std::string(PriceListKeys.at(static_cast<size_t>(index))) + ".csv";
 }
 
-std::string PriceListLocalCopy(int index) { return GetDataDir() + PriceListFileName(index); }
+std::string PriceListLocalCopy(const std::string& data_dir, int index) {
+  return data_dir + PriceListFileName(index);
+}
 
 }  // namespace pricora

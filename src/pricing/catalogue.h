@@ -19,8 +19,9 @@ enum PriceListIndex : int {
   kNodeFarmList = 4,
 };
 
-std::string PriceListFileName(int index);   // key + ".csv"
-std::string PriceListLocalCopy(int index);  // GetDataDir() + file name
+std::string PriceListFileName(int index);  // key + ".csv"
+// The copy in the data folder `data_dir` (ending in a separator).
+std::string PriceListLocalCopy(const std::string& data_dir, int index);
 
 // The reseller's own files beside the copies, which no fetch touches: the sell
 // prices laid over the Dealerdesk list, and the custom Dealerdesk list.

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,35 +12,25 @@ namespace pricora {
 
 namespace {
 
-constexpr int kNoOverride = INT_MIN;
-std::atomic<int> g_offset_override{kNoOverride};
-
 std::string LocalCopy(int index) { return CurrentDir() + PriceListFileName(index); }
 
 // The modification time of an existing file as shown on the dashboard; the
 // seconds are cut to the even second below, the two-second steps that the
 // price lists' dates have always been shown in.
-std::string ModifiedText(const std::string& path) {
+std::string ModifiedText(const std::string& path, int utc_offset_minutes) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return {};
   std::tm local{};
   time_t when = st.st_mtime;
   if (localtime_r(&when, &local) == nullptr) return {};
   local.tm_sec -= local.tm_sec % 2;
-  return IsoTimestamp(local);
-}
-
-int SystemOffsetMinutes() {
-  time_t now = time(nullptr);
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return 0;
-  return static_cast<int>(local.tm_gmtoff / 60);
+  return IsoTimestamp(local, utc_offset_minutes);
 }
 
 }  // namespace
 
-std::string DashboardLocation(int index) {
-  bool profile = FileExists(PriceListLocalCopy(index));
+std::string DashboardLocation(const std::string& data_dir, int index) {
+  bool profile = FileExists(PriceListLocalCopy(data_dir, index));
   bool local = FileExists(LocalCopy(index));
   if (profile && local) return "Profile, Local";
   if (profile) return "Profile";
@@ -50,27 +38,29 @@ std::string DashboardLocation(int index) {
   return "Not Found";
 }
 
-std::string DashboardUpdatedOn(int index) {
+std::string DashboardUpdatedOn(const std::string& data_dir, int index, int utc_offset_minutes) {
   std::string text;
-  for (const std::string& path : {PriceListLocalCopy(index), LocalCopy(index)}) {
+  for (const std::string& path : {PriceListLocalCopy(data_dir, index), LocalCopy(index)}) {
     if (!FileExists(path)) continue;
     if (!text.empty()) text += ", ";
-    text += ModifiedText(path);
+    text += ModifiedText(path, utc_offset_minutes);
   }
   return text;
 }
 
-std::string IsoTimestamp(const std::tm& local_time) {
+std::string IsoTimestamp(const std::tm& local_time, int utc_offset_minutes) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", local_time.tm_year + 1900,
                 local_time.tm_mon + 1, local_time.tm_mday, local_time.tm_hour, local_time.tm_min,
                 local_time.tm_sec);
-  return buffer + UtcOffsetText();
+  return buffer + UtcOffsetText(utc_offset_minutes);
 }
 
-std::string UtcOffsetText() {
-  int forced = g_offset_override.load();
-  return UtcOffsetText(forced != kNoOverride ? forced : SystemOffsetMinutes());
+int CurrentUtcOffsetMinutes() {
+  time_t now = time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
 }
 
 std::string UtcOffsetText(int offset_minutes) {
@@ -82,16 +72,12 @@ std::string UtcOffsetText(int offset_minutes) {
   return buffer;
 }
 
-void SetUtcOffsetOverride(int offset_minutes) {
-  g_offset_override.store(offset_minutes < -24 * 60 ? kNoOverride : offset_minutes);
-}
-
-std::vector<DashboardRow> DashboardRows() {
+std::vector<DashboardRow> DashboardRows(const std::string& data_dir, int utc_offset_minutes) {
   std::vector<DashboardRow> rows;
   rows.reserve(kPriceListCount);
   for (int i = 0; i < kPriceListCount; ++i) {
-    rows.push_back(
-        {PriceListNames[static_cast<size_t>(i)], DashboardLocation(i), DashboardUpdatedOn(i)});
+    rows.push_back({PriceListNames[static_cast<size_t>(i)], DashboardLocation(data_dir, i),
+                    DashboardUpdatedOn(data_dir, i, utc_offset_minutes)});
   }
   return rows;
 }

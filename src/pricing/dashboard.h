@@ -7,27 +7,28 @@
 namespace pricora {
 
 // Where the copies of catalogue list `index` are: "Profile", "Local",
-// "Profile, Local" or "Not Found". The profile copy is PriceListLocalCopy, the
-// local one the file of that name in the current working folder.
-std::string DashboardLocation(int index);
+// "Profile, Local" or "Not Found". The profile copy is PriceListLocalCopy in
+// the data folder `data_dir`, the local one the file of that name in the
+// current working folder.
+std::string DashboardLocation(const std::string& data_dir, int index);
 // Modification times (FAT two-second resolution) of the existing copies, the
-// profile copy first, joined by ", "; empty when neither exists.
-std::string DashboardUpdatedOn(int index);
+// profile copy first, joined by ", ", each with the UTC offset
+// `utc_offset_minutes`; empty when neither exists.
+std::string DashboardUpdatedOn(const std::string& data_dir, int index, int utc_offset_minutes);
 
-// "yyyy-mm-ddThh:mm:ss" followed by UtcOffsetText().
-std::string IsoTimestamp(const std::tm& local_time);
+// "yyyy-mm-ddThh:mm:ss" followed by UtcOffsetText(utc_offset_minutes).
+std::string IsoTimestamp(const std::tm& local_time, int utc_offset_minutes);
 // "+02:00", "-05:00", "+00:00"; half-hour zones lose their minutes.
-std::string UtcOffsetText();
 std::string UtcOffsetText(int offset_minutes);
-
-// Tests fix the current offset here; std::nullopt-like: pass a value below
-// -24*60 to go back to the system's.
-void SetUtcOffsetOverride(int offset_minutes);
+// The offset of the system's local time from UTC at this moment, in minutes,
+// east of UTC positive. Every date of the dashboard carries the offset of the
+// moment it is shown, whatever the date.
+int CurrentUtcOffsetMinutes();
 
 struct DashboardRow {
   std::string name, location, updated_on;
 };
 // The eight rows in catalogue order.
-std::vector<DashboardRow> DashboardRows();
+std::vector<DashboardRow> DashboardRows(const std::string& data_dir, int utc_offset_minutes);
 
 }  // namespace pricora

@@ -54,7 +54,7 @@ bool IsWebLink(const std::string& link) {
 
 }  // namespace
 
-TAboutForm::TAboutForm(AppDataBlock app_data, Dialogs* dialogs, QWidget* owner)
+TAboutForm::TAboutForm(AppDataSource app_data, Dialogs* dialogs, QWidget* owner)
     : QWidget(owner, Qt::Tool), app_data_(std::move(app_data)), dialogs_(dialogs) {
   setObjectName("AboutForm");
   setFixedSize(500, 300);

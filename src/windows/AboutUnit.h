@@ -19,9 +19,9 @@ class TAboutForm : public QWidget {
   Q_OBJECT
  public:
   // Every text comes from `app_data` (the program's block, or none, which means
-  // the configuration file), falling back to the version record. The buttons
-  // hand their links to `dialogs`.
-  TAboutForm(AppDataBlock app_data, Dialogs* dialogs, QWidget* owner = nullptr);
+  // the program's configuration file), falling back to the version record. The
+  // buttons hand their links to `dialogs`.
+  TAboutForm(AppDataSource app_data, Dialogs* dialogs, QWidget* owner = nullptr);
 
   QLabel* AboutLogoImage;
   QLabel* AboutCorpLabel;
@@ -51,7 +51,7 @@ class TAboutForm : public QWidget {
   std::string AppValue(const char* key, const char* name) const;
   void OpenLink(const char* key);
 
-  AppDataBlock app_data_;
+  AppDataSource app_data_;
   Dialogs* dialogs_;
 };
 

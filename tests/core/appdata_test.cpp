@@ -20,13 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using Values = std::vector<std::string>;
 
-// Every test runs with a HOME, a working folder and a program path of its own,
+// Every test runs with a HOME, a working folder and a program file of its own,
 // so that no configuration file of the machine can stand in for a block.
 class AppDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    sandbox_.emplace(root_ / "home", root_ / "work", "/opt/pricora/pricora");
-  }
+  void SetUp() override { sandbox_.emplace(root_ / "home", root_ / "work"); }
+
+  // No block: the configuration file of the program file "pricora".
+  static AppDataSource NoBlock() { return {std::nullopt, "/opt/pricora/pricora"}; }
   void TearDown() override { sandbox_.reset(); }
 
   fs::path AppFolder() const { return root_ / "home" / "Documents" / "Zorvane" / "pricora"; }
@@ -103,15 +104,15 @@ TEST_F(AppDataTest, ValuesOfSeveralLinesAndTheirEdges) {
 }
 
 TEST_F(AppDataTest, WithoutBlockTheConfigurationFileIsReadOnEveryCall) {
-  EXPECT_EQ(GetAppDataValues(std::nullopt, "ABCO", "title"), Values{"-"});
+  EXPECT_EQ(GetAppDataValues(NoBlock(), "ABCO", "title"), Values{"-"});
 
   Write(root_ / "work" / "pricora.config", "h,a,1\r\nABCO,title,Working Folder\r\n");
-  EXPECT_EQ(GetAppDataValues(std::nullopt, "ABCO", "title"), Values{"Working Folder"});
+  EXPECT_EQ(GetAppDataValues(NoBlock(), "ABCO", "title"), Values{"Working Folder"});
 
   // The application folder's file comes first.
   Write(AppFolder() / "pricora.config", "h,a,1\nABCO,title,App* Folder\nABAP,link,https://x\n");
-  EXPECT_EQ(GetAppDataValues(std::nullopt, "ABCO", "title"), Values{"App, Folder"});
-  EXPECT_EQ(GetAppDataValues(std::nullopt, "ABAP", "link"), Values{"https://x"});
+  EXPECT_EQ(GetAppDataValues(NoBlock(), "ABCO", "title"), Values{"App, Folder"});
+  EXPECT_EQ(GetAppDataValues(NoBlock(), "ABAP", "link"), Values{"https://x"});
 
   // A block, even an empty one, means the file is not looked at.
   EXPECT_EQ(GetAppDataValues(AppDataBlock(""), "ABCO", "title"), Values{"-"});
@@ -128,8 +129,8 @@ TEST_F(AppDataTest, UnreadableConfigurationFileGivesNoRecords) {
   std::strcpy(addr.sun_path, path.c_str());
   ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
 
-  EXPECT_TRUE(GetAppDataRecords(std::nullopt, "ABCO").empty());
-  EXPECT_EQ(GetAppDataValues(std::nullopt, "ABCO", "title"), Values{"-"});
+  EXPECT_TRUE(GetAppDataRecords(NoBlock(), "ABCO").empty());
+  EXPECT_EQ(GetAppDataValues(NoBlock(), "ABCO", "title"), Values{"-"});
   close(fd);
 }
 

@@ -45,14 +45,15 @@ class DashboardTest : public ::testing::Test {
     work_ = root_ / "work";
     data_ = root_ / "home/Documents/Zorvane/pricora/Data";
     fs::create_directories(data_);
-    sandbox_.emplace(root_ / "home", work_, "/opt/Pricora/pricora");
-    SetUtcOffsetOverride(120);
+    sandbox_.emplace(root_ / "home", work_);
   }
 
-  void TearDown() override {
-    SetUtcOffsetOverride(-24 * 60 - 1);
-    sandbox_.reset();
-  }
+  void TearDown() override { sandbox_.reset(); }
+
+  // The data folder of a program file named "pricora", and the dashboard's
+  // rows with the offset of a zone two hours east of UTC.
+  static std::string Data() { return GetDataDir("/opt/Pricora/pricora"); }
+  static std::vector<DashboardRow> Rows() { return DashboardRows(Data(), 120); }
 
   test_support::TempDir temp_{"dashboard"};
   const fs::path root_ = temp_.path();
@@ -63,7 +64,7 @@ class DashboardTest : public ::testing::Test {
 TEST_F(DashboardTest, NoCopiesGiveEightEmptyRowsInCatalogueOrder) {
   const char* names[] = {"Dealerdesk", "Stravo Vaults", "Mailshift",  "Webnest",
                          "Nodefarm",   "Bucketry",      "Supplydesk", "Mailcast"};
-  std::vector<DashboardRow> rows = DashboardRows();
+  std::vector<DashboardRow> rows = Rows();
   ASSERT_EQ(rows.size(), 8u);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(rows[i].name, names[i]);
@@ -73,7 +74,7 @@ TEST_F(DashboardTest, NoCopiesGiveEightEmptyRowsInCatalogueOrder) {
   // Files that are not catalogue entries never show.
   std::ofstream(data_ / "userdata.csv") << "x";
   std::ofstream(data_ / "custpricelist.csv") << "x";
-  for (const DashboardRow& row : DashboardRows()) EXPECT_EQ(row.location, "Not Found");
+  for (const DashboardRow& row : Rows()) EXPECT_EQ(row.location, "Not Found");
 }
 
 TEST_F(DashboardTest, LocationsAndTimesOfTheCopies) {
@@ -84,7 +85,7 @@ TEST_F(DashboardTest, LocationsAndTimesOfTheCopies) {
   // A folder named like a price list is no copy.
   fs::create_directory(work_ / "bucketry.csv");
 
-  std::vector<DashboardRow> rows = DashboardRows();
+  std::vector<DashboardRow> rows = Rows();
   ASSERT_EQ(rows.size(), 8u);
   EXPECT_EQ(rows[1].location, "Profile");
   EXPECT_EQ(rows[1].updated_on, "2021-03-15T09:30:00+02:00");
@@ -95,14 +96,14 @@ TEST_F(DashboardTest, LocationsAndTimesOfTheCopies) {
   EXPECT_EQ(rows[5].location, "Not Found");
   EXPECT_EQ(rows[0].location, "Not Found");
 
-  EXPECT_EQ(DashboardLocation(kWebNestList), "Local");
-  EXPECT_EQ(DashboardUpdatedOn(kStravoList), "2021-03-15T09:30:00+02:00");
+  EXPECT_EQ(DashboardLocation(Data(), kWebNestList), "Local");
+  EXPECT_EQ(DashboardUpdatedOn(Data(), kStravoList, 120), "2021-03-15T09:30:00+02:00");
 }
 
 TEST_F(DashboardTest, CatalogueFileNames) {
   EXPECT_EQ(PriceListFileName(0), "dealerdesk.csv");
   EXPECT_EQ(PriceListFileName(7), "mailcast.csv");
-  EXPECT_EQ(PriceListLocalCopy(1), data_.string() + "/stravo.csv");
+  EXPECT_EQ(PriceListLocalCopy(Data(), 1), data_.string() + "/stravo.csv");
 }
 
 TEST(UtcOffset, WholeHoursWithSign) {
@@ -115,7 +116,7 @@ TEST(UtcOffset, WholeHoursWithSign) {
   for (const Case& c : cases) EXPECT_EQ(UtcOffsetText(c.minutes), c.text) << c.minutes;
 }
 
-TEST(UtcOffset, IsoTimestampUsesTheCurrentOffset) {
+TEST(UtcOffset, IsoTimestampUsesTheGivenOffset) {
   std::tm t{};
   t.tm_year = 2021 - 1900;
   t.tm_mon = 2;
@@ -123,14 +124,11 @@ TEST(UtcOffset, IsoTimestampUsesTheCurrentOffset) {
   t.tm_hour = 14;
   t.tm_min = 5;
   t.tm_sec = 8;
-  SetUtcOffsetOverride(120);
-  EXPECT_EQ(IsoTimestamp(t), "2021-03-15T14:05:08+02:00");
-  SetUtcOffsetOverride(-300);
-  EXPECT_EQ(IsoTimestamp(t), "2021-03-15T14:05:08-05:00");
-  SetUtcOffsetOverride(-24 * 60 - 1);
+  EXPECT_EQ(IsoTimestamp(t, 120), "2021-03-15T14:05:08+02:00");
+  EXPECT_EQ(IsoTimestamp(t, -300), "2021-03-15T14:05:08-05:00");
 }
 
-TEST(UtcOffset, SystemOffsetWithoutOverride) {
+TEST(UtcOffset, CurrentOffsetOfTheSystem) {
   std::optional<std::string> old_tz;
   if (const char* tz = std::getenv("TZ")) old_tz = tz;
   struct Case {
@@ -139,11 +137,10 @@ TEST(UtcOffset, SystemOffsetWithoutOverride) {
   };
   // POSIX TZ strings count west as positive, the other way round.
   const Case cases[] = {{"UTC0", "+00:00"}, {"IST-5:30", "+05:00"}, {"EST5", "-05:00"}};
-  SetUtcOffsetOverride(-24 * 60 - 1);
   for (const Case& c : cases) {
     setenv("TZ", c.tz, 1);
     tzset();
-    EXPECT_EQ(UtcOffsetText(), c.text) << c.tz;
+    EXPECT_EQ(UtcOffsetText(CurrentUtcOffsetMinutes()), c.text) << c.tz;
   }
   if (old_tz) {
     setenv("TZ", old_tz->c_str(), 1);

@@ -23,11 +23,13 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Every test runs with a HOME, a working folder and a program path of its own,
-// and gives the process's back when it ends.
+// Every test runs with a HOME and a working folder of its own, and gives the
+// process's back when it ends; the program file is kProgram unless it says.
 class FoldersTest : public ::testing::Test {
  protected:
-  void SetUp() override { sandbox_.emplace(home_, work_, "/opt/Pricora/pricora"); }
+  static constexpr const char* kProgram = "/opt/Pricora/pricora";
+
+  void SetUp() override { sandbox_.emplace(home_, work_); }
   void TearDown() override { sandbox_.reset(); }
 
   // Everything below HOME, as relative paths with a kind mark, links not followed.
@@ -51,14 +53,13 @@ TEST_F(FoldersTest, FolderTextsFollowHomeAndProgramName) {
   const std::string docs = home_.string() + "/Documents/";
   EXPECT_EQ(GetUserDocumentsDir(), docs);
   EXPECT_EQ(GetCompanyDir(), docs + "Zorvane/");
-  EXPECT_EQ(GetAppDir(), docs + "Zorvane/pricora/");
-  EXPECT_EQ(GetSettingsDir(), docs + "Zorvane/pricora/");
-  EXPECT_EQ(GetDataDir(), docs + "Zorvane/pricora/Data/");
+  EXPECT_EQ(GetAppDir(kProgram), docs + "Zorvane/pricora/");
+  EXPECT_EQ(GetSettingsDir(kProgram), docs + "Zorvane/pricora/");
+  EXPECT_EQ(GetDataDir(kProgram), docs + "Zorvane/pricora/Data/");
 
   // Nothing is cached: a renamed program and another HOME move the tree at once.
   setenv("HOME", (home_.string() + "/").c_str(), 1);
-  SetExePathOverride("/opt/Pricora/my calc");
-  EXPECT_EQ(GetDataDir(), docs + "Zorvane/my calc/Data/");
+  EXPECT_EQ(GetDataDir("/opt/Pricora/my calc"), docs + "Zorvane/my calc/Data/");
 }
 
 TEST_F(FoldersTest, ProfileFallsBackToPasswordDatabase) {
@@ -82,17 +83,16 @@ TEST_F(FoldersTest, ProgramFolderAndName) {
       {"/opt/x/.hidden", "/opt/x", ".hidden"},
   };
   for (const Case& c : cases) {
-    SetExePathOverride(c.exe);
-    EXPECT_EQ(GetExeDir(), c.dir) << c.exe;
-    EXPECT_EQ(GetExeNameOnly(), c.name) << c.exe;
-    EXPECT_EQ(GetAppTitle(), c.name) << c.exe;
+    EXPECT_EQ(GetExeDir(c.exe), c.dir) << c.exe;
+    EXPECT_EQ(GetExeNameOnly(c.exe), c.name) << c.exe;
+    EXPECT_EQ(GetAppTitle(c.exe), c.name) << c.exe;
   }
 }
 
-TEST_F(FoldersTest, RealProgramPathWithoutOverride) {
-  SetExePathOverride(std::nullopt);
-  EXPECT_EQ(GetExeNameOnly(), "core_tests");
-  EXPECT_EQ(GetExeDir(), fs::read_symlink("/proc/self/exe").parent_path().string());
+TEST_F(FoldersTest, RealProgramPathOfTheRunningProgram) {
+  const std::string program = RunningProgramFile();
+  EXPECT_EQ(GetExeNameOnly(program), "core_tests");
+  EXPECT_EQ(GetExeDir(program), fs::read_symlink("/proc/self/exe").parent_path().string());
 }
 
 TEST_F(FoldersTest, CreateAppDirs) {
@@ -147,7 +147,7 @@ TEST_F(FoldersTest, CreateAppDirs) {
         fs::create_directory_symlink(root_ / "elsewhere", path);
       }
     }
-    EXPECT_EQ(CreateAppDirs(), c.result);
+    EXPECT_EQ(CreateAppDirs(kProgram), c.result);
     EXPECT_EQ(HomeTree(), c.after);
   }
 }
@@ -156,30 +156,30 @@ TEST_F(FoldersTest, CreateAppDirsThroughLinkFillsItsTarget) {
   fs::create_directories(home_ / "Documents");
   fs::create_directory(root_ / "elsewhere");
   fs::create_directory_symlink(root_ / "elsewhere", home_ / "Documents/Zorvane");
-  EXPECT_TRUE(CreateAppDirs());
+  EXPECT_TRUE(CreateAppDirs(kProgram));
   EXPECT_TRUE(fs::is_directory(root_ / "elsewhere/pricora/Data"));
 }
 
 TEST_F(FoldersTest, ConfigFileLookup) {
-  SetExePathOverride("/opt/x/my calc");
+  const std::string program = "/opt/x/my calc";
   const fs::path app = home_ / "Documents/Zorvane/my calc";
   fs::create_directories(app);
 
-  EXPECT_EQ(GetConfigFileName(), "-");
-  EXPECT_TRUE(LoadConfigFile().empty());
+  EXPECT_EQ(GetConfigFileName(program), "-");
+  EXPECT_TRUE(LoadConfigFile(program).empty());
 
   WriteFile(work_ / "my-calc.config", "from work");
-  EXPECT_EQ(GetConfigFileName(), work_.string() + "/my-calc.config");
-  EXPECT_EQ(LoadConfigFile(), std::vector<std::string>{"from work"});
+  EXPECT_EQ(GetConfigFileName(program), work_.string() + "/my-calc.config");
+  EXPECT_EQ(LoadConfigFile(program), std::vector<std::string>{"from work"});
 
   // A folder of that name is no configuration file; a link to a file is one.
   fs::create_directory(app / "my-calc.config");
-  EXPECT_EQ(GetConfigFileName(), work_.string() + "/my-calc.config");
+  EXPECT_EQ(GetConfigFileName(program), work_.string() + "/my-calc.config");
   fs::remove(app / "my-calc.config");
   WriteFile(root_ / "target.config", "from app");
   fs::create_symlink(root_ / "target.config", app / "my-calc.config");
-  EXPECT_EQ(GetConfigFileName(), app.string() + "/my-calc.config");
-  EXPECT_EQ(LoadConfigFile(), std::vector<std::string>{"from app"});
+  EXPECT_EQ(GetConfigFileName(program), app.string() + "/my-calc.config");
+  EXPECT_EQ(LoadConfigFile(program), std::vector<std::string>{"from app"});
 }
 
 TEST_F(FoldersTest, ConfigFileSplitsAtEveryLineEnd) {
@@ -197,7 +197,7 @@ TEST_F(FoldersTest, ConfigFileSplitsAtEveryLineEnd) {
   };
   for (const Case& c : cases) {
     WriteFile(work_ / "pricora.config", c.text);
-    EXPECT_EQ(LoadConfigFile(), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(LoadConfigFile(kProgram), c.lines) << testing::PrintToString(c.text);
   }
 }
 
@@ -205,16 +205,16 @@ TEST_F(FoldersTest, UnreadableConfigFileThrows) {
   // A link to the process's own memory: a regular file that opens, for root
   // too, and fails on its first read (nothing is mapped at address 0).
   fs::create_symlink("/proc/self/mem", work_ / "pricora.config");
-  ASSERT_EQ(GetConfigFileName(), work_.string() + "/pricora.config");
-  EXPECT_THROW(LoadConfigFile(), std::runtime_error);
+  ASSERT_EQ(GetConfigFileName(kProgram), work_.string() + "/pricora.config");
+  EXPECT_THROW(LoadConfigFile(kProgram), std::runtime_error);
 }
 
 TEST_F(FoldersTest, AnEmptyProgramTitleAddsNoFolderLevel) {
-  SetExePathOverride("/opt/x/");
-  ASSERT_EQ(GetAppTitle(), "");
+  const std::string program = "/opt/x/";
+  ASSERT_EQ(GetAppTitle(program), "");
   const std::string company = home_.string() + "/Documents/Zorvane/";
-  EXPECT_EQ(GetAppDir(), company);
-  EXPECT_EQ(GetDataDir(), company + "Data/");
+  EXPECT_EQ(GetAppDir(program), company);
+  EXPECT_EQ(GetDataDir(program), company + "Data/");
 }
 
 TEST(FolderHelpers, SeparatorsAndExistence) {

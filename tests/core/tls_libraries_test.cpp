@@ -59,8 +59,7 @@ TEST(TlsLibraries, LookupOrder) {
   test_support::TempDir temp("tlsmap");
   const fs::path cwd = temp.path() / "work", first = temp.path() / "first dir",
                  second = temp.path() / "second";
-  test_support::ProcessSandbox sandbox(temp.path() / "home", cwd,
-                                       (temp.path() / "bin/pricora").string());
+  test_support::ProcessSandbox sandbox(temp.path() / "home", cwd);
   fs::create_directories(first);
   fs::create_directories(second);
   WriteFile(cwd / "libfake-a.so.1", "a");
@@ -120,7 +119,7 @@ class ProvisionTest : public ::testing::Test {
   const fs::path served_ = temp_.path() / "served";
   const fs::path cwd_ = temp_.path() / "work";
   const fs::path bin_ = temp_.path() / "bin";
-  test_support::ProcessSandbox sandbox_{temp_.path() / "home", cwd_, (bin_ / "pricora").string()};
+  test_support::ProcessSandbox sandbox_{temp_.path() / "home", cwd_};
   PathGuard path_{""};
   std::map<std::string, std::string> digests_;
   test_support::LocalServer server_{

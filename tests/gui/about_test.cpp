@@ -35,8 +35,9 @@ class AboutTest : public ::testing::Test {
   }
 
   std::unique_ptr<TAboutForm> Make(const AppDataBlock& block) {
-    return std::make_unique<TAboutForm>(block, &dialogs, &owner);
+    return std::make_unique<TAboutForm>(AppDataSource(block, Program()), &dialogs, &owner);
   }
+  std::string Program() const { return (program_dir_ / "pricora").string(); }
   std::unique_ptr<TAboutForm> MakeShipped() {
     return Make(ShippedAppDataBlock("www.zorvane.example"));
   }
@@ -49,7 +50,7 @@ class AboutTest : public ::testing::Test {
   const fs::path root_ = temp_.path();
   const fs::path cwd_ = root_ / "cwd";
   const fs::path program_dir_ = root_ / "bin";
-  test_support::ProcessSandbox sandbox_{root_ / "home", cwd_, (program_dir_ / "pricora").string()};
+  test_support::ProcessSandbox sandbox_{root_ / "home", cwd_};
   FakeDialogs dialogs;
   QWidget owner;
 };

@@ -142,15 +142,17 @@ class WindowTest : public ::testing::Test {
 
   TpricoraForm& Start() { return Start(TestSettings()); }
   TpricoraForm& Start(const DeploymentSettings& settings) {
-    window = std::make_unique<TpricoraForm>(settings, &dialogs, &prober);
+    window = std::make_unique<TpricoraForm>(settings, kProgram, &dialogs, &prober);
     window->show();
     return *window;
   }
 
+  // The program file the window runs as: its name titles the data folder.
+  static constexpr const char* kProgram = "/opt/pricora/pricora";
   test_support::TempDir temp_{"pricora-gui"};
   const std::filesystem::path root_ = temp_.path();
-  std::optional<test_support::ProcessSandbox> sandbox_{std::in_place, root_ / "home", root_ / "cwd",
-                                                       "/opt/pricora/pricora"};
+  std::optional<test_support::ProcessSandbox> sandbox_{std::in_place, root_ / "home",
+                                                       root_ / "cwd"};
   FakeDialogs dialogs;
   FakeProber prober;
   std::unique_ptr<TpricoraForm> window;

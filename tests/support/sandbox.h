@@ -1,15 +1,13 @@
 #pragma once
 // Test support: a temporary folder that goes away with the test, and a sandbox
-// that gives the process a HOME, a working folder and a program path of its own
-// and hands the old ones back afterwards.
+// that gives the process a HOME and a working folder of its own and hands the
+// old ones back afterwards.
 #include <stdlib.h>
 
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
-
-#include "platform/folders.h"
 
 namespace pricora::test_support {
 
@@ -35,18 +33,15 @@ class TempDir {
 
 class ProcessSandbox {
  public:
-  ProcessSandbox(const std::filesystem::path& home, const std::filesystem::path& cwd,
-                 const std::string& exe_path) {
+  ProcessSandbox(const std::filesystem::path& home, const std::filesystem::path& cwd) {
     std::filesystem::create_directories(home);
     std::filesystem::create_directories(cwd);
     if (const char* old = getenv("HOME")) old_home_ = old;
     old_cwd_ = std::filesystem::current_path();
     setenv("HOME", home.c_str(), 1);
     std::filesystem::current_path(cwd);
-    SetExePathOverride(exe_path);
   }
   ~ProcessSandbox() {
-    SetExePathOverride(std::nullopt);
     std::error_code ignored;
     std::filesystem::current_path(old_cwd_, ignored);
     if (old_home_) {
