@@ -6,32 +6,12 @@
 #include <vector>
 
 #include "online/network.h"
+#include "support/fake_prober.h"
 
 namespace pricora {
 namespace {
 
-// Records every probe in order and answers from a script: echo answers per
-// host, one per call (false once used up), and one response per URL.
-class RecordingProber : public NetworkProber {
- public:
-  std::map<std::string, std::deque<bool>> echoes;
-  std::map<std::string, HttpResponse> responses;
-  std::vector<std::string> calls;
-
-  bool Echo(const std::string& host, int timeout_ms) override {
-    calls.push_back("echo " + host + " " + std::to_string(timeout_ms));
-    std::deque<bool>& answers = echoes[host];
-    if (answers.empty()) return false;
-    bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  HttpResponse Get(const std::string& url) override {
-    calls.push_back("get " + url);
-    auto it = responses.find(url);
-    return it == responses.end() ? HttpResponse{} : it->second;
-  }
-};
+using test_support::FakeProber;
 
 const ProbeTargets kTargets{"one.one.one.one", "prices.zorvane.example:8443"};
 const std::string kRoot = "https://prices.zorvane.example:8443";
@@ -49,13 +29,11 @@ struct Network {
   long root_status = 200;
 };
 
-RecordingProber ProberFor(const Network& n) {
-  RecordingProber p;
+void Script(FakeProber& p, const Network& n) {
   p.echoes["one.one.one.one"] = n.public_host;
   p.echoes["prices.zorvane.example"] = {n.service_host};
   p.responses[kRoot] = {n.root_status, "Zorvane"};
   p.responses[kAddressUrl] = {200, R"({"publicip":"203.0.113.7"})"};
-  return p;
 }
 
 TEST(NetworkCheck, CheckNetworkProbesInOrder) {
@@ -116,10 +94,11 @@ TEST(NetworkCheck, CheckNetworkProbesInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RecordingProber prober = ProberFor(c.network);
+    FakeProber prober;
+    Script(prober, c.network);
     KeptBody kept;
     NetworkValues v = CheckNetworkValues(c.offline, prober, kTargets, kept);
-    EXPECT_EQ(prober.calls, c.calls);
+    EXPECT_EQ(prober.Calls(), c.calls);
     EXPECT_EQ(v.NetworkAvailable, c.available);
     EXPECT_EQ(v.ApiReachable, c.reachable);
     EXPECT_EQ(v.PublicAddress, c.address);
@@ -172,10 +151,11 @@ TEST(NetworkCheck, TimerBranchesProbeInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RecordingProber prober = ProberFor(c.network);
+    FakeProber prober;
+    Script(prober, c.network);
     KeptBody kept;
     TimerCheck check = RunTimerCheck(c.offline, prober, kTargets, kept);
-    EXPECT_EQ(prober.calls, c.calls);
+    EXPECT_EQ(prober.Calls(), c.calls);
     EXPECT_EQ(check.NetworkAvailable, c.available);
     EXPECT_EQ(check.ApiReachable, c.reachable);
     EXPECT_EQ(check.PublicAddress, c.address);
@@ -227,7 +207,7 @@ TEST(NetworkCheck, PublicAddressDocuments) {
 // A failed request hands back the body of the last success, so a failed
 // public-address request after a good one still gives the earlier address.
 TEST(NetworkCheck, KeptBodyOutlivesFailures) {
-  RecordingProber prober;
+  FakeProber prober;
   KeptBody kept;
   struct Step {
     HttpResponse response;
@@ -245,7 +225,7 @@ TEST(NetworkCheck, KeptBodyOutlivesFailures) {
     prober.responses[kAddressUrl] = s.response;
     EXPECT_EQ(FetchPublicAddress(prober, kTargets, kept), s.address) << s.response.status;
   }
-  EXPECT_EQ(prober.calls.back(), kGetAddress);
+  EXPECT_EQ(prober.Calls().back(), kGetAddress);
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 
 #include <QPrinter>
 #include <QString>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "pages/mailshiftpage.h"
 #include "pages/planpage.h"
 #include "pages/stravopage.h"
+#include "support/fake_prober.h"
 #include "support/files.h"
 #include "support/sandbox.h"
 #include "widgets/dialogs.h"
@@ -66,53 +65,7 @@ class FakeDialogs : public Dialogs {
   int print_questions = 0;
 };
 
-// Network probes answered by the test: echoes to the hosts in `answering`
-// are answered, GETs give `responses` (else a failure). Every call is
-// recorded; safe to use from the timer's worker thread.
-class FakeProber : public NetworkProber {
- public:
-  bool Echo(const std::string& host, int timeout_ms) override {
-    std::unique_lock lock(mutex_);
-    calls_.push_back("echo " + host + " " + std::to_string(timeout_ms));
-    released_.wait(lock, [this] { return !held_; });
-    return answering.count(host) > 0;
-  }
-  // While held, every echo waits (as an unanswered echo waits for its timeout).
-  void Hold() {
-    std::lock_guard lock(mutex_);
-    held_ = true;
-  }
-  void Release() {
-    {
-      std::lock_guard lock(mutex_);
-      held_ = false;
-    }
-    released_.notify_all();
-  }
-  HttpResponse Get(const std::string& url) override {
-    std::lock_guard lock(mutex_);
-    calls_.push_back("get " + url);
-    auto it = responses.find(url);
-    return it == responses.end() ? HttpResponse{} : it->second;
-  }
-  std::vector<std::string> Calls() {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    calls_.clear();
-  }
-  // Set before the window starts, or between checks.
-  std::set<std::string> answering;
-  std::map<std::string, HttpResponse> responses;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool held_ = false;
-  std::vector<std::string> calls_;
-};
+using test_support::FakeProber;
 
 class WindowTest : public ::testing::Test {
  protected:
