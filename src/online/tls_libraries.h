@@ -31,7 +31,8 @@ using TlsLibraryMap = std::vector<TlsLibraryEntry>;
 TlsLibraryMap BuildTlsLibraryMap(const std::vector<std::string>& names);
 
 // What provisioning needs, all from the deployment settings except the
-// folder the libraries are unpacked into (GetExeDir() in the program).
+// folder the libraries are unpacked into (in the program, the program file's
+// folder: GetExeDir).
 struct TlsProvisioning {
   std::vector<std::string> library_names;
   std::string archive_base_url;                        // ends in "/"
