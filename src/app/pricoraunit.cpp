@@ -246,8 +246,9 @@ void TpricoraForm::DoRecalculate() {
   try {
     if (caption == "Dealerdesk") error = DealerDeskSheet->Recalculate();
     for (const auto& page : priced) {
-      if (caption == page.caption)
+      if (caption == page.caption) {
         error = page.page->Recalculate(page.lines, SelectedCountryName());
+      }
     }
   } catch (const ConvertError& e) {
     error = e.what();
@@ -272,7 +273,7 @@ void TpricoraForm::DoLoadPrices() {
     return true;
   };
   DataFolderRead read =
-      ReadDataFolder(DataDir(), SpkToolbar1->CustSpkRadioButton->isChecked(), fetch_missing);
+      ReadDataFolder(DataDir(), !SpkToolbar1->StdSpkRadioButton->isChecked(), fetch_missing);
 
   // Without a Dealerdesk list the grid keeps what it showed; a record file
   // replaces its line list when it is there, and the selectors are emptied

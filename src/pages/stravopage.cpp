@@ -78,8 +78,9 @@ StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) {
   upper->addWidget(Panel10);
   // The price columns are those of the file's records, all four kinds alike.
   std::vector<GridColumn> columns = {{"Services & Addons", 320}};
-  for (const PriceField& price : kStravoSchema.server_size.prices)
+  for (const PriceField& price : kStravoSchema.server_size.prices) {
     columns.push_back({price.title, 90});
+  }
   StravoCalculationStringGrid =
       MakeResultGrid(Panel5, "StravoCalculationStringGrid", "Stravo results", columns);
   upper->addWidget(StravoCalculationStringGrid, 1);
