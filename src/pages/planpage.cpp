@@ -26,8 +26,8 @@ const PlanPageDesign kWebNestDesign = {"WebNestSheet",
                                        "webnestsizeLabel",
                                        "webnestgrid",
                                        "webnest.csv",
-                                       "plan",
-                                       "websupport",
+                                       kWebNestRecordKinds.plan,
+                                       kWebNestRecordKinds.support,
                                        true,
                                        100};
 
@@ -42,8 +42,8 @@ const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
                                         "nodeFarmSizeLabel",
                                         "nodefarmgrid",
                                         "nodefarm.csv",
-                                        "server",
-                                        "serversupport",
+                                        kNodeFarmRecordKinds.plan,
+                                        kNodeFarmRecordKinds.support,
                                         false,
                                         90};
 

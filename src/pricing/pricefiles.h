@@ -25,6 +25,13 @@ struct PlanChoices {
   std::vector<int> plan_lines;        // the line each plan was read from
   std::vector<std::string> supports;  // "None", then field 1 of lines of support_kind
 };
+// The record kinds of the two plan pages' files: their plans and support plans.
+struct PlanRecordKinds {
+  const char* plan;
+  const char* support;
+};
+inline constexpr PlanRecordKinds kWebNestRecordKinds{"plan", "websupport"};
+inline constexpr PlanRecordKinds kNodeFarmRecordKinds{"server", "serversupport"};
 // Webnest: "plan"/"websupport"; Nodefarm: "server"/"serversupport".
 PlanChoices ParsePlanChoices(const std::vector<std::string>& lines, const std::string& plan_kind,
                              const std::string& support_kind);
