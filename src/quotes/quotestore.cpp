@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -128,7 +129,7 @@ QuoteStore::QuoteStore(std::string path, std::unique_ptr<SqliteDb> db)
 
 QuoteStore::~QuoteStore() = default;
 
-QuoteStore::Opened QuoteStore::Open(const std::string& path) {
+QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk) {
   Opened out;
   bool existed = true;
   auto fail = [&](const std::string& reason) {
@@ -162,7 +163,7 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path) {
     // The write-ahead log lets the Open dialog read while another program
     // saves, and costs one wait for the disk per save.
     db->Exec("PRAGMA journal_mode = WAL");
-    db->Exec("PRAGMA synchronous = FULL");
+    db->Exec(wait_for_disk ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
     if (version < kQuoteSchemaVersion) {
       Transaction migration(*db);
       // Read again under the write lock: a second program may have made or
@@ -198,9 +199,11 @@ QuoteListing QuoteStore::List(const std::string& search, int limit) const {
       " monthly_net, yearly_net, once_net FROM quotes ";
   static const std::string kAll =
       std::string(kColumns) + "ORDER BY quote_date DESC, id DESC LIMIT ?1";
+  // A search reads the table in its own order and sorts the few rows it
+  // keeps: going through the date index would look up every row by its key.
   static const std::string kMatching =
       std::string(kColumns) +
-      "WHERE customer LIKE ?2 ESCAPE '\\' OR reference LIKE ?2 ESCAPE '\\'"
+      "NOT INDEXED WHERE customer LIKE ?2 ESCAPE '\\' OR reference LIKE ?2 ESCAPE '\\'"
       " OR number LIKE ?2 ESCAPE '\\' ORDER BY quote_date DESC, id DESC LIMIT ?1";
   QuoteListing out;
   try {
@@ -214,6 +217,13 @@ QuoteListing QuoteStore::List(const std::string& search, int limit) const {
         pattern += c;
       }
       query.Bind(2, pattern + "%");
+    }
+    if (search.empty()) {
+      // Room for every row at once: growing a list of thousands of rows step
+      // by step touches twice the memory, and on first use every page of it
+      // costs a fault. (A search keeps few rows and grows as it finds them.)
+      const int64_t rows = db_->QueryInt("SELECT count(*) FROM quotes");
+      out.quotes.reserve(static_cast<size_t>(limit > 0 ? std::min<int64_t>(rows, limit) : rows));
     }
     while (query.Step()) {
       QuoteSummary s;

@@ -59,7 +59,11 @@ class QuoteStore {
   // The file is left as it is.", the reason being, for example, "it is not a
   // database, or it is damaged", "it was written by a newer version of Pricora",
   // "it holds no Pricora quotes" or the system's "Permission denied".
-  static Opened Open(const std::string& path);
+  //
+  // Saves wait for the disk (a power cut loses no saved quote) unless
+  // `wait_for_disk` is false, which only fills of test and benchmark databases
+  // want; a killed program never loses a finished save either way.
+  static Opened Open(const std::string& path, bool wait_for_disk = true);
   ~QuoteStore();
   QuoteStore(const QuoteStore&) = delete;
   QuoteStore& operator=(const QuoteStore&) = delete;
