@@ -193,6 +193,19 @@ std::optional<std::string> QuoteStore::Refused(const char* doing) const {
          ": it is damaged, and nothing more is written to it.";
 }
 
+template <typename Body>
+std::optional<std::string> QuoteStore::Guarded(const char* doing, bool writes, Body&& body) const {
+  if (writes) {
+    if (auto refused = Refused(doing)) return refused;
+  }
+  try {
+    body();
+  } catch (const std::exception& e) {
+    return Failure(doing, e);
+  }
+  return std::nullopt;
+}
+
 QuoteListing QuoteStore::List(const std::string& search, int limit) const {
   static const char* const kColumns =
       "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
@@ -311,19 +324,15 @@ std::optional<std::string> QuoteStore::Save(Quote& quote) {
 }
 
 std::optional<std::string> QuoteStore::Delete(int64_t id) {
-  if (auto refused = Refused("delete the quote")) return refused;
-  try {
+  return Guarded("delete the quote", true, [&] {
     Statement remove(*db_, "DELETE FROM quotes WHERE id = ?1");
     remove.Bind(1, id);
     remove.Step();
-  } catch (const std::exception& e) {
-    return Failure("delete the quote", e);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<std::string> QuoteStore::LoadMarkups(Markups& markups) const {
-  try {
+  return Guarded("read the markups", false, [&] {
     Markups read;
     Statement query(*db_, "SELECT service, percent FROM markups");
     while (query.Step()) {
@@ -332,21 +341,17 @@ std::optional<std::string> QuoteStore::LoadMarkups(Markups& markups) const {
       }
     }
     markups = read;
-  } catch (const std::exception& e) {
-    return Failure("read the markups", e);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<std::string> QuoteStore::SaveMarkups(const Markups& markups) {
-  if (auto refused = Refused("save the markups")) return refused;
   for (Service service : kMarkupServices) {
     if (!IsUsableMarkup(markups.For(service))) {
       return std::string("Cannot save the markups: the markup of ") + ServiceName(service) +
              " must lie between -100% and 100000%.";
     }
   }
-  try {
+  return Guarded("save the markups", true, [&] {
     Transaction transaction(*db_);
     Statement upsert(*db_, "INSERT OR REPLACE INTO markups (service, percent) VALUES (?1, ?2)");
     for (Service service : kMarkupServices) {
@@ -356,26 +361,19 @@ std::optional<std::string> QuoteStore::SaveMarkups(const Markups& markups) {
       upsert.Reset();
     }
     transaction.Commit();
-  } catch (const std::exception& e) {
-    return Failure("save the markups", e);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<std::string> QuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies) const {
-  try {
+  return Guarded("read the currencies", false, [&] {
     std::vector<CurrencyRate> read;
     Statement query(*db_, "SELECT code, rate, rate_date FROM currencies ORDER BY code");
     while (query.Step()) read.push_back({query.Text(0), query.Real(1), query.Text(2)});
     currencies = std::move(read);
-  } catch (const std::exception& e) {
-    return Failure("read the currencies", e);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency) {
-  if (auto refused = Refused("save the currency")) return refused;
   if (!IsCurrencyCode(currency.code)) {
     return "Cannot save the currency: \"" + currency.code + "\" is not three letters A to Z.";
   }
@@ -387,57 +385,43 @@ std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency
     return "Cannot save the currency: the date of the rate \"" + currency.date +
            "\" is no date such as 2026-03-31.";
   }
-  try {
+  return Guarded("save the currency", true, [&] {
     Statement upsert(
         *db_, "INSERT OR REPLACE INTO currencies (code, rate, rate_date) VALUES (?1, ?2, ?3)");
     upsert.Bind(1, currency.code);
     upsert.Bind(2, currency.rate);
     upsert.Bind(3, currency.date);
     upsert.Step();
-  } catch (const std::exception& e) {
-    return Failure("save the currency", e);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<std::string> QuoteStore::DeleteCurrency(const std::string& code) {
-  if (auto refused = Refused("delete the currency")) return refused;
-  try {
+  return Guarded("delete the currency", true, [&] {
     Statement remove(*db_, "DELETE FROM currencies WHERE code = ?1");
     remove.Bind(1, code);
     remove.Step();
-  } catch (const std::exception& e) {
-    return Failure("delete the currency", e);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<std::string> QuoteStore::LoadBaseCurrency(std::string& code) const {
-  try {
+  return Guarded("read the currency of the price lists", false, [&] {
     Statement query(*db_, "SELECT value FROM settings WHERE key = ?1");
     query.Bind(1, std::string(kBaseCurrencyKey));
     code = query.Step() ? query.Text(0) : "EUR";
-  } catch (const std::exception& e) {
-    return Failure("read the currency of the price lists", e);
-  }
-  return std::nullopt;
+  });
 }
 
 std::optional<std::string> QuoteStore::SaveBaseCurrency(const std::string& code) {
-  if (auto refused = Refused("save the currency of the price lists")) return refused;
   if (!IsCurrencyCode(code)) {
     return "Cannot save the currency of the price lists: \"" + code +
            "\" is not three letters A to Z.";
   }
-  try {
+  return Guarded("save the currency of the price lists", true, [&] {
     Statement upsert(*db_, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
     upsert.Bind(1, std::string(kBaseCurrencyKey));
     upsert.Bind(2, code);
     upsert.Step();
-  } catch (const std::exception& e) {
-    return Failure("save the currency of the price lists", e);
-  }
-  return std::nullopt;
+  });
 }
 
 }  // namespace pricora

@@ -112,6 +112,10 @@ class QuoteStore {
   // The message of a failure; a damaged database is written to no more.
   std::string Failure(const char* doing, const std::exception& e) const;
   std::optional<std::string> Refused(const char* doing) const;
+  // Runs `body`, its failure turned into Failure's message; with `writes`, not
+  // at all once the database was found damaged.
+  template <typename Body>
+  std::optional<std::string> Guarded(const char* doing, bool writes, Body&& body) const;
 
   std::string path_;
   std::unique_ptr<SqliteDb> db_;

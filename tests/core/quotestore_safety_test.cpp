@@ -227,6 +227,32 @@ TEST(QuoteStoreLayout, NamesAFolderItCannotOpen) {
   }
 }
 
+TEST(QuoteStoreCrash, ASaveWaitsForAnotherProgramsSaveToEnd) {
+  TempDir dir("pricora-quotes");
+  const auto path = dir.path() / "quotes.sqlite";
+  QuoteStore::Opened opened = QuoteStore::Open(path.string());
+  ASSERT_TRUE(opened.store) << opened.error;
+  // Another program holds the write lock for a moment.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO markups VALUES ('stravo', 5)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread commit([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  Quote quote = test_quotes::Sample("Waiting", "2026-03-02", 3);
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<std::string> error = opened.store->Save(quote);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  commit.join();
+  sqlite3_close(other);
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_GE(waited, std::chrono::milliseconds(250));
+  EXPECT_EQ(quote.header.number, "Q-2026-0001");
+}
+
 // A quote of `lines` lines, every one of them carrying `quantity`: a mix of
 // two saves shows as a customer that does not fit its lines.
 Quote Version(const Quote& saved, const std::string& customer, int lines, int quantity) {
