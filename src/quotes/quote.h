@@ -130,8 +130,8 @@ struct QuoteTotals {
   double vat_rate = 0;    // in percent: 24 for Greece; 0 when exempt or reverse charge
   std::string vat_label;  // "VAT 24%", "VAT exempt", "Reverse charge (VAT paid by the customer)"
   // Why nothing could be totalled, such as "Line 2: the quantity must be a
-  // whole number from 1" or "\"Atlantis\" is not a country of the VAT table";
-  // with it set, `lines` is empty and every amount 0.
+  // whole number from 1 to 1000000" or "\"Atlantis\" is not a country of the
+  // VAT table"; with it set, `lines` is empty and every amount 0.
   std::optional<std::string> error;
 };
 
