@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
-  libcurl4-openssl-dev libzip-dev libssl-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libzip-dev libssl-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev
   locales fonts-dejavu-core openssl
   poppler-utils

@@ -350,22 +350,25 @@ std::string Fixed1Text(double value, bool fits, uint64_t tenths) {
   return std::string(buf, p + 2);
 }
 
-// The tenths of |value| by the one-decimal rule (15 figures, then halves away
-// from zero). Most amounts are far from a half tenth compared with how far
-// taking 15 figures can move them (5e-15 of the value), and then the nearest
-// whole number of tenths is the answer; the margin also covers the rounding of
-// value x 10 itself and keeps this way to values below 5e11. Amounts closer
-// to a half tenth, and larger ones, take the 15-figure decimal.
-bool TenthsOf(double value, uint64_t& tenths) {
-  const double x = std::fabs(value) * 10;
+// The units of 10^-places (tenths, hundredths) of |value| by the rounding rule
+// (15 figures, then halves away from zero). Most amounts are far from a half
+// unit compared with how far taking 15 figures can move them (5e-15 of the
+// value), and then the nearest whole number of units is the answer; the margin
+// also covers the rounding of the scaling itself, and no amount of 5e12 units
+// or more can clear it. Amounts closer to a half unit, and larger ones, take
+// the 15-figure decimal. False when the units do not fit (RoundedUnits).
+bool UnitsOf(double value, int places, uint64_t& units) {
+  const double x = std::fabs(value) * static_cast<double>(kPowersOf10[places]);
   const double nearest = std::round(x);
   const double margin = std::fabs(std::fabs(x - nearest) - 0.5);
   if (margin > 1e-13 * std::max(x, 1.0)) {
-    tenths = static_cast<uint64_t>(nearest);
+    units = static_cast<uint64_t>(nearest);
     return true;
   }
-  return RoundedUnits(ToDecimal15(value), 1, tenths);
+  return RoundedUnits(ToDecimal15(value), places, units);
 }
+
+bool TenthsOf(double value, uint64_t& tenths) { return UnitsOf(value, 1, tenths); }
 
 }  // namespace
 
@@ -394,13 +397,12 @@ double RoundTo2(double value) {
   if (!std::isfinite(value) || value == 0) return value;
   // From 1e15 on a double has no digits after the point to round.
   if (std::fabs(value) >= 1e15) return value;
-  const Decimal15 d = ToDecimal15(value);
   uint64_t hundredths = 0;
-  RoundedUnits(d, 2, hundredths);  // always fits below 1e15
+  UnitsOf(value, 2, hundredths);  // always fits below 1e15
   // An integer below 2^53 divided by 100 gives the double nearest to the
   // decimal, exactly as reading its text would.
   const double rounded = static_cast<double>(hundredths) / 100;
-  return d.negative ? -rounded : rounded;
+  return std::signbit(value) ? -rounded : rounded;
 }
 
 }  // namespace pricora

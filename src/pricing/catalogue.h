@@ -27,5 +27,7 @@ std::string PriceListLocalCopy(const std::string& data_dir, int index);
 // prices laid over the Dealerdesk list, and the custom Dealerdesk list.
 inline constexpr const char* kUserDataFileName = "userdata.csv";
 inline constexpr const char* kCustomPriceListFileName = "custpricelist.csv";
+// The reseller's quotes, kept in one database beside them.
+inline constexpr const char* kQuotesFileName = "quotes.sqlite";
 
 }  // namespace pricora

@@ -9,10 +9,11 @@ declare -A allowed=(
   [platform]="base"
   [pricing]="base platform"
   [online]="base platform pricing"
+  [quotes]="base platform pricing"
   [widgets]="base"
   [pages]="base widgets pricing"
-  [windows]="base platform widgets pricing"
-  [app]="base platform pricing online widgets pages windows"
+  [windows]="base platform widgets pricing quotes"
+  [app]="base platform pricing online quotes widgets pages windows"
 )
 
 status=0

@@ -1,0 +1,228 @@
+// The quotes database at the size of years of use (10,000 quotes of 10 lines)
+// and the quote model's totals, each against what SQLite or the machine needs
+// at the least for the same work.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "pricing/catalogue.h"
+#include "quotes/quotestore.h"
+#include "tests/support/quote_fixtures.h"
+
+namespace {
+
+using namespace pricora;
+
+constexpr int kQuotes = 10000;
+constexpr int kLinesPerQuote = 10;
+
+// Surnames for the customers; each stands in 1 % of the quotes.
+const char* const kNames[] = {"Abbott",       "Bauer",  "Castillo", "Dubois",  "Eriksson",
+                              "Fischer",      "Garcia", "Hansen",   "Ivanova", "Jensen",
+                              "Kowalski",     "Larsen", "Moreau",   "Novak",   "Olsen",
+                              "Papadopoulos", "Quinn",  "Rossi",    "Schmidt", "Torres",
+                              "Ueda",         "Varga",  "Weber",    "Xu",      "Young"};
+
+struct Folder {
+  std::filesystem::path path;
+  Folder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pricora-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// One database for every benchmark of the run, filled once.
+struct Fixture {
+  Folder folder;
+  std::filesystem::path database = folder.path / kQuotesFileName;
+  std::unique_ptr<QuoteStore> store;
+  Quote fifty_lines;
+
+  Fixture() {
+    {
+      // Filled without waiting for the disk: the measured saves below wait.
+      QuoteStore::Opened fill = QuoteStore::Open(database.string(), false);
+      if (!fill.store) {
+        std::fprintf(stderr, "%s\n", fill.error.c_str());
+        std::abort();
+      }
+      for (int i = 0; i < kQuotes; ++i) {
+        const std::string customer =
+            std::string(kNames[i % 25]) + " " + kNames[(i / 25) % 4] + " Ltd " + std::to_string(i);
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2024 + i % 3, 1 + i % 12, 1 + i % 28);
+        Quote quote = test_quotes::Sample(customer, date, kLinesPerQuote);
+        if (fill.store->Save(quote)) std::abort();
+      }
+    }
+    store = std::move(QuoteStore::Open(database.string()).store);
+    fifty_lines = test_quotes::Sample("Fifty Lines GmbH", "2026-03-02", 50);
+    if (!store || store->Save(fifty_lines)) std::abort();
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_OpenDialogList(benchmark::State& state) {
+  QuoteStore& store = *Shared().store;
+  for (auto _ : state) {
+    QuoteListing listing = store.List();
+    if (listing.quotes.size() != kQuotes + 1) state.SkipWithError("wrong count");
+    benchmark::DoNotOptimize(listing);
+  }
+}
+
+// A keystroke in the search box: a surname (1 % of the quotes) and a number.
+void BM_SearchKeystroke(benchmark::State& state) {
+  QuoteStore& store = *Shared().store;
+  const char* search = state.range(0) == 0 ? "kowalski" : "Q-2025-000";
+  for (auto _ : state) {
+    QuoteListing listing = store.List(search);
+    benchmark::DoNotOptimize(listing);
+  }
+}
+
+// Ctrl+S on an open quote of 50 lines: one transaction that waits for the disk.
+void BM_Save50Lines(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    f.fifty_lines.lines[0].quantity = 1 + f.fifty_lines.lines[0].quantity % 9;
+    if (f.store->Save(f.fifty_lines)) state.SkipWithError("save failed");
+  }
+}
+
+// Opening the database of 10,000 quotes, as the Quote window does first.
+void BM_OpenStore(benchmark::State& state) {
+  const std::string path = Shared().database.string();
+  for (auto _ : state) {
+    QuoteStore::Opened opened = QuoteStore::Open(path);
+    benchmark::DoNotOptimize(opened);
+  }
+}
+
+Quote ThousandLines() {
+  Quote quote = test_quotes::Sample("Totals", "2026-03-02", 1000);
+  quote.header.currency = {"GBP", 0.8537, "2026-03-01"};
+  return quote;
+}
+
+void BM_Totals1000Lines(benchmark::State& state) {
+  const Quote quote = ThousandLines();
+  for (auto _ : state) {
+    QuoteTotals totals = ComputeTotals(quote);
+    benchmark::DoNotOptimize(totals);
+  }
+}
+
+// ---------------------------------------------------------------- floors
+
+// The list's own query run by SQLite alone, each row's texts and numbers
+// read and nothing kept: what the store adds on top is the rows it hands over.
+void BM_QueryFloor(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(Shared().database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  const bool search = state.range(0) == 1;
+  const std::string sql =
+      std::string(
+          "SELECT id, number, customer, reference, quote_date, valid_until, currency,"
+          " line_count, monthly_net, yearly_net, once_net FROM quotes ") +
+      (search ? "NOT INDEXED WHERE customer LIKE ?1 ESCAPE '\\' OR reference LIKE ?1 ESCAPE '\\'"
+                " OR number LIKE ?1 ESCAPE '\\' "
+              : "") +
+      "ORDER BY quote_date DESC, id DESC";
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+  for (auto _ : state) {
+    if (search) sqlite3_bind_text(stmt, 1, "%kowalski%", -1, SQLITE_STATIC);
+    int64_t sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int column = 0; column < 11; ++column) {
+        sum +=
+            column >= 7 ? sqlite3_column_int64(stmt, column) : sqlite3_column_bytes(stmt, column);
+      }
+    }
+    sqlite3_reset(stmt);
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+// One transaction of one row that waits for the disk, in the same folder and
+// the same journal mode: what any durable save costs.
+void BM_CommitFloor(benchmark::State& state) {
+  const std::filesystem::path path = Shared().folder.path / "floor.sqlite";
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+               " CREATE TABLE IF NOT EXISTS t (x INTEGER)",
+               nullptr, nullptr, nullptr);
+  for (auto _ : state) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t VALUES (1); COMMIT", nullptr, nullptr,
+                 nullptr);
+  }
+  sqlite3_close(db);
+}
+
+// Three amounts a line times the rate, rounded to cents by llround and summed:
+// arithmetic without the decimal rounding rule.
+void BM_TotalsFloor(benchmark::State& state) {
+  const Quote quote = ThousandLines();
+  const double rate = quote.header.currency.rate;
+  for (auto _ : state) {
+    std::vector<int64_t> cents(quote.lines.size() * 3);
+    int64_t total = 0;
+    for (size_t i = 0; i < quote.lines.size(); ++i) {
+      const QuoteLine& line = quote.lines[i];
+      for (size_t p = 0; p < 3; ++p) {
+        const double sell = line.cost[p] * (1 + line.markup_percent / 100);
+        cents[i * 3 + p] = std::llround(sell * rate * 100) * line.quantity;
+        total += cents[i * 3 + p];
+      }
+    }
+    benchmark::DoNotOptimize(cents);
+    benchmark::DoNotOptimize(total);
+  }
+}
+
+BENCHMARK(BM_OpenDialogList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save50Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Totals1000Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueryFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TotalsFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using pricora::bench::Ratio;
+  return pricora::bench::RunWithRatios(
+      argc, argv,
+      {{"Open dialog list / its query in SQLite alone (CPU)", "BM_OpenDialogList",
+        "BM_QueryFloor/0", "cpu"},
+       {"search (surname) / its query in SQLite alone (CPU)", "BM_SearchKeystroke/0",
+        "BM_QueryFloor/1", "cpu"},
+       {"save 50 lines / one-row durable commit", "BM_Save50Lines", "BM_CommitFloor", ""},
+       {"totals of 1,000 lines / plain arithmetic (CPU)", "BM_Totals1000Lines", "BM_TotalsFloor",
+        "cpu"}});
+}

@@ -1,0 +1,154 @@
+#pragma once
+// A customer quote: a header (customer, dates, VAT, currency), lines priced on
+// the pages, and what the reseller sells them for. Amounts the customer sees
+// are whole cents, so that every total is exactly the sum of its lines.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quotes/linesource.h"
+
+namespace pricora {
+
+// Whole cents of the quote's currency.
+using Cents = int64_t;
+
+// The billing periods a line is priced for. Mailshift moves mailboxes once,
+// so its cost is a one-time amount; the other pages price per month and per year.
+enum Period { kMonthly = 0, kYearly = 1, kOnce = 2 };
+inline constexpr int kPeriodCount = 3;
+using PeriodAmounts = std::array<double, kPeriodCount>;
+using PeriodCents = std::array<Cents, kPeriodCount>;
+
+// How VAT is charged on a quote. The main window offers the same four modes;
+// keep the two lists in step, one to one.
+// - kCountry: the rate of the quote's VAT country.
+// - kExempt: no VAT; the sheet says "VAT exempt".
+// - kLocal: the rate of the reseller's own country (`home_country`), whatever
+//   the customer's country.
+// - kReverseCharge: no VAT; the sheet says "Reverse charge (VAT paid by the customer)".
+enum class VatTreatment { kCountry, kExempt, kLocal, kReverseCharge };
+inline constexpr VatTreatment kAllVatTreatments[] = {VatTreatment::kCountry, VatTreatment::kExempt,
+                                                     VatTreatment::kLocal,
+                                                     VatTreatment::kReverseCharge};
+// The database's name of a mode ("country", "exempt", "local",
+// "reverse-charge"), and back; std::nullopt for any other text.
+const char* VatTreatmentKey(VatTreatment treatment);
+std::optional<VatTreatment> VatTreatmentFromKey(const std::string& key);
+
+// A currency the reseller quotes in: ISO code, how many units of it one unit
+// of the price lists' currency buys, and the day that rate was set.
+struct CurrencyRate {
+  std::string code = "EUR";
+  double rate = 1;
+  std::string date;  // ISO date; empty for the price lists' own currency
+  bool operator==(const CurrencyRate&) const = default;
+};
+// Three letters A to Z, as ISO currency codes are.
+bool IsCurrencyCode(const std::string& code);
+// A rate a quote can use: finite, above 0 and at most 1,000,000.
+bool IsUsableRate(double rate);
+
+struct QuoteHeader {
+  int64_t id = 0;      // the database's key; 0 until the quote is first saved
+  std::string number;  // "Q-2026-0001", given at the first save; empty before
+  std::string customer;
+  std::string reference;
+  std::string date;                    // ISO date
+  std::string valid_until;             // ISO date
+  std::string vat_country = "Greece";  // the customer's country, a VAT table name
+  VatTreatment vat_treatment = VatTreatment::kCountry;
+  std::string home_country = "Greece";  // the reseller's country, for kLocal
+  std::string base_currency = "EUR";    // the price lists' currency when the quote was made
+  CurrencyRate currency;                // the quote's currency and the rate it was made with
+  std::string notes;
+  bool operator==(const QuoteHeader&) const = default;
+};
+
+inline constexpr int kMaxQuoteQuantity = 1000000;
+
+struct QuoteLine {
+  LineSource source;        // what re-pricing reads
+  std::string description;  // the inputs in words (SourceDescription)
+  // One unit's cost in the price lists' currency, as the page computed it
+  // (not rounded): the monthly and yearly amounts, or the one-time amount.
+  PeriodAmounts cost{};
+  // Dealerdesk: one unit's sell prices from the price table, as the page
+  // shows them. Other pages have none and sell at cost plus `markup_percent`.
+  std::optional<PeriodAmounts> sell;
+  double markup_percent = 0;
+  int quantity = 1;  // whole units, 1 to kMaxQuoteQuantity; multiplies the line
+  bool operator==(const QuoteLine&) const = default;
+};
+
+struct Quote {
+  QuoteHeader header;
+  std::vector<QuoteLine> lines;
+  bool operator==(const Quote&) const = default;
+};
+
+// A new, unsaved quote dated `today` (ISO), valid for kQuoteValidityDays, with
+// the given VAT and the price lists' currency at rate 1.
+Quote NewQuote(const std::string& today, const std::string& vat_country, VatTreatment treatment,
+               const std::string& home_country, const std::string& base_currency);
+
+// Default markup per service, in percent; Dealerdesk lines take their sell
+// prices from the price table and have none.
+struct Markups {
+  std::array<double, kServiceCount> percent{};
+  double For(Service service) const { return percent[static_cast<size_t>(service)]; }
+  void Set(Service service, double value) { percent[static_cast<size_t>(service)] = value; }
+  bool operator==(const Markups&) const = default;
+};
+// The services that sell at cost plus a markup, in the order a dialog lists
+// them: Stravo, Mailshift, Webnest, Nodefarm.
+inline constexpr Service kMarkupServices[] = {Service::kStravo, Service::kMailshift,
+                                              Service::kWebnest, Service::kNodefarm};
+// A markup a line can carry: finite, from -100 (sold for nothing) to 100,000.
+bool IsUsableMarkup(double percent);
+
+// One line in the quote's currency, in cents.
+struct LineFigures {
+  PeriodCents unit_cost{};  // one unit's cost, converted and rounded to cents
+  PeriodCents unit_sell{};  // one unit's sell price, converted and rounded to cents
+  PeriodCents cost{};       // unit_cost x quantity
+  PeriodCents sell{};       // unit_sell x quantity: the line's net amount
+  PeriodCents profit{};     // sell - cost
+};
+
+struct QuoteTotals {
+  std::vector<LineFigures> lines;  // one per quote line, in order
+  PeriodCents cost{};              // sums of the lines
+  PeriodCents net{};
+  PeriodCents profit{};
+  PeriodCents vat{};    // CalcVAT of the net total, as the pages round it
+  PeriodCents gross{};  // net + vat
+  // Profit in percent of the net total; none for a period with no sales.
+  std::array<std::optional<double>, kPeriodCount> margin_percent{};
+  double vat_rate = 0;    // in percent: 24 for Greece; 0 when exempt or reverse charge
+  std::string vat_label;  // "VAT 24%", "VAT exempt", "Reverse charge (VAT paid by the customer)"
+  // Why nothing could be totalled, such as "Line 2: the quantity must be a
+  // whole number from 1 to 1000000" or "\"Atlantis\" is not a country of the
+  // VAT table"; with it set, `lines` is empty and every amount 0.
+  std::optional<std::string> error;
+};
+
+// The figures of every line and the totals:
+// - a unit's sell price in the price lists' currency is the line's given sell
+//   price, else cost x (1 + markup / 100), rounded to cents;
+// - unit cost and unit sell are then converted at the quote's rate, each
+//   rounded to cents, and multiplied by the quantity;
+// - totals are sums of the lines' cents; VAT is CalcVAT of each net total for
+//   the country the treatment names (none when exempt or reverse charge),
+//   and gross is net plus VAT.
+// Cents are rounded as the pages round (RoundTo2: halves away from zero). An
+// unusable rate, markup or quantity, an amount beyond 1e12 or an unknown
+// country gives `error`.
+QuoteTotals ComputeTotals(const Quote& quote);
+
+// "1234.50", "-0.05": cents as the sheets print them, two decimals, "." always.
+std::string MoneyText(Cents cents);
+
+}  // namespace pricora

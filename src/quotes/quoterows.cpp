@@ -1,0 +1,100 @@
+#include "quotes/quoterows.h"
+
+namespace pricora {
+
+std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
+  Statement head(db,
+                 "SELECT number, customer, reference, quote_date, valid_until, vat_country,"
+                 " vat_treatment, home_country, base_currency, currency, rate, rate_date, notes"
+                 " FROM quotes WHERE id = ?1");
+  head.Bind(1, id);
+  if (!head.Step()) return std::nullopt;
+  Quote quote;
+  QuoteHeader& h = quote.header;
+  h.id = id;
+  h.number = head.Text(0);
+  h.customer = head.Text(1);
+  h.reference = head.Text(2);
+  h.date = head.Text(3);
+  h.valid_until = head.Text(4);
+  h.vat_country = head.Text(5);
+  const std::optional<VatTreatment> treatment = VatTreatmentFromKey(head.Text(6));
+  if (!treatment) {
+    throw QuoteRowError("quote " + h.number + " has an unknown VAT mode \"" + head.Text(6) + "\"");
+  }
+  h.vat_treatment = *treatment;
+  h.home_country = head.Text(7);
+  h.base_currency = head.Text(8);
+  h.currency = CurrencyRate{head.Text(9), head.Real(10), head.Text(11)};
+  h.notes = head.Text(12);
+
+  Statement lines(db,
+                  "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost,"
+                  " monthly_sell, yearly_sell, once_sell, markup, quantity"
+                  " FROM quote_lines WHERE quote_id = ?1 ORDER BY position");
+  lines.Bind(1, id);
+  while (lines.Step()) {
+    const std::optional<Service> service = ServiceFromKey(lines.Text(0));
+    if (!service) {
+      throw QuoteRowError("quote " + h.number + " has a line of an unknown service \"" +
+                          lines.Text(0) + "\"");
+    }
+    std::optional<LineSource> source = SourceFromJson(*service, lines.Text(2));
+    if (!source) throw QuoteRowError("quote " + h.number + " has a line with unreadable inputs");
+    QuoteLine line;
+    line.source = std::move(*source);
+    line.description = lines.Text(1);
+    for (int p = 0; p < kPeriodCount; ++p) line.cost[static_cast<size_t>(p)] = lines.Real(3 + p);
+    // The sell prices stand together: all three or none.
+    if (!lines.IsNull(6)) line.sell = PeriodAmounts{lines.Real(6), lines.Real(7), lines.Real(8)};
+    line.markup_percent = lines.Real(9);
+    line.quantity = static_cast<int>(lines.Int(10));
+    quote.lines.push_back(std::move(line));
+  }
+  return quote;
+}
+
+void WriteQuoteLines(const SqliteDb& db, int64_t id, const std::vector<QuoteLine>& lines) {
+  Statement clear(db, "DELETE FROM quote_lines WHERE quote_id = ?1");
+  clear.Bind(1, id);
+  clear.Step();
+  static_assert(kPeriodCount == 3, "one cost and one sell column per period");
+  Statement insert(
+      db,
+      "INSERT INTO quote_lines (quote_id, position, service, description, inputs,"
+      " monthly_cost, yearly_cost, once_cost, monthly_sell, yearly_sell, once_sell,"
+      " markup, quantity) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const QuoteLine& line = lines[i];
+    insert.Bind(1, id);
+    insert.Bind(2, static_cast<int64_t>(i));
+    insert.Bind(3, std::string(ServiceKey(line.source.service)));
+    insert.Bind(4, line.description);
+    insert.Bind(5, SourceToJson(line.source));
+    for (int p = 0; p < kPeriodCount; ++p) {
+      insert.Bind(6 + p, line.cost[static_cast<size_t>(p)]);
+      if (line.sell) {
+        insert.Bind(9 + p, (*line.sell)[static_cast<size_t>(p)]);
+      } else {
+        insert.BindNull(9 + p);
+      }
+    }
+    insert.Bind(12, line.markup_percent);
+    insert.Bind(13, static_cast<int64_t>(line.quantity));
+    insert.Step();
+    insert.Reset();
+  }
+}
+
+void WriteQuoteSummary(const SqliteDb& db, int64_t id, size_t line_count,
+                       const QuoteTotals& totals) {
+  Statement update(db,
+                   "UPDATE quotes SET line_count = ?2, monthly_net = ?3, yearly_net = ?4,"
+                   " once_net = ?5 WHERE id = ?1");
+  update.Bind(1, id);
+  update.Bind(2, static_cast<int64_t>(line_count));
+  for (int p = 0; p < kPeriodCount; ++p) update.Bind(3 + p, totals.net[static_cast<size_t>(p)]);
+  update.Step();
+}
+
+}  // namespace pricora

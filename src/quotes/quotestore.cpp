@@ -1,0 +1,429 @@
+#include "quotes/quotestore.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pricing/catalogue.h"
+#include "quotes/dates.h"
+#include "quotes/quoterows.h"
+#include "quotes/schema.h"
+#include "quotes/sqlite.h"
+
+namespace pricora {
+
+namespace {
+
+// Long enough for another running program to finish any save it has begun.
+constexpr int kBusyTimeoutMs = 5000;
+constexpr char kBaseCurrencyKey[] = "base_currency";
+
+// The reason of a failure in words a reseller understands.
+std::string Reason(const std::exception& e) {
+  const auto* sql = dynamic_cast<const SqliteError*>(&e);
+  if (sql == nullptr) return e.what();
+  switch (sql->code()) {
+    case SQLITE_NOTADB:
+      return "it is not a database, or it is damaged";
+    case SQLITE_CORRUPT:
+      return "it is damaged";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program keeps it busy; try again";
+    case SQLITE_READONLY:
+      return "it is read-only";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+      if (sql->system_errno() != 0) return std::strerror(sql->system_errno());
+      break;
+    default:
+      break;
+  }
+  return sql->what();
+}
+
+bool IsDamage(const std::exception& e) {
+  const auto* sql = dynamic_cast<const SqliteError*>(&e);
+  return sql != nullptr && (sql->code() == SQLITE_NOTADB || sql->code() == SQLITE_CORRUPT);
+}
+
+// Why the database cannot be used, or nothing; `version` gets its layout.
+// Reads the file's header and schema only, so it writes nothing.
+std::optional<std::string> Unusable(SqliteDb& db, int& version) {
+  const int64_t application = db.QueryInt("PRAGMA application_id");
+  version = static_cast<int>(db.QueryInt("PRAGMA user_version"));
+  const int64_t objects = db.QueryInt("SELECT count(*) FROM sqlite_schema");
+  const bool empty = application == 0 && version == 0 && objects == 0;
+  if (!empty && application != kQuoteApplicationId) return "it holds no Pricora quotes";
+  if (version > kQuoteSchemaVersion) return "it was written by a newer version of Pricora";
+  return std::nullopt;
+}
+
+std::string QuoteNumber(int year, int64_t count) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Q-%04d-%04lld", year, static_cast<long long>(count));
+  return text;
+}
+
+// The next number of `year` that no quote holds; the counter only goes up,
+// so a deleted quote's number is never given again.
+std::string NextNumber(const SqliteDb& db, int year) {
+  Statement bump(db,
+                 "INSERT INTO number_counters (year, last) VALUES (?1, 1)"
+                 " ON CONFLICT (year) DO UPDATE SET last = last + 1 RETURNING last");
+  Statement taken(db, "SELECT 1 FROM quotes WHERE number = ?1");
+  while (true) {
+    bump.Bind(1, static_cast<int64_t>(year));
+    bump.Step();
+    const std::string number = QuoteNumber(year, bump.Int(0));
+    bump.Reset();
+    taken.Bind(1, number);
+    const bool in_use = taken.Step();
+    taken.Reset();
+    if (!in_use) return number;
+  }
+}
+
+// The header's columns after id and number, as ?3 to ?14.
+void BindHeader(Statement& s, const QuoteHeader& h) {
+  s.Bind(3, h.customer);
+  s.Bind(4, h.reference);
+  s.Bind(5, h.date);
+  s.Bind(6, h.valid_until);
+  s.Bind(7, h.vat_country);
+  s.Bind(8, std::string(VatTreatmentKey(h.vat_treatment)));
+  s.Bind(9, h.home_country);
+  s.Bind(10, h.base_currency);
+  s.Bind(11, h.currency.code);
+  s.Bind(12, h.currency.rate);
+  s.Bind(13, h.currency.date);
+  s.Bind(14, h.notes);
+}
+
+// Why a quote cannot be saved as it stands, or nothing.
+std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& totals) {
+  const QuoteHeader& h = quote.header;
+  if (!IsIsoDate(h.date)) return "its date \"" + h.date + "\" is no date such as 2026-03-31";
+  if (!IsIsoDate(h.valid_until)) {
+    return "its valid-until date \"" + h.valid_until + "\" is no date such as 2026-03-31";
+  }
+  if (!IsCurrencyCode(h.currency.code) || !IsCurrencyCode(h.base_currency)) {
+    return "a currency code is not three letters A to Z";
+  }
+  if (totals.error) return *totals.error;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string QuotesDatabasePath(const std::string& data_dir) {
+  return data_dir + kQuotesFileName;
+}
+
+QuoteStore::QuoteStore(std::string path, std::unique_ptr<SqliteDb> db)
+    : path_(std::move(path)), db_(std::move(db)) {}
+
+QuoteStore::~QuoteStore() = default;
+
+QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk) {
+  Opened out;
+  bool existed = true;
+  auto fail = [&](const std::string& reason) {
+    out.error = "Cannot open the quotes database " + path + ": " + reason + ".";
+    if (existed) out.error += " The file is left as it is.";
+    return std::move(out);
+  };
+  struct stat st {};
+  int flags = SQLITE_OPEN_READWRITE;
+  if (stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return fail("it is no regular file");
+  } else if (errno == ENOENT) {
+    existed = false;
+    flags |= SQLITE_OPEN_CREATE;
+  } else {
+    return fail(std::strerror(errno));
+  }
+  try {
+    auto db = std::make_unique<SqliteDb>(path, flags);
+    sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
+    db->Exec("PRAGMA foreign_keys = ON");
+    int version = 0;
+    if (auto reason = Unusable(*db, version)) return fail(*reason);
+    // Before the first write to a file (the journal mode lives in its header,
+    // and a migration rewrites tables) the whole file is checked, so that
+    // damage deep inside is found before anything is written to it. A file
+    // already in use by the store is not read through at every start.
+    const bool first_write =
+        version < kQuoteSchemaVersion || db->QueryText("PRAGMA journal_mode") != "wal";
+    if (first_write && db->QueryText("PRAGMA quick_check") != "ok") return fail("it is damaged");
+    // The write-ahead log lets the Open dialog read while another program
+    // saves, and costs one wait for the disk per save.
+    db->Exec("PRAGMA journal_mode = WAL");
+    db->Exec(wait_for_disk ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    if (version < kQuoteSchemaVersion) {
+      Transaction migration(*db);
+      // Read again under the write lock: a second program may have made or
+      // migrated the database since.
+      if (auto reason = Unusable(*db, version)) return fail(*reason);
+      if (version < kQuoteSchemaVersion) MigrateQuoteSchema(*db, version);
+      migration.Commit();
+    }
+    out.store.reset(new QuoteStore(path, std::move(db)));
+  } catch (const std::exception& e) {
+    return fail(Reason(e));
+  }
+  return out;
+}
+
+bool QuoteStore::ReadOnly() const { return sqlite3_db_readonly(db_->get(), "main") == 1; }
+
+std::string QuoteStore::Failure(const char* doing, const std::exception& e) const {
+  if (IsDamage(e)) damaged_ = true;
+  return std::string("Cannot ") + doing + " in the quotes database " + path_ + ": " + Reason(e) +
+         ".";
+}
+
+std::optional<std::string> QuoteStore::Refused(const char* doing) const {
+  if (!damaged_) return std::nullopt;
+  return std::string("Cannot ") + doing + " in the quotes database " + path_ +
+         ": it is damaged, and nothing more is written to it.";
+}
+
+template <typename Body>
+std::optional<std::string> QuoteStore::Guarded(const char* doing, bool writes, Body&& body) const {
+  if (writes) {
+    if (auto refused = Refused(doing)) return refused;
+  }
+  try {
+    body();
+  } catch (const std::exception& e) {
+    return Failure(doing, e);
+  }
+  return std::nullopt;
+}
+
+QuoteListing QuoteStore::List(const std::string& search, int limit) const {
+  static const char* const kColumns =
+      "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
+      " monthly_net, yearly_net, once_net FROM quotes ";
+  static const std::string kAll =
+      std::string(kColumns) + "ORDER BY quote_date DESC, id DESC LIMIT ?1";
+  // A search reads the table in its own order and sorts the few rows it
+  // keeps: going through the date index would look up every row by its key.
+  static const std::string kMatching =
+      std::string(kColumns) +
+      "NOT INDEXED WHERE customer LIKE ?2 ESCAPE '\\' OR reference LIKE ?2 ESCAPE '\\'"
+      " OR number LIKE ?2 ESCAPE '\\' ORDER BY quote_date DESC, id DESC LIMIT ?1";
+  QuoteListing out;
+  try {
+    Statement query(*db_, search.empty() ? kAll.c_str() : kMatching.c_str());
+    query.Bind(1, static_cast<int64_t>(limit > 0 ? limit : -1));
+    if (!search.empty()) {
+      // The search text is a plain text: LIKE's own characters are escaped.
+      std::string pattern = "%";
+      for (char c : search) {
+        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+        pattern += c;
+      }
+      query.Bind(2, pattern + "%");
+    }
+    if (search.empty()) {
+      // Room for every row at once: growing a list of thousands of rows step
+      // by step touches twice the memory, and on first use every page of it
+      // costs a fault. (A search keeps few rows and grows as it finds them.)
+      const int64_t rows = db_->QueryInt("SELECT count(*) FROM quotes");
+      out.quotes.reserve(static_cast<size_t>(limit > 0 ? std::min<int64_t>(rows, limit) : rows));
+    }
+    while (query.Step()) {
+      QuoteSummary s;
+      s.id = query.Int(0);
+      s.number = query.Text(1);
+      s.customer = query.Text(2);
+      s.reference = query.Text(3);
+      s.date = query.Text(4);
+      s.valid_until = query.Text(5);
+      s.currency = query.Text(6);
+      s.line_count = static_cast<int>(query.Int(7));
+      for (int p = 0; p < kPeriodCount; ++p) s.net[static_cast<size_t>(p)] = query.Int(8 + p);
+      out.quotes.push_back(std::move(s));
+    }
+  } catch (const std::exception& e) {
+    out.quotes.clear();
+    out.error = Failure("list the quotes", e);
+  }
+  return out;
+}
+
+LoadedQuote QuoteStore::Load(int64_t id) const {
+  LoadedQuote out;
+  try {
+    out.quote = ReadQuote(*db_, id);
+    if (!out.quote) {
+      out.error = "The quote is no longer in the quotes database " + path_ +
+                  "; another program may have deleted it.";
+    }
+  } catch (const std::exception& e) {
+    out.quote.reset();
+    out.error = Failure("read the quote", e);
+  }
+  return out;
+}
+
+std::optional<std::string> QuoteStore::Save(Quote& quote) {
+  if (auto refused = Refused("save the quote")) return refused;
+  const QuoteTotals totals = ComputeTotals(quote);
+  if (auto invalid = InvalidQuote(quote, totals)) {
+    return "Cannot save the quote: " + *invalid + ".";
+  }
+  QuoteHeader& h = quote.header;
+  try {
+    Transaction transaction(*db_);
+    int64_t id = h.id;
+    std::string number = h.number;
+    if (id == 0) {
+      number = NextNumber(*db_, std::stoi(h.date.substr(0, 4)));
+      Statement insert(*db_,
+                       "INSERT INTO quotes (id, number, customer, reference, quote_date,"
+                       " valid_until, vat_country, vat_treatment, home_country, base_currency,"
+                       " currency, rate, rate_date, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7,"
+                       " ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+      insert.BindNull(1);
+      insert.Bind(2, number);
+      BindHeader(insert, h);
+      insert.Step();
+      id = sqlite3_last_insert_rowid(db_->get());
+    } else {
+      Statement update(*db_,
+                       "UPDATE quotes SET customer = ?3, reference = ?4, quote_date = ?5,"
+                       " valid_until = ?6, vat_country = ?7, vat_treatment = ?8,"
+                       " home_country = ?9, base_currency = ?10, currency = ?11, rate = ?12,"
+                       " rate_date = ?13, notes = ?14 WHERE id = ?1 AND number = ?2");
+      update.Bind(1, id);
+      update.Bind(2, number);
+      BindHeader(update, h);
+      update.Step();
+      if (sqlite3_changes(db_->get()) == 0) {
+        return "Cannot save quote " + number + " in the quotes database " + path_ +
+               ": it is no longer there (another program may have deleted it). Save it as a "
+               "copy to keep it.";
+      }
+    }
+    WriteQuoteLines(*db_, id, quote.lines);
+    WriteQuoteSummary(*db_, id, quote.lines.size(), totals);
+    transaction.Commit();
+    h.id = id;
+    h.number = number;
+  } catch (const std::exception& e) {
+    return Failure("save the quote", e);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> QuoteStore::Delete(int64_t id) {
+  return Guarded("delete the quote", true, [&] {
+    Statement remove(*db_, "DELETE FROM quotes WHERE id = ?1");
+    remove.Bind(1, id);
+    remove.Step();
+  });
+}
+
+std::optional<std::string> QuoteStore::LoadMarkups(Markups& markups) const {
+  return Guarded("read the markups", false, [&] {
+    Markups read;
+    Statement query(*db_, "SELECT service, percent FROM markups");
+    while (query.Step()) {
+      if (const std::optional<Service> service = ServiceFromKey(query.Text(0))) {
+        read.Set(*service, query.Real(1));
+      }
+    }
+    markups = read;
+  });
+}
+
+std::optional<std::string> QuoteStore::SaveMarkups(const Markups& markups) {
+  for (Service service : kMarkupServices) {
+    if (!IsUsableMarkup(markups.For(service))) {
+      return std::string("Cannot save the markups: the markup of ") + ServiceName(service) +
+             " must lie between -100% and 100000%.";
+    }
+  }
+  return Guarded("save the markups", true, [&] {
+    Transaction transaction(*db_);
+    Statement upsert(*db_, "INSERT OR REPLACE INTO markups (service, percent) VALUES (?1, ?2)");
+    for (Service service : kMarkupServices) {
+      upsert.Bind(1, std::string(ServiceKey(service)));
+      upsert.Bind(2, markups.For(service));
+      upsert.Step();
+      upsert.Reset();
+    }
+    transaction.Commit();
+  });
+}
+
+std::optional<std::string> QuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies) const {
+  return Guarded("read the currencies", false, [&] {
+    std::vector<CurrencyRate> read;
+    Statement query(*db_, "SELECT code, rate, rate_date FROM currencies ORDER BY code");
+    while (query.Step()) read.push_back({query.Text(0), query.Real(1), query.Text(2)});
+    currencies = std::move(read);
+  });
+}
+
+std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency) {
+  if (!IsCurrencyCode(currency.code)) {
+    return "Cannot save the currency: \"" + currency.code + "\" is not three letters A to Z.";
+  }
+  if (!IsUsableRate(currency.rate)) {
+    return "Cannot save the currency: the rate of " + currency.code +
+           " must be above 0 and at most 1000000.";
+  }
+  if (!IsIsoDate(currency.date)) {
+    return "Cannot save the currency: the date of the rate \"" + currency.date +
+           "\" is no date such as 2026-03-31.";
+  }
+  return Guarded("save the currency", true, [&] {
+    Statement upsert(
+        *db_, "INSERT OR REPLACE INTO currencies (code, rate, rate_date) VALUES (?1, ?2, ?3)");
+    upsert.Bind(1, currency.code);
+    upsert.Bind(2, currency.rate);
+    upsert.Bind(3, currency.date);
+    upsert.Step();
+  });
+}
+
+std::optional<std::string> QuoteStore::DeleteCurrency(const std::string& code) {
+  return Guarded("delete the currency", true, [&] {
+    Statement remove(*db_, "DELETE FROM currencies WHERE code = ?1");
+    remove.Bind(1, code);
+    remove.Step();
+  });
+}
+
+std::optional<std::string> QuoteStore::LoadBaseCurrency(std::string& code) const {
+  return Guarded("read the currency of the price lists", false, [&] {
+    Statement query(*db_, "SELECT value FROM settings WHERE key = ?1");
+    query.Bind(1, std::string(kBaseCurrencyKey));
+    code = query.Step() ? query.Text(0) : "EUR";
+  });
+}
+
+std::optional<std::string> QuoteStore::SaveBaseCurrency(const std::string& code) {
+  if (!IsCurrencyCode(code)) {
+    return "Cannot save the currency of the price lists: \"" + code +
+           "\" is not three letters A to Z.";
+  }
+  return Guarded("save the currency of the price lists", true, [&] {
+    Statement upsert(*db_, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
+    upsert.Bind(1, std::string(kBaseCurrencyKey));
+    upsert.Bind(2, code);
+    upsert.Step();
+  });
+}
+
+}  // namespace pricora

@@ -1,0 +1,93 @@
+#include "quotes/schema.h"
+
+#include <string>
+#include <vector>
+
+#include "quotes/quoterows.h"
+
+namespace pricora {
+
+namespace {
+
+// The first layout: quotes, their lines, the markups, the currencies and the
+// few settings of the Quote window. Quote numbers were the year's highest plus one.
+const char* const kLayout1 = R"sql(
+CREATE TABLE quotes (
+  id INTEGER PRIMARY KEY,
+  number TEXT NOT NULL UNIQUE,
+  customer TEXT NOT NULL,
+  reference TEXT NOT NULL,
+  quote_date TEXT NOT NULL,
+  valid_until TEXT NOT NULL,
+  vat_country TEXT NOT NULL,
+  vat_treatment TEXT NOT NULL,
+  home_country TEXT NOT NULL,
+  base_currency TEXT NOT NULL,
+  currency TEXT NOT NULL,
+  rate REAL NOT NULL,
+  rate_date TEXT NOT NULL,
+  notes TEXT NOT NULL
+);
+CREATE TABLE quote_lines (
+  quote_id INTEGER NOT NULL REFERENCES quotes (id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  service TEXT NOT NULL,
+  description TEXT NOT NULL,
+  inputs TEXT NOT NULL,
+  monthly_cost REAL NOT NULL,
+  yearly_cost REAL NOT NULL,
+  once_cost REAL NOT NULL,
+  monthly_sell REAL,
+  yearly_sell REAL,
+  once_sell REAL,
+  markup REAL NOT NULL,
+  quantity INTEGER NOT NULL,
+  PRIMARY KEY (quote_id, position)
+);
+CREATE TABLE markups (service TEXT PRIMARY KEY, percent REAL NOT NULL);
+CREATE TABLE currencies (code TEXT PRIMARY KEY, rate REAL NOT NULL, rate_date TEXT NOT NULL);
+CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+)sql";
+
+// The second layout: a counter per year, so that the number of a deleted
+// quote is never given again; and the figures the Open dialog lists, kept
+// with each quote and in date order, so that the list reads no lines.
+const char* const kLayout2 = R"sql(
+CREATE TABLE number_counters (year INTEGER PRIMARY KEY, last INTEGER NOT NULL);
+INSERT INTO number_counters (year, last)
+  SELECT CAST(substr(number, 3, 4) AS INTEGER), MAX(CAST(substr(number, 8) AS INTEGER))
+  FROM quotes GROUP BY 1;
+ALTER TABLE quotes ADD COLUMN line_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE quotes ADD COLUMN monthly_net INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE quotes ADD COLUMN yearly_net INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE quotes ADD COLUMN once_net INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX quotes_newest ON quotes (quote_date DESC, id DESC);
+)sql";
+
+void FillSummaries(SqliteDb& db) {
+  std::vector<int64_t> ids;
+  {
+    Statement all(db, "SELECT id FROM quotes");
+    while (all.Step()) ids.push_back(all.Int(0));
+  }
+  for (int64_t id : ids) {
+    if (const std::optional<Quote> quote = ReadQuote(db, id)) {
+      WriteQuoteSummary(db, id, quote->lines.size(), ComputeTotals(*quote));
+    }
+  }
+}
+
+}  // namespace
+
+void MigrateQuoteSchema(SqliteDb& db, int from) {
+  if (from < 1) db.Exec(kLayout1);
+  if (from < 2) {
+    db.Exec(kLayout2);
+    FillSummaries(db);
+  }
+  // PRAGMA takes no parameters; both values are the program's own numbers.
+  db.Exec(("PRAGMA user_version = " + std::to_string(kQuoteSchemaVersion)).c_str());
+  db.Exec(("PRAGMA application_id = " + std::to_string(kQuoteApplicationId)).c_str());
+}
+
+}  // namespace pricora

@@ -1,0 +1,23 @@
+#pragma once
+// The layout of the quotes database and the steps that bring a database of
+// any earlier layout up to it.
+#include <cstdint>
+
+#include "quotes/sqlite.h"
+
+namespace pricora {
+
+// The layout this program writes, kept in PRAGMA user_version. A database of a
+// higher number comes from a newer program and is never opened.
+inline constexpr int kQuoteSchemaVersion = 2;
+// PRAGMA application_id of a quotes database ("PrcQ"): tells it apart from
+// any other SQLite file that could stand under its name.
+inline constexpr int32_t kQuoteApplicationId = 0x50726351;
+
+// Brings the database from layout `from` (0: a new, empty database) to
+// kQuoteSchemaVersion and records both numbers. Runs inside the caller's
+// transaction, so a database is migrated whole or not at all.
+// Throws SqliteError or QuoteRowError.
+void MigrateQuoteSchema(SqliteDb& db, int from);
+
+}  // namespace pricora

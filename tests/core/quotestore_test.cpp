@@ -1,0 +1,214 @@
+#include "quotes/quotestore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/quote_fixtures.h"
+#include "support/sandbox.h"
+
+namespace pricora {
+namespace {
+
+using test_support::TempDir;
+
+std::unique_ptr<QuoteStore> OpenStore(const std::filesystem::path& path) {
+  QuoteStore::Opened opened = QuoteStore::Open(path.string());
+  EXPECT_TRUE(opened.store) << opened.error;
+  return std::move(opened.store);
+}
+
+std::vector<std::string> Numbers(const QuoteListing& listing) {
+  std::vector<std::string> numbers;
+  for (const QuoteSummary& s : listing.quotes) numbers.push_back(s.number);
+  return numbers;
+}
+
+TEST(QuoteStore, SavesAndReadsBackEveryField) {
+  TempDir dir("pricora-quotes");
+  const auto path = dir.path() / "quotes.sqlite";
+  Quote quote = test_quotes::Sample("Café Ørsted & Søn's \"shop\"", "2026-03-02", 3);
+  quote.header.reference = "PO 100%_done";
+  quote.header.notes = "Line one\nline two";
+  quote.header.vat_treatment = VatTreatment::kReverseCharge;
+  quote.header.currency = {"SEK", 11.4, "2026-03-01"};
+  {
+    auto store = OpenStore(path);
+    ASSERT_EQ(store->Save(quote), std::nullopt);
+  }
+  EXPECT_EQ(quote.header.number, "Q-2026-0001");
+  EXPECT_GT(quote.header.id, 0);
+
+  auto store = OpenStore(path);
+  LoadedQuote loaded = store->Load(quote.header.id);
+  ASSERT_TRUE(loaded.quote) << loaded.error.value_or("");
+  EXPECT_EQ(*loaded.quote, quote);
+
+  // Saved again: the lines are replaced, the number stays.
+  quote.lines.erase(quote.lines.begin());
+  quote.lines[0].quantity = 7;
+  quote.header.customer = "Renamed";
+  ASSERT_EQ(store->Save(quote), std::nullopt);
+  EXPECT_EQ(quote.header.number, "Q-2026-0001");
+  EXPECT_EQ(store->Load(quote.header.id).quote, quote);
+
+  const QuoteListing listing = store->List();
+  ASSERT_EQ(listing.quotes.size(), 1u);
+  EXPECT_EQ(listing.quotes[0].line_count, 2);
+  EXPECT_EQ(listing.quotes[0].net, ComputeTotals(quote).net);
+  EXPECT_EQ(listing.quotes[0].currency, "SEK");
+
+  ASSERT_EQ(store->Delete(quote.header.id), std::nullopt);
+  EXPECT_TRUE(store->List().quotes.empty());
+  EXPECT_EQ(store->Load(quote.header.id).quote, std::nullopt);
+  EXPECT_TRUE(store->Load(quote.header.id).error);
+}
+
+TEST(QuoteStore, NumbersAreGivenOncePerYearAndNeverAgain) {
+  TempDir dir("pricora-quotes");
+  const auto path = dir.path() / "quotes.sqlite";
+  auto store = OpenStore(path);
+  auto second = OpenStore(path);  // another running program on the same file
+  auto save = [](QuoteStore& s, const std::string& date) {
+    Quote q = test_quotes::Sample("C", date, 1);
+    EXPECT_EQ(s.Save(q), std::nullopt);
+    return q;
+  };
+  EXPECT_EQ(save(*store, "2026-01-05").header.number, "Q-2026-0001");
+  EXPECT_EQ(save(*second, "2026-02-05").header.number, "Q-2026-0002");
+  Quote third = save(*store, "2026-02-06");
+  EXPECT_EQ(third.header.number, "Q-2026-0003");
+  ASSERT_EQ(store->Delete(third.header.id), std::nullopt);
+  EXPECT_EQ(save(*second, "2026-12-31").header.number, "Q-2026-0004");
+  EXPECT_EQ(save(*store, "2027-01-01").header.number, "Q-2027-0001");
+
+  // Save as copy: the same quote without its id and number.
+  Quote copy = third;
+  copy.header.id = 0;
+  copy.header.number.clear();
+  ASSERT_EQ(store->Save(copy), std::nullopt);
+  EXPECT_EQ(copy.header.number, "Q-2026-0005");
+
+  // A quote another program deleted is not brought back by a save.
+  ASSERT_EQ(second->Delete(copy.header.id), std::nullopt);
+  copy.header.customer = "Changed";
+  const std::optional<std::string> error = store->Save(copy);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("Q-2026-0005"), std::string::npos) << *error;
+  EXPECT_EQ(copy.header.customer, "Changed");
+}
+
+TEST(QuoteStore, ListsNewestFirstAndSearchesPlainText) {
+  TempDir dir("pricora-quotes");
+  auto store = OpenStore(dir.path() / "quotes.sqlite");
+  const std::pair<const char*, const char*> quotes[] = {
+      {"100% Widgets", "2026-01-10"},     // Q-2026-0001
+      {"1000 Widgets", "2026-03-01"},     // Q-2026-0002
+      {"Under_score Ltd", "2026-02-01"},  // Q-2026-0003
+      {"Undersea Ltd", "2026-02-01"},     // Q-2026-0004
+      {"O'Brien \\ Sons", "2026-01-20"},  // Q-2026-0005
+  };
+  for (const auto& [customer, date] : quotes) {
+    Quote q = test_quotes::Sample(customer, date, 1);
+    q.header.reference = std::string("ref ") + date;
+    ASSERT_EQ(store->Save(q), std::nullopt);
+  }
+  using N = std::vector<std::string>;
+  EXPECT_EQ(Numbers(store->List()),
+            (N{"Q-2026-0002", "Q-2026-0004", "Q-2026-0003", "Q-2026-0005", "Q-2026-0001"}));
+  EXPECT_EQ(Numbers(store->List("", 2)), (N{"Q-2026-0002", "Q-2026-0004"}));
+  const std::pair<const char*, N> searches[] = {
+      {"100%", {"Q-2026-0001"}},
+      {"under_", {"Q-2026-0003"}},
+      {"_", {"Q-2026-0003"}},
+      {"o'brien", {"Q-2026-0005"}},
+      {"\\ s", {"Q-2026-0005"}},
+      {"UNDERSEA", {"Q-2026-0004"}},
+      {"2026-0002", {"Q-2026-0002"}},
+      {"ref 2026-02", {"Q-2026-0004", "Q-2026-0003"}},
+      {"' OR 1=1 --", {}},
+      {"%", {"Q-2026-0001"}},
+  };
+  for (const auto& [search, expected] : searches) {
+    const QuoteListing listing = store->List(search);
+    EXPECT_FALSE(listing.error);
+    EXPECT_EQ(Numbers(listing), expected) << search;
+  }
+}
+
+TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
+  TempDir dir("pricora-quotes");
+  const auto path = dir.path() / "quotes.sqlite";
+  Markups markups;
+  markups.Set(Service::kStravo, 25);
+  markups.Set(Service::kNodefarm, 12.5);
+  {
+    auto store = OpenStore(path);
+    Markups fresh;
+    ASSERT_EQ(store->LoadMarkups(fresh), std::nullopt);
+    EXPECT_EQ(fresh, Markups{});
+    std::string base;
+    ASSERT_EQ(store->LoadBaseCurrency(base), std::nullopt);
+    EXPECT_EQ(base, "EUR");
+    ASSERT_EQ(store->SaveMarkups(markups), std::nullopt);
+    ASSERT_EQ(store->SaveCurrency({"GBP", 0.85, "2026-03-01"}), std::nullopt);
+    ASSERT_EQ(store->SaveCurrency({"SEK", 11.2, "2026-03-01"}), std::nullopt);
+    ASSERT_EQ(store->SaveCurrency({"SEK", 11.4, "2026-03-05"}), std::nullopt);
+    ASSERT_EQ(store->SaveBaseCurrency("CHF"), std::nullopt);
+
+    EXPECT_TRUE(store->SaveCurrency({"gbp", 1, "2026-03-01"}));
+    EXPECT_TRUE(store->SaveCurrency({"USD", 0, "2026-03-01"}));
+    EXPECT_TRUE(store->SaveCurrency({"USD", 1.1, "yesterday"}));
+    EXPECT_TRUE(store->SaveBaseCurrency("EURO"));
+    Markups bad;
+    bad.Set(Service::kWebnest, -101);
+    EXPECT_EQ(store->SaveMarkups(bad),
+              "Cannot save the markups: the markup of Webnest must lie between -100% and "
+              "100000%.");
+  }
+  auto store = OpenStore(path);
+  Markups read;
+  ASSERT_EQ(store->LoadMarkups(read), std::nullopt);
+  EXPECT_EQ(read, markups);
+  std::vector<CurrencyRate> currencies;
+  ASSERT_EQ(store->ListCurrencies(currencies), std::nullopt);
+  EXPECT_EQ(currencies,
+            (std::vector<CurrencyRate>{{"GBP", 0.85, "2026-03-01"}, {"SEK", 11.4, "2026-03-05"}}));
+  ASSERT_EQ(store->DeleteCurrency("GBP"), std::nullopt);
+  ASSERT_EQ(store->ListCurrencies(currencies), std::nullopt);
+  EXPECT_EQ(currencies.size(), 1u);
+  std::string base;
+  ASSERT_EQ(store->LoadBaseCurrency(base), std::nullopt);
+  EXPECT_EQ(base, "CHF");
+}
+
+TEST(QuoteStore, RefusesAQuoteItCouldNotReadBack) {
+  TempDir dir("pricora-quotes");
+  auto store = OpenStore(dir.path() / "quotes.sqlite");
+  struct Case {
+    void (*change)(Quote&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {[](Quote& q) { q.header.date = "02.03.2026"; },
+       "Cannot save the quote: its date \"02.03.2026\" is no date such as 2026-03-31."},
+      {[](Quote& q) { q.header.valid_until = ""; },
+       "Cannot save the quote: its valid-until date \"\" is no date such as 2026-03-31."},
+      {[](Quote& q) { q.header.currency.code = "Kr"; },
+       "Cannot save the quote: a currency code is not three letters A to Z."},
+      {[](Quote& q) { q.lines[0].quantity = 0; },
+       "Cannot save the quote: Line 1: the quantity must be a whole number from 1 to 1000000."},
+  };
+  for (const Case& c : cases) {
+    Quote quote = test_quotes::Sample("C", "2026-03-02", 1);
+    c.change(quote);
+    EXPECT_EQ(store->Save(quote), c.error);
+    EXPECT_EQ(quote.header.id, 0);
+  }
+  EXPECT_TRUE(store->List().quotes.empty());
+}
+
+}  // namespace
+}  // namespace pricora
