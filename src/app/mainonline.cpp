@@ -57,17 +57,19 @@ void TpricoraForm::StartFirstNetworkCheck() {
   UpdateOnlineButtons();
   const ProbeTargets targets = ProbeTargetsFor(settings_);
   TlsProvisioning tls = TlsProvisioningFor(settings_, GetExeDir());
-  check_worker_->Start([this, targets, tls]() mutable -> CheckWorker::Then {
-    const std::atomic<bool>& stop = check_worker_->StopFlag();
-    prober_->SetLimit({std::chrono::steady_clock::now() + kFirstCheckLimit, &stop});
+  // The job never reaches for check_worker_ itself: the window may be
+  // tearing it down while the job still runs.
+  const std::atomic<bool>* stop = &check_worker_->StopFlag();
+  check_worker_->Start([this, stop, targets, tls]() mutable -> CheckWorker::Then {
+    prober_->SetLimit({std::chrono::steady_clock::now() + kFirstCheckLimit, stop});
     // Offline mode is always off at start, so this check always probes.
     const NetworkValues values = CheckNetworkValues(false, *prober_, targets, ProcessKeptBody());
-    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), &stop});
+    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), stop});
     // Provisioning needs the network, so it follows the check, off the
     // window's thread like it. Nothing here may stop the start: a library
     // that cannot be fetched stays missing, and HTTPS requests tell the rest.
-    if (values.NetworkAvailable && !stop) {
-      tls.http.cancel = &stop;
+    if (values.NetworkAvailable && !*stop) {
+      tls.http.cancel = stop;
       ProvisionTlsLibraries(tls);
     }
     return [this, values] {
@@ -109,8 +111,9 @@ void TpricoraForm::StartToggleCheck() {
   // (the mode changed), and this one starts when it has arrived.
   if (toggle_check_ != ToggleCheck::kWaiting || starting_up_) return;
   const ProbeTargets targets = ProbeTargetsFor(settings_);
-  const bool started = check_worker_->Start([this, targets]() -> CheckWorker::Then {
-    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), &check_worker_->StopFlag()});
+  const std::atomic<bool>* stop = &check_worker_->StopFlag();
+  const bool started = check_worker_->Start([this, stop, targets]() -> CheckWorker::Then {
+    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), stop});
     const NetworkValues values = CheckNetworkValues(false, *prober_, targets, ProcessKeptBody());
     return [this, values] {
       QMetaObject::invokeMethod(
@@ -137,8 +140,9 @@ void TpricoraForm::Timer30STimer() {
   const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
   const int mode = mode_switches_;
   const ProbeTargets targets = ProbeTargetsFor(settings_);
-  check_worker_->Start([this, offline, mode, targets]() -> CheckWorker::Then {
-    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), &check_worker_->StopFlag()});
+  const std::atomic<bool>* stop = &check_worker_->StopFlag();
+  check_worker_->Start([this, stop, offline, mode, targets]() -> CheckWorker::Then {
+    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), stop});
     const TimerCheck check = RunTimerCheck(offline, *prober_, targets, ProcessKeptBody());
     return [this, mode, check] {
       QMetaObject::invokeMethod(

@@ -132,8 +132,8 @@ class TpricoraForm : public QMainWindow {
   void SaveButtonClick() { saveHosting(); }
 
  signals:
-  // A fetch is about to request list `index` (0 to 7); raised on the GUI
-  // thread while the download waits, so a handler may still cancel it.
+  // A fetch is requesting list `index` (0 to 7); raised on the GUI thread
+  // from what the fetch's worker posts (the worker does not wait for it).
   void FetchProgress(int index, const QString& name);
   // A tick's network check has been applied to the state.
   void TimerCheckApplied();

@@ -22,6 +22,7 @@
 #include "support/certificates.h"
 #include "support/local_server.h"
 #include "support/sandbox.h"
+#include "support/silent_port.h"
 
 namespace pricora {
 namespace {
@@ -313,15 +314,8 @@ TEST_F(HttpGetTest, StatusOnlyEndsWithTheHeaders) {
 // waits for a server that says nothing, and while a body trickles in.
 TEST_F(HttpGetTest, CancelEndsTheRequestInEveryPhase) {
   TestServer server(&own_);
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(s, 4), 0);
-  socklen_t len = sizeof addr;
-  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  const std::string silent = "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+  test_support::SilentPort silent_port;
+  const std::string silent = "https://" + silent_port.HostPort() + "/";
 
   for (const std::string& url : {silent, server.Url("/trickle")}) {
     std::atomic<bool> cancel{false};
@@ -343,7 +337,6 @@ TEST_F(HttpGetTest, CancelEndsTheRequestInEveryPhase) {
     EXPECT_TRUE(r.body.empty()) << url;
     EXPECT_LT(ended - cancelled, std::chrono::milliseconds(500)) << url;
   }
-  close(s);
 }
 
 }  // namespace

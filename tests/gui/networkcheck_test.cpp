@@ -1,11 +1,15 @@
 // The window's network checks run on one worker, one at a time: the window
 // opens before the first check has ended, a check that the offline mode has
 // overtaken is dropped, and the prober never sees two threads.
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
+#include "support/silent_port.h"
 #include "widgets/ribbon.h"
 #include "widgets/statusbar.h"
 #include "window_fixture.h"
@@ -96,6 +100,9 @@ TEST_F(NetworkCheckTest, TheWindowShowsBeforeTheFirstCheckEnds) {
   EXPECT_FALSE(w.SpkToolbar1->OfflineModeButton->isEnabled());
   EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
   EXPECT_TRUE(dialogs.questions.empty());
+  if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
+    w.grab().save(QString(out) + "/checking-network.png");
+  }
 
   const bool ended = finished.wait(5000);
   releaser.join();
@@ -164,6 +171,24 @@ TEST_F(NetworkCheckTest, EveryCheckRunsOnTheOneWorkerInTurn) {
   EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3True");
   EXPECT_TRUE(w.State().NetworkAvailable);
   EXPECT_TRUE(w.SpkToolbar1->FetchButton->isEnabled());
+}
+
+// The window closes at once while a check waits for a service that does not
+// answer: the real probes give up as soon as they are told to.
+TEST_F(NetworkCheckTest, ClosingWhileACheckWaitsTakesNoTime) {
+  test_support::SilentPort service;
+  DeploymentSettings settings = TestSettings();
+  settings.ReachabilityHost = "127.0.0.1";
+  settings.PriceServiceHost = service.HostPort();
+  window = std::make_unique<TpricoraForm>(settings, &dialogs);  // the system's prober
+  window->show();
+  QTest::qWait(300);  // the first check is waiting for the service now
+  ASSERT_TRUE(window->NetworkCheckRunning());
+  QElapsedTimer took;
+  took.start();
+  window->close();
+  window.reset();
+  EXPECT_LT(took.elapsed(), 1000);
 }
 
 }  // namespace

@@ -244,6 +244,9 @@ TEST_F(FetchTest, CancelEndsTheDownloadsWithinASecond) {
       cancel->click();
       since_cancel.start();
       watch.start(5);
+      if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
+        dialog->grab().save(QString(out) + "/fetch-cancelling.png");
+      }
       w.SpkToolbar1->FetchButton->click();  // no second fetch while the first one ends
     });
   });
