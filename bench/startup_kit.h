@@ -56,6 +56,11 @@ struct Program {
     windows = std::make_unique<ProgramWindows>(CompiledInSettings(), kProgram, &dialogs, &prober);
     windows->main.show();
     shown = WaitShown(windows->main);
+    // The price lists are loaded once the first network check has ended,
+    // which with no network is at once: the start-up is over then.
+    while (shown && windows->main.StartingUp()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
   }
   bool shown = false;
   NoNetworkProber prober;

@@ -1,34 +1,36 @@
-// The main window's dealings with the network: the network check at start-up,
-// on the offline toggle and every 30 seconds, the TLS libraries, and fetching
-// the price lists. The probes and downloads themselves live in the core; here
-// they are started, kept off the window's thread where they could stall it,
-// and their outcome is shown.
-#include <QEventLoop>
-#include <QProgressDialog>
+// The main window's network checks: the first one at start-up, the offline
+// toggle's and the 30-second timer's. All of them run one after the other on
+// the window's one network-check worker, so the window never waits on the
+// network and the prober is only ever used from that thread; each outcome is
+// applied here, on the window's thread, when it arrives.
 #include <QTimer>
-#include <atomic>
+#include <chrono>
 
+#include "app/checkworker.h"
 #include "app/pricoraunit.h"
-#include "base/fields.h"
-#include "online/fetch.h"
 #include "online/network.h"
 #include "online/tls_libraries.h"
-#include "pages/dashboardpage.h"
 #include "platform/folders.h"
-#include "platform/textfile.h"
-#include "pricing/catalogue.h"
-#include "pricing/pricechanges.h"
-#include "widgets/dialogs.h"
 #include "widgets/ribbon.h"
 #include "widgets/statusbar.h"
-#include "windows/pricechangesform.h"
 
 namespace pricora {
 
-void TpricoraForm::CheckNetwork() {
-  const NetworkValues values =
-      CheckNetworkValues(SpkToolbar1->OfflineModeButton->isChecked(), *prober_,
-                         ProbeTargetsFor(settings_), ProcessKeptBody());
+namespace {
+
+// The first check holds up the loading of the price lists (and its question
+// on a first start), so it gets a short overall limit: a service that does not
+// answer counts as unreachable after this.
+constexpr std::chrono::seconds kFirstCheckLimit{4};
+
+// What the status bar says while the first check runs.
+const QString kCheckingMessage = QStringLiteral("Checking the network\u2026");
+
+}  // namespace
+
+bool TpricoraForm::NetworkCheckRunning() const { return check_worker_->Busy(); }
+
+void TpricoraForm::ApplyNetworkValues(const NetworkValues& values) {
   state_.NetworkAvailable = values.NetworkAvailable;
   state_.ApiReachable = values.ApiReachable;
   state_.PublicAddress = values.PublicAddress;
@@ -42,171 +44,142 @@ void TpricoraForm::DescribeNetworkPanel() {
   StatusBar1->SetPanelAccessibleText(1, state, "Network");
 }
 
-void TpricoraForm::Timer30STimer() {
-  // One check at a time: a tick that comes while the last one still waits for
-  // its answers is skipped.
-  if (timer_check_running_) return;
-  if (timer_worker_.joinable()) timer_worker_.join();
-  timer_check_running_ = true;
+void TpricoraForm::UpdateOnlineButtons() {
+  const bool checking = starting_up_ || toggle_check_ != ToggleCheck::kNone;
   const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
+  SpkToolbar1->OfflineModeButton->setEnabled(!checking);
+  SpkToolbar1->FetchButton->setEnabled(!checking && !offline && fetch_job_ == nullptr);
+}
+
+void TpricoraForm::StartFirstNetworkCheck() {
+  starting_up_ = true;
+  UpdateStatus(kCheckingMessage, 0);
+  UpdateOnlineButtons();
   const ProbeTargets targets = ProbeTargetsFor(settings_);
-  // The probes can take seconds (an echo that is never answered waits 2 s), so
-  // they run on a thread of their own; the values change on the window's
-  // thread, in one step, when all of them are done.
-  timer_worker_ = std::thread([this, offline, targets] {
-    const TimerCheck check = RunTimerCheck(offline, *prober_, targets, ProcessKeptBody());
-    QMetaObject::invokeMethod(
-        this,
-        [this, check] {
-          NetworkValues values{state_.NetworkAvailable, state_.ApiReachable, state_.PublicAddress};
-          const bool redraw = ApplyTimerCheck(check, values);
-          state_.NetworkAvailable = values.NetworkAvailable;
-          state_.ApiReachable = values.ApiReachable;
-          state_.PublicAddress = values.PublicAddress;
-          if (redraw) {
-            StatusBar1->RedrawPanel(1);
-            DescribeNetworkPanel();
-          }
-          timer_check_running_ = false;
-          emit TimerCheckApplied();
-        },
-        Qt::QueuedConnection);
+  TlsProvisioning tls = TlsProvisioningFor(settings_, GetExeDir(program_));
+  // The job never reaches for check_worker_ itself: the window may be
+  // tearing it down while the job still runs.
+  const std::atomic<bool>* stop = &check_worker_->StopFlag();
+  check_worker_->Start([this, stop, targets, tls]() mutable -> CheckWorker::Then {
+    prober_->SetLimit({std::chrono::steady_clock::now() + kFirstCheckLimit, stop});
+    // Offline mode is always off at start, so this check always probes.
+    const NetworkValues values = CheckNetworkValues(false, *prober_, targets, ProcessKeptBody());
+    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), stop});
+    // Provisioning needs the network, so it follows the check, off the
+    // window's thread like it. Nothing here may stop the start: a library
+    // that cannot be fetched stays missing, and HTTPS requests tell the rest.
+    if (values.NetworkAvailable && !*stop) {
+      tls.http.cancel = stop;
+      ProvisionTlsLibraries(tls);
+    }
+    return [this, values] {
+      QMetaObject::invokeMethod(
+          this,
+          [this, values] {
+            ApplyNetworkValues(values);
+            if (StatusBar1->PanelAt(0).text == "0" + kCheckingMessage) {
+              StatusBar1->SetPanelText(0, QString());
+              StatusBar1->SetPanelAccessibleText(0, QString());
+            }
+            starting_up_ = false;
+            UpdateOnlineButtons();
+            emit NetworkCheckEnded();
+            FinishStartUp();
+            emit StartUpFinished();
+          },
+          Qt::QueuedConnection);
+    };
   });
 }
 
-void TpricoraForm::ProvisionMissingTlsLibraries() {
-  // Nothing here may stop the start: a library that cannot be fetched stays
-  // missing, and HTTPS requests tell the rest.
-  try {
-    ProvisionTlsLibraries(TlsProvisioningFor(settings_, GetExeDir(program_)));
-  } catch (const std::exception&) {
+void TpricoraForm::CheckNetwork() {
+  if (SpkToolbar1->OfflineModeButton->isChecked()) {
+    // Nothing is probed in offline mode (the prober is not even asked), so
+    // the values change at once.
+    ApplyNetworkValues(
+        CheckNetworkValues(true, *prober_, ProbeTargetsFor(settings_), ProcessKeptBody()));
+    UpdateStatus(state_.NetworkAvailable ? "True" : "False", 3);
+    return;
   }
+  toggle_check_ = ToggleCheck::kWaiting;
+  UpdateOnlineButtons();
+  StartToggleCheck();
 }
 
-void TpricoraForm::BuildFetchProgressDialog() {
-  FetchProgressDialog = new QProgressDialog(this);
-  FetchProgressDialog->setObjectName("FetchProgressDialog");
-  FetchProgressDialog->setWindowTitle("Fetch");
-  FetchProgressDialog->setWindowModality(Qt::WindowModal);
-  FetchProgressDialog->setRange(0, kPriceListCount);
-  FetchProgressDialog->setMinimumDuration(0);
-  FetchProgressDialog->setAutoClose(false);
-  FetchProgressDialog->setAutoReset(false);
-  FetchProgressDialog->setMinimumWidth(360);
-  FetchProgressDialog->setAccessibleName("Fetching price lists");
-  // A new progress dialog shows itself after a moment on its own; reset()
-  // stops that, so it shows only while a fetch runs.
-  FetchProgressDialog->reset();
-  FetchProgressDialog->hide();
-}
-
-void TpricoraForm::ShowFetchProgress(int index, const QString& name) {
-  const int total = kPriceListCount;
-  FetchProgressDialog->setValue(index);
-  FetchProgressDialog->setLabelText(
-      QString("Fetching %1 (%2 of %3)").arg(name).arg(index + 1).arg(total));
-  emit FetchProgress(index, name);
-}
-
-void TpricoraForm::DownloadDataFiles() {
-  PriceListFetchRequest request = PriceListFetchRequestFor(
-      settings_, SpkToolbar1->OfflineModeButton->isChecked(), state_.NetworkAvailable, DataDir());
-  PriceListFetchOutcome outcome;
-  if (request.offline_mode || !request.network_available) {
-    outcome = DownloadPriceLists(request);  // refused at once, nothing is sent
-  } else {
-    // The downloads run on a worker behind a modal progress dialog, so the
-    // window keeps painting; Cancel stops after the list being fetched.
-    std::atomic<bool> cancel{false};
-    request.cancel_requested = [&cancel] { return cancel.load(); };
-    request.on_progress = [this](int index, const std::string& name) {
+void TpricoraForm::StartToggleCheck() {
+  // A check still on its way is left to end first; its outcome is dropped
+  // (the mode changed), and this one starts when it has arrived.
+  if (toggle_check_ != ToggleCheck::kWaiting || starting_up_) return;
+  const ProbeTargets targets = ProbeTargetsFor(settings_);
+  const std::atomic<bool>* stop = &check_worker_->StopFlag();
+  const bool started = check_worker_->Start([this, stop, targets]() -> CheckWorker::Then {
+    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), stop});
+    const NetworkValues values = CheckNetworkValues(false, *prober_, targets, ProcessKeptBody());
+    return [this, values] {
       QMetaObject::invokeMethod(
-          this, [this, index, name] { ShowFetchProgress(index, QString::fromStdString(name)); },
-          Qt::BlockingQueuedConnection);
+          this,
+          [this, values] {
+            toggle_check_ = ToggleCheck::kNone;
+            // Offline Mode was disabled meanwhile, so the mode is the one it
+            // was started for.
+            ApplyNetworkValues(values);
+            UpdateStatus(state_.NetworkAvailable ? "True" : "False", 3);
+            UpdateOnlineButtons();
+            emit NetworkCheckEnded();
+          },
+          Qt::QueuedConnection);
     };
-    const QMetaObject::Connection on_cancel = connect(
-        FetchProgressDialog, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
-    FetchProgressDialog->reset();
-    FetchProgressDialog->setLabelText("Fetching price lists");
-    FetchProgressDialog->setValue(0);
-    FetchProgressDialog->show();
-
-    QEventLoop wait;
-    std::thread worker([&] {
-      outcome = DownloadPriceLists(request);
-      QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    wait.exec();
-    worker.join();
-    disconnect(on_cancel);
-    FetchProgressDialog->hide();
-  }
-
-  if (outcome.refusal) {
-    UpdateStatus(QString::fromStdString(outcome.refusal->text), outcome.refusal->code);
-    return;
-  }
-  CollectPriceChanges(outcome);
-  // A list that did not arrive keeps its copy silently (the dashboard shows
-  // its date); one that arrived but could not replace its copy is told.
-  std::string failures;
-  for (const PriceListFetchFile& file : outcome.files) {
-    if (!file.error.empty()) failures += (failures.empty() ? "" : "\n") + file.error;
-  }
-  if (!failures.empty()) ShowError(failures);
+  });
+  if (started) toggle_check_ = ToggleCheck::kRunning;
 }
 
-void TpricoraForm::CollectPriceChanges(const PriceListFetchOutcome& outcome) {
-  std::vector<PriceChange> changes;
-  bool compared = false;
-  for (const PriceListFetchFile& file : outcome.files) {
-    // A list seen for the first time has nothing to be compared with.
-    if (!file.replaced || !file.old_text) continue;
-    const std::optional<std::string> now = ReadTextFile(file.path);
-    if (!now) continue;
-    compared = true;
-    if (file.index == kDealerDeskList) {
-      // The user's own prices come first: they go wrong without the user doing anything.
-      const std::vector<std::string> userdata =
-          ReadLineList(DataDir() + kUserDataFileName).value_or(std::vector<std::string>{});
-      for (PriceChange& w : DealerdeskMarginWarnings(file.name, *file.old_text, *now, userdata)) {
-        changes.push_back(std::move(w));
-      }
-    }
-    for (PriceChange& c : ComparePriceList(file.key, file.name, *file.old_text, *now)) {
-      changes.push_back(std::move(c));
-    }
-  }
-  // "No price changes" only when a list that arrived could be compared; a
-  // first fetch or one where nothing arrived says nothing of the kind.
-  if (compared) pending_changes_ = std::move(changes);
-}
-
-void TpricoraForm::PresentPriceChanges() {
-  std::vector<PriceChange> changes = std::move(*pending_changes_);
-  pending_changes_.reset();
-  if (changes.empty()) {
-    UpdateStatus("No price changes", 1);
-    return;
-  }
-  PriceChangesWindow->ShowChanges(changes);
-  DashboardSheet->SetPriceChangesAvailable(true);
-  PriceChangesWindow->show();
-  PriceChangesWindow->raise();
-}
-
-void TpricoraForm::FetchButtonClick() {
-  DownloadDataFiles();
-  DoLoadPrices();
-  UpdateDashboard();
+void TpricoraForm::Timer30STimer() {
+  // One check at a time: a tick that comes while another check runs or waits
+  // for its turn is skipped.
+  if (starting_up_ || toggle_check_ != ToggleCheck::kNone || check_worker_->Busy()) return;
+  const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
+  const int mode = mode_switches_;
+  const ProbeTargets targets = ProbeTargetsFor(settings_);
+  const std::atomic<bool>* stop = &check_worker_->StopFlag();
+  check_worker_->Start([this, stop, offline, mode, targets]() -> CheckWorker::Then {
+    prober_->SetLimit({std::chrono::steady_clock::time_point::max(), stop});
+    const TimerCheck check = RunTimerCheck(offline, *prober_, targets, ProcessKeptBody());
+    return [this, mode, check] {
+      QMetaObject::invokeMethod(
+          this,
+          [this, mode, check] {
+            // A check made before Offline Mode was switched (and stopped
+            // then) would show the network as it was before: it is dropped.
+            if (mode == mode_switches_) {
+              NetworkValues values{state_.NetworkAvailable, state_.ApiReachable,
+                                   state_.PublicAddress};
+              const bool redraw = ApplyTimerCheck(check, values);
+              state_.NetworkAvailable = values.NetworkAvailable;
+              state_.ApiReachable = values.ApiReachable;
+              state_.PublicAddress = values.PublicAddress;
+              if (redraw) {
+                StatusBar1->RedrawPanel(1);
+                DescribeNetworkPanel();
+              }
+              emit TimerCheckApplied();
+            }
+            emit NetworkCheckEnded();
+            StartToggleCheck();
+          },
+          Qt::QueuedConnection);
+    };
+  });
 }
 
 void TpricoraForm::OfflineModeButtonClick() {
   const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
   SpkToolbar1->OfflineModeButton->SetImageIndex(offline ? 7 : 8);
-  SpkToolbar1->FetchButton->setEnabled(!offline);
+  ++mode_switches_;
+  // A check on its way was made for the other mode: it stops probing now,
+  // and its outcome is dropped when it arrives.
+  if (check_worker_->Busy()) check_worker_->Stop();
+  UpdateOnlineButtons();
   CheckNetwork();
-  UpdateStatus(state_.NetworkAvailable ? "True" : "False", 3);
 }
 
 }  // namespace pricora

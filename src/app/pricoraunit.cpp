@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <clocale>
 
+#include "app/checkworker.h"
 #include "app/statuspanel.h"
 #include "base/csv.h"
 #include "base/fields.h"
@@ -76,6 +77,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
     PriceChangesWindow->activateWindow();
   });
 
+  check_worker_ = std::make_unique<CheckWorker>();
   WireEvents();
   WireExports();
   FormCreate();
@@ -87,9 +89,9 @@ TpricoraForm::~TpricoraForm() {
   // open cell edit, whose page then asks for a recalculation: by then this
   // object is half destroyed. Nothing inside it may call back into it any more.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
-  // A tick's check may still be probing; it uses the prober and posts its
-  // outcome to this window, so it must end first.
-  if (timer_worker_.joinable()) timer_worker_.join();
+  // A check may still be probing; it uses the prober and posts its outcome to
+  // this window, so it must end first (it stops within a tenth of a second).
+  check_worker_.reset();
 }
 
 void TpricoraForm::BuildPages() {
@@ -124,14 +126,21 @@ void TpricoraForm::WireEvents() {
   auto load = [this] { DoLoadPrices(); };
   connect(r->RecalculateButton, &QToolButton::clicked, this, recalc);
   connect(r->ReloadButton, &QToolButton::clicked, this, load);
-  connect(r->StdSpkRadioButton, &QRadioButton::clicked, this, load);
-  connect(r->CustSpkRadioButton, &QRadioButton::clicked, this, load);
+  // Check boxes, radio buttons and toggles act on their change of state, so a
+  // screen reader's Toggle action does what a click does; a radio button that
+  // is switched off says nothing (its partner reports the change). Changes
+  // made from code are made with the signals blocked.
+  for (QRadioButton* radio : {r->StdSpkRadioButton, r->CustSpkRadioButton}) {
+    connect(radio, &QRadioButton::toggled, this, [load](bool on) {
+      if (on) load();
+    });
+  }
   connect(r->FetchButton, &QToolButton::clicked, this, &TpricoraForm::FetchButtonClick);
-  connect(r->OfflineModeButton, &QToolButton::clicked, this, &TpricoraForm::OfflineModeButtonClick);
+  connect(r->OfflineModeButton, &QToolButton::toggled, this, &TpricoraForm::OfflineModeButtonClick);
   connect(r->VATButtonDropdown, &RibbonLargeButton::DropdownClicked, this,
           &TpricoraForm::VATButtonDropdownClick);
   connect(r->VATPopMenu, &QMenu::triggered, this, &TpricoraForm::VATMenuItemClick);
-  connect(r->VATExcemptSmallButton, &QToolButton::clicked, this,
+  connect(r->VATExcemptSmallButton, &QToolButton::toggled, this,
           &TpricoraForm::VATExcemptSmallButtonClick);
   connect(r->SpkPaneSettings, &RibbonPane::MoreOptionsClicked, this,
           &TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick);
@@ -167,8 +176,10 @@ void TpricoraForm::FormCreate() {
   state_.SelectedVATCountry = 3;
   SpkToolbar1->VATButtonDropdown->SetImageIndex(FirstFlagImage + 3);
   SetFormatSettings();
-  // Synchronous: the provisioning and the loading below depend on the outcome.
-  CheckNetwork();
+  // The window shows while the first check runs on the worker; the TLS
+  // provisioning and the loading, which depend on its outcome, follow in
+  // FinishStartUp when it ends.
+  StartFirstNetworkCheck();
   state_.StravoPriceList.clear();
   state_.MailShiftPriceList.clear();
   state_.WebNestPriceList.clear();
@@ -176,7 +187,9 @@ void TpricoraForm::FormCreate() {
   // The dashboard is filled before the folders exist, so a first start shows
   // no price list as present in the data folder.
   UpdateDashboard();
-  if (state_.NetworkAvailable) ProvisionMissingTlsLibraries();
+}
+
+void TpricoraForm::FinishStartUp() {
   std::string failure;
   if (CreateAppDirs(program_, &failure)) {
     DoLoadPrices();
@@ -213,7 +226,8 @@ void TpricoraForm::PageControl1Change() { DoRecalculate(); }
 std::string TpricoraForm::DataDir() const { return GetDataDir(program_); }
 
 void TpricoraForm::ShowError(const std::string& text) {
-  if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(text));
+  // Nothing pops up once the user has closed the window.
+  if (dialogs_ != nullptr && !closing_) dialogs_->ShowMessage(QString::fromStdString(text));
 }
 
 std::string TpricoraForm::SelectedCountryName() const {

@@ -7,34 +7,38 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/mainribbon.h"
 #include "base/settings.h"
 
 class QAction;
+class QEventLoop;
 class QMenu;
 class QPainter;
-class QProgressDialog;
 class QTabWidget;
 class QTimer;
 
 namespace pricora {
 
+class CheckWorker;
 class DashboardPage;
 class DealerDeskPage;
 class Dialogs;
 class DebugPage;
+struct FetchJob;
 class GridExports;
 class MailShiftPage;
 class NetworkProber;
+struct NetworkValues;
 class OwnerDrawStatusBar;
 class PriceChangesForm;
 struct PriceChange;
 struct PriceListFetchOutcome;
+struct PriceListFetchRequest;
 class PlanPage;
 class StravoPage;
+class WorkProgressDialog;
 
 // Process-wide state. Created at start-up, lives until the process ends, never saved.
 struct PricoraState {
@@ -77,11 +81,18 @@ class TpricoraForm : public QMainWindow {
   // Shows what the last fetch changed: the "Price changes" window, or "No
   // price changes" in the status bar.
   void PresentPriceChanges();
-  // Probes the network and the price-list service (or, in offline mode, marks
-  // both down without a probe) and redraws the network icons.
+  // Checks the network and the price-list service on the network-check
+  // worker; the values, the icons and the "True"/"False" message follow when
+  // it ends, and Offline Mode and Fetch are disabled until then. In offline
+  // mode both are marked down at once, without a probe.
   void CheckNetwork();
-  // Whether a tick's network check is still running on its worker thread.
-  bool TimerCheckRunning() const { return timer_check_running_; }
+  // Whether a network check is running on the worker.
+  bool NetworkCheckRunning() const;
+  // Whether the start-up is still waiting for its first network check; the
+  // price lists are loaded once it has ended.
+  bool StartingUp() const { return starting_up_; }
+  // Whether a fetch's downloads are still running on their worker.
+  bool FetchWorkerRunning() const;
   // Saves the user's sell prices, and under Custom Pricing the whole price
   // table as their own list, then reloads.
   void saveHosting();
@@ -126,11 +137,20 @@ class TpricoraForm : public QMainWindow {
   void SaveButtonClick() { saveHosting(); }
 
  signals:
-  // A fetch is about to request list `index` (0 to 7); raised on the GUI
-  // thread while the download waits, so a handler may still cancel it.
+  // A fetch is requesting list `index` (0 to 7); raised on the GUI thread
+  // from what the fetch's worker posts (the worker does not wait for it).
   void FetchProgress(int index, const QString& name);
   // A tick's network check has been applied to the state.
   void TimerCheckApplied();
+  // A network check has ended: its outcome applied, or dropped because the
+  // offline mode changed while it ran.
+  void NetworkCheckEnded();
+  // The start-up has done what waited for the first network check.
+  void StartUpFinished();
+
+ protected:
+  // Waits about a second at most for a fetch that is being given up.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildPages();
@@ -147,13 +167,22 @@ class TpricoraForm : public QMainWindow {
   QString ActiveCaption() const;
   // Tells screen readers what the network icons show.
   void DescribeNetworkPanel();
-  void ProvisionMissingTlsLibraries();
+  // The first network check, on the worker within a short limit, with the
+  // TLS provisioning that depends on it; FinishStartUp runs when it ends.
+  void StartFirstNetworkCheck();
+  void FinishStartUp();
+  // The toggle's check, once the worker is free.
+  void StartToggleCheck();
+  void ApplyNetworkValues(const NetworkValues& values);
+  // Offline Mode and Fetch enabled as the checks, the toggle and a fetch allow.
+  void UpdateOnlineButtons();
+  // Runs the downloads on a worker behind the progress window; nothing when
+  // the window closed meanwhile.
+  std::optional<PriceListFetchOutcome> RunFetchWorker(PriceListFetchRequest request);
   void BuildFetchProgressDialog();
   void BuildDebugMenu();
   // Shows that list `index` of the fetch is being requested.
   void ShowFetchProgress(int index, const QString& name);
-  // Compares every list the fetch replaced with the text it had before.
-  void CollectPriceChanges(const PriceListFetchOutcome& outcome);
 
   DeploymentSettings settings_;
   std::string program_;
@@ -164,9 +193,21 @@ class TpricoraForm : public QMainWindow {
   int recalculations_ = 0;
   std::unique_ptr<NetworkProber> own_prober_;
   NetworkProber* prober_;
-  std::thread timer_worker_;
-  bool timer_check_running_ = false;
-  QProgressDialog* FetchProgressDialog;
+  // Every network check runs here, one at a time: prober_ is used from this
+  // thread only.
+  std::unique_ptr<CheckWorker> check_worker_;
+  bool starting_up_ = true;
+  // The toggle's check: none, waiting for the worker, or running on it.
+  enum class ToggleCheck { kNone, kWaiting, kRunning };
+  ToggleCheck toggle_check_ = ToggleCheck::kNone;
+  // Counts the switches of Offline Mode: a check started before the latest
+  // one is dropped when it arrives.
+  int mode_switches_ = 0;
+  // The fetch under way, and the event loop that waits for it.
+  std::shared_ptr<FetchJob> fetch_job_;
+  QEventLoop* fetch_wait_ = nullptr;
+  bool closing_ = false;
+  WorkProgressDialog* FetchProgressDialog;
   // The hidden "Enable Debug" menu, attached to the Dealerdesk input strip
   // from its seventh double-click on.
   QMenu* DebugPopupMenu;

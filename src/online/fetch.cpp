@@ -1,5 +1,7 @@
 #include "online/fetch.h"
 
+#include <cctype>
+
 #include "online/network.h"
 #include "platform/filereplace.h"
 #include "platform/textfile.h"
@@ -19,6 +21,35 @@ PriceListFetchRequest PriceListFetchRequestFor(const DeploymentSettings& setting
   return request;
 }
 
+std::optional<std::string> NotAPriceList(std::string_view body) {
+  if (body.empty()) return "the answer was empty";
+  if (body.find('\0') != std::string_view::npos) return "the answer is no text";
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  size_t at = 0;
+  for (;;) {
+    if (body.substr(at, kByteOrderMark.size()) == kByteOrderMark) {
+      at += kByteOrderMark.size();
+    } else if (at < body.size() &&
+               std::string_view(" \t\r\n").find(body[at]) != std::string_view::npos) {
+      ++at;
+    } else {
+      break;
+    }
+  }
+  if (at + 1 < body.size() && body[at] == '<') {
+    const unsigned char next = static_cast<unsigned char>(body[at + 1]);
+    if (std::isalpha(next) || next == '!' || next == '?') {
+      return "the answer is a web page, not a price list";
+    }
+  }
+  return std::nullopt;
+}
+
+// The fetch does not go through DownloadToFile: that writes whatever arrived
+// with a success status, while a list must first be checked (NotAPriceList),
+// the copy it replaces read just before, and the body kept for the comparison
+// of old and new lists. The request and the whole-or-nothing replacement are
+// the same as DownloadToFile's.
 PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
   PriceListFetchOutcome outcome;
   if (request.offline_mode) {
@@ -29,11 +60,11 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
     outcome.refusal = StatusMessage{"No Network Access", 3};
     return outcome;
   }
+  auto cancelled = [&request] { return request.cancel != nullptr && request.cancel->load(); };
+  HttpOptions http = request.http;
+  http.cancel = request.cancel;
   for (int i = 0; i < kPriceListCount; ++i) {
-    if (request.cancel_requested && request.cancel_requested()) {
-      outcome.cancelled = true;
-      break;
-    }
+    if (cancelled()) break;
     PriceListFetchFile file;
     file.index = i;
     file.key = PriceListKeys[static_cast<size_t>(i)];
@@ -42,20 +73,26 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
     file.path = request.data_dir + PriceListFileName(i);
     if (request.on_progress) request.on_progress(i, file.name);
 
-    HttpResponse response = HttpGet(file.url, request.http);
+    HttpResponse response = HttpGet(file.url, http);
     file.status = response.status;
     if (IsSuccessStatus(response.status)) {
-      // Read just before the replacement, so it is the text being replaced.
-      std::optional<std::string> old_text = ReadTextFile(file.path);
-      if (auto error = ReplaceFileContents(file.path, response.body)) {
-        file.error = *error;
+      if (std::optional<std::string> problem = NotAPriceList(response.body)) {
+        file.refused = *problem;
       } else {
-        file.replaced = true;
-        file.old_text = std::move(old_text);
+        // Read just before the replacement, so it is the text being replaced.
+        std::optional<std::string> old_text = ReadTextFile(file.path);
+        if (auto error = ReplaceFileContents(file.path, response.body)) {
+          file.error = *error;
+        } else {
+          file.replaced = true;
+          file.old_text = std::move(old_text);
+          file.new_text = std::move(response.body);
+        }
       }
     }
     outcome.files.push_back(std::move(file));
   }
+  outcome.cancelled = cancelled();
   return outcome;
 }
 

@@ -1,5 +1,6 @@
 #include "online/network.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/icmp_echo.h"
@@ -14,11 +15,46 @@ constexpr size_t kMaxAddressDocument = 64 * 1024;
 
 }  // namespace
 
-bool SystemProber::Echo(const std::string& host, int timeout_ms) {
-  return IcmpEcho(host, timeout_ms);
+bool ProbeLimit::Over() const {
+  return (stop != nullptr && stop->load()) || std::chrono::steady_clock::now() >= deadline;
 }
 
-HttpResponse SystemProber::Get(const std::string& url) { return HttpGet(url, options_); }
+long ProbeLimit::MillisecondsLeft(long cap) const {
+  if (Over()) return 0;
+  if (deadline == std::chrono::steady_clock::time_point::max()) return cap;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return std::clamp<long>(static_cast<long>(left.count()), 1, cap);
+}
+
+bool SystemProber::Echo(const std::string& host, int timeout_ms) {
+  const long left = limit_.MillisecondsLeft(timeout_ms);
+  if (left == 0) return false;
+  EchoOptions options;
+  options.cancel = limit_.stop;
+  return IcmpEcho(host, static_cast<int>(left), options);
+}
+
+HttpOptions SystemProber::Limited() const {
+  HttpOptions options = options_;
+  options.total_timeout_ms = limit_.MillisecondsLeft(options.total_timeout_ms);
+  options.connect_timeout_ms = std::min(options.connect_timeout_ms, options.total_timeout_ms);
+  options.cancel = limit_.stop;
+  return options;
+}
+
+HttpResponse SystemProber::Get(const std::string& url) {
+  const HttpOptions options = Limited();
+  if (options.total_timeout_ms == 0) return {};
+  return HttpGet(url, options);
+}
+
+long SystemProber::GetStatus(const std::string& url) {
+  HttpOptions options = Limited();
+  if (options.total_timeout_ms == 0) return 0;
+  options.status_only = true;
+  return HttpGet(url, options).status;
+}
 
 HttpOptions HttpOptionsFor(const DeploymentSettings& settings) {
   HttpOptions options;
@@ -52,7 +88,7 @@ bool PingReachabilityHost(NetworkProber& prober, const ProbeTargets& targets) {
 bool CheckApiReachable(NetworkProber& prober, const ProbeTargets& targets) {
   if (!PingReachabilityHost(prober, targets)) return false;
   if (!prober.Echo(HostPart(targets.PriceServiceHost), kEchoTimeoutMs)) return false;
-  return IsSuccessStatus(prober.Get("https://" + targets.PriceServiceHost).status);
+  return IsSuccessStatus(prober.GetStatus("https://" + targets.PriceServiceHost));
 }
 
 std::string HttpGetText(NetworkProber& prober, const std::string& url, KeptBody& kept) {

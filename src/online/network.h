@@ -3,10 +3,12 @@
 // answer, and which public address does the service see.
 //
 // The probes go through a NetworkProber, so that tests can record them and the
-// window can run a whole check on a worker thread: every function here takes
-// all it needs as arguments, touches no window and keeps no state of its own
-// except the KeptBody it is given. The window applies the outcome to its
-// NetworkAvailable / ApiReachable / PublicAddress on its own thread.
+// window can run a whole check on its network-check worker: every function
+// here takes all it needs as arguments, touches no window and keeps no state
+// of its own except the KeptBody it is given. The window applies the outcome
+// to its NetworkAvailable / ApiReachable / PublicAddress on its own thread.
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,8 +21,23 @@ namespace pricora {
 // Timeout of every ICMP echo the check sends.
 inline constexpr int kEchoTimeoutMs = 2000;
 
-// The two kinds of probe. Implementations must be callable from any one
-// thread at a time; a new echo client and a new HTTP client per call.
+// What bounds the probes of one check. None is sent once `deadline` has
+// passed or `stop` (when given) is set, and one on its way ends then.
+struct ProbeLimit {
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  // Set from another thread (the window, when the offline mode changes or it
+  // closes); must outlive the probes.
+  const std::atomic<bool>* stop = nullptr;
+
+  bool Over() const;
+  // What is left before the deadline, at most `cap`; 0 when Over().
+  long MillisecondsLeft(long cap) const;
+};
+
+// The two kinds of probe, a new echo client and a new HTTP client per call.
+// A prober is used by one thread at a time: the program's own is used only
+// by the window's network-check worker, which runs every check (the one at
+// start-up, the offline toggle's, the timer's) one after the other.
 class NetworkProber {
  public:
   virtual ~NetworkProber() = default;
@@ -28,17 +45,32 @@ class NetworkProber {
   virtual bool Echo(const std::string& host, int timeout_ms) = 0;
   // One GET; status 0 and an empty body when the request failed.
   virtual HttpResponse Get(const std::string& url) = 0;
+  // One GET whose body nobody reads: its status, 0 when it failed. A prober
+  // may end the request as soon as the status is known.
+  virtual long GetStatus(const std::string& url) { return Get(url).status; }
+  // Bounds the probes sent from now on, until the next call. The system's
+  // prober keeps to it; one that answers at once (a test's) may ignore it.
+  virtual void SetLimit(const ProbeLimit& limit) { (void)limit; }
 };
 
-// The real probes: IcmpEcho and HttpGet with the given options.
+// The real probes: IcmpEcho and HttpGet with the given options, kept within
+// the limit last set.
 class SystemProber : public NetworkProber {
  public:
   explicit SystemProber(HttpOptions options) : options_(std::move(options)) {}
   bool Echo(const std::string& host, int timeout_ms) override;
   HttpResponse Get(const std::string& url) override;
+  // Ends the request once the headers are in: a service that drips its
+  // root page must not hold the check.
+  long GetStatus(const std::string& url) override;
+  void SetLimit(const ProbeLimit& limit) override { limit_ = limit; }
 
  private:
+  // options_ within the limit: the time left as the overall limit, the stop
+  // flag as the cancel.
+  HttpOptions Limited() const;
   HttpOptions options_;
+  ProbeLimit limit_;
 };
 
 // HttpGet options of this deployment: its CA bundle, default limits.
@@ -71,8 +103,9 @@ bool PingReachabilityHost(NetworkProber& prober, const ProbeTargets& targets);
 
 // In this order, each step only when the one before succeeded: echo to
 // ReachabilityHost, echo to the host part of PriceServiceHost, GET of
-// "https://" + PriceServiceHost (no path). True when the GET ends with a
-// status from 100 to 299; a redirect, a 404 or a failure is false.
+// "https://" + PriceServiceHost (no path, through GetStatus: the body is
+// ignored). True when the GET ends with a status from 100 to 299; a
+// redirect, a 404 or a failure is false.
 bool CheckApiReachable(NetworkProber& prober, const ProbeTargets& targets);
 
 // GETs `url`; a status from 100 to 299 makes the body the kept body. Returns

@@ -1,6 +1,7 @@
 #include "online/tls_libraries.h"
 
 #include <link.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "online/download.h"
 #include "online/network.h"
 #include "platform/archive.h"
+#include "platform/filereplace.h"
 #include "platform/folders.h"
 
 namespace pricora {
@@ -97,14 +99,22 @@ bool DownloadTlsLibrary(const std::string& library_name, const TlsProvisioning& 
   if (digest == provisioning.archive_digests.end() || !IsSha256Hex(digest->second)) return false;
 
   const std::string archive = TlsArchiveName(library_name);
+  // A name of its own in the program folder: a file of the user's that
+  // happens to have the archive's name, here or in the working folder, is
+  // never written over or removed. Only this file is.
+  std::string download = IncludeTrailingSeparator(provisioning.target_dir) + kTempFilePrefix +
+                         FileNamePart(archive) + "-XXXXXX";
+  const int fd = mkstemp(download.data());
+  if (fd < 0) return false;
+  close(fd);
   bool ok = false;
   try {
-    const DownloadOutcome download =
-        DownloadToFile(provisioning.archive_base_url + archive, archive, provisioning.http);
-    if (download.written) {
-      const std::optional<std::string> actual = Sha256FileHex(archive);
+    const DownloadOutcome outcome =
+        DownloadToFile(provisioning.archive_base_url + archive, download, provisioning.http);
+    if (outcome.written) {
+      const std::optional<std::string> actual = Sha256FileHex(download);
       if (actual && Sha256Equal(*actual, digest->second)) {
-        ExtractArchive(archive, provisioning.target_dir);
+        ExtractArchive(download, provisioning.target_dir);
         ok = FileExists(IncludeTrailingSeparator(provisioning.target_dir) + library_name);
       }
     }
@@ -112,7 +122,7 @@ bool DownloadTlsLibrary(const std::string& library_name, const TlsProvisioning& 
     ok = false;
   }
   // The archive lives only while this runs, whatever happened above.
-  unlink(archive.c_str());
+  unlink(download.c_str());
   return ok;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // The TLS library files the HTTPS client needs: where they are, and fetching
 // the missing ones as verified ZIP archives. Runs at start-up, on the thread
-// that calls it; it changes the working folder's content (the archives live
-// there for a moment) and the program folder's, and reads PATH.
+// that calls it (the window's network-check worker); it changes the program
+// folder's content (the archives live there for a moment under names of
+// their own, the libraries are unpacked there) and reads PATH.
+//
+// On Linux the HTTPS client uses the system's TLS libraries, which the
+// process has loaded by the time this runs, so BuildTlsLibraryMap finds them
+// and nothing is fetched: the lookup is kept for the Debug page, which shows
+// where they were found.
 #include <map>
 #include <string>
 #include <vector>
@@ -51,12 +57,13 @@ std::string TlsArchiveName(const std::string& library_name);
 // - with no well-formed digest configured for it, refuses at once: nothing
 //   is downloaded and nothing extracted (the archives come over plain HTTP,
 //   so the digest is all that vouches for them);
-// - downloads archive_base_url + TlsArchiveName(name) into the current working
-//   folder under that archive name;
+// - downloads archive_base_url + TlsArchiveName(name) into target_dir under a
+//   unique temporary name (nothing of the working folder is touched, and no
+//   file that has the archive's name is written over or removed);
 // - compares its SHA-256 with the configured digest before anything is read
 //   from it;
 // - extracts it into target_dir, all or nothing (ExtractArchive);
-// - deletes the archive in every case.
+// - deletes the downloaded archive, and only that, in every case.
 // True when a file named `library_name` is now in target_dir. Every error
 // (request, status outside 100-299, writing, digest, extraction) gives false
 // and leaves no archive behind; nothing is thrown.

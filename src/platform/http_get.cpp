@@ -15,9 +15,18 @@ void GlobalInitOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// How often a transfer that waits (for a connection, a handshake, the next
+// piece of body) looks at its cancel flag. curl_easy_perform would look only
+// once a second while a connection is being set up.
+constexpr int kCancelPollMs = 50;
+
 struct BodySink {
   std::string body;
   std::int64_t limit = 0;
+  CURL* handle = nullptr;
+  bool status_only = false;
+  // status_only: the final answer's status line and headers are all in.
+  bool headers_complete = false;
 };
 
 // A server that sends no length, or a false one, is held to the cap here:
@@ -30,9 +39,57 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+// Header lines arrive one per call; an empty line ends a header block.
+size_t TakeHeader(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  if (!sink->status_only) return n;
+  const bool blank = (n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n');
+  if (!blank) return n;
+  long status = 0;
+  curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200) return n;  // an interim answer ("100 Continue"); the final one follows
+  sink->headers_complete = true;
+  return 0;  // ends the transfer: the status is all that was wanted
+}
+
+// libcurl asks this during every phase of the transfer; a non-zero answer
+// aborts it.
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel->load() ? 1 : 0;
+}
+
 struct EasyDeleter {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
+
+struct MultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// curl_easy_perform, driven by hand so that libcurl is consulted, and its
+// progress callback asked, at least every kCancelPollMs whatever the
+// transfer waits for.
+CURLcode Perform(CURL* h) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_RECV_ERROR;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+    if (running == 0) {
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      }
+      break;
+    }
+    if (curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) break;
+  }
+  curl_multi_remove_handle(multi.get(), h);
+  return result;
+}
 
 }  // namespace
 
@@ -46,6 +103,8 @@ HttpResponse HttpGet(const std::string& url, const HttpOptions& options) {
 
   BodySink sink;
   sink.limit = options.max_body_bytes;
+  sink.handle = h;
+  sink.status_only = options.status_only;
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -72,15 +131,21 @@ HttpResponse HttpGet(const std::string& url, const HttpOptions& options) {
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AppendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-
-  if (curl_easy_perform(h) != CURLE_OK) {
-    // Also a transfer broken off after the status line: a cut-off body must
-    // never pass for a complete price list.
-    return {};
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TakeHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
+  if (options.cancel != nullptr) {
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, options.cancel);
   }
+
+  const CURLcode result = Perform(h);
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status == 0) return {};
+  if (sink.headers_complete && status != 0) return {status, {}};
+  // Also a transfer broken off after the status line: a cut-off body must
+  // never pass for a complete price list.
+  if (result != CURLE_OK || status == 0) return {};
   return {status, std::move(sink.body)};
 }
 

@@ -2,6 +2,7 @@
 // One HTTP(S) GET over libcurl: no headers, credentials or cookies added,
 // certificate chain and host name verified, redirects not followed.
 // Safe to call from any thread; every call uses a client of its own.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -28,11 +29,23 @@ struct HttpOptions {
   // The largest body taken; a price list is a few kilobytes and a TLS library
   // archive a few megabytes.
   std::int64_t max_body_bytes = 64 * 1024 * 1024;
+  // The body is of no interest (a probe that only wants to know whether the
+  // server answers): the request ends as soon as the status line and the
+  // headers of the final answer have arrived, and the answer comes back with
+  // its status and an empty body. A server that drips a long body then costs
+  // no more than one that sends none.
+  bool status_only = false;
+  // When set, the request is given up (status 0) as soon as it turns true,
+  // in whatever phase it is (name lookup, connection, TLS handshake, body),
+  // within about a tenth of a second. Another thread sets it: a Cancel button,
+  // a window that closes. Must outlive the call.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // Status 100-599 with the whole body, or status 0 and an empty body when the
 // request failed: no connection, an untrusted certificate, a timeout, a body
-// larger than max_body_bytes, or a body cut off before its announced end.
+// larger than max_body_bytes, a body cut off before its announced end, or a
+// cancel.
 HttpResponse HttpGet(const std::string& url, const HttpOptions& options = {});
 
 }  // namespace pricora

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -65,6 +66,18 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// poll() until `deadline`, in steps short enough that a cancel is seen soon.
+// 0 on timeout or cancel, as poll() itself answers a timeout.
+int PollUntil(pollfd& pfd, Clock::time_point deadline, const std::atomic<bool>* cancel) {
+  for (;;) {
+    if (cancel != nullptr && cancel->load()) return 0;
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) return 0;
+    const int ready = poll(&pfd, 1, std::min(left, 50));
+    if (ready != 0) return ready;
+  }
+}
+
 // Sequence numbers count on through the process so that a late reply to an
 // earlier echo is never taken for the answer to this one.
 uint16_t NextSequence() {
@@ -75,7 +88,8 @@ uint16_t NextSequence() {
 // The answer test where no ICMP socket may be opened. A refused connection
 // comes from the host itself (or a firewall speaking for it), so it counts;
 // "no route" and silence do not.
-bool TcpAnswers(const ResolvedAddress& target, int port, Clock::time_point deadline) {
+bool TcpAnswers(const ResolvedAddress& target, int port, Clock::time_point deadline,
+                const std::atomic<bool>* cancel) {
   sockaddr_storage address = target.address;
   if (address.ss_family == AF_INET) {
     reinterpret_cast<sockaddr_in*>(&address)->sin_port = htons(static_cast<uint16_t>(port));
@@ -93,7 +107,7 @@ bool TcpAnswers(const ResolvedAddress& target, int port, Clock::time_point deadl
   if (errno != EINPROGRESS) return false;
   for (;;) {
     pollfd pfd{fd.get(), POLLOUT, 0};
-    int ready = poll(&pfd, 1, MillisecondsLeft(deadline));
+    int ready = PollUntil(pfd, deadline, cancel);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
     int error = 0;
@@ -107,7 +121,8 @@ bool TcpAnswers(const ResolvedAddress& target, int port, Clock::time_point deadl
 
 bool IcmpEcho(const std::string& host, int timeout_ms, const EchoOptions& options) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
-  std::optional<ResolvedAddress> target = ResolveBefore(host, deadline, options.resolver);
+  std::optional<ResolvedAddress> target =
+      ResolveBefore(host, deadline, options.resolver, options.cancel);
   if (!target) return false;
   const sockaddr_storage& address = target->address;
   const socklen_t address_length = target->length;
@@ -115,7 +130,7 @@ bool IcmpEcho(const std::string& host, int timeout_ms, const EchoOptions& option
   const bool v6 = family == AF_INET6;
 
   EchoSocket echo = options.use_icmp_sockets ? OpenEchoSocket(family) : EchoSocket{};
-  if (echo.fd < 0) return TcpAnswers(*target, options.tcp_port, deadline);
+  if (echo.fd < 0) return TcpAnswers(*target, options.tcp_port, deadline, options.cancel);
   Fd socket_guard(echo.fd);
 
   const uint8_t request_type = v6 ? ICMP6_ECHO_REQUEST : ICMP_ECHO;
@@ -144,7 +159,7 @@ bool IcmpEcho(const std::string& host, int timeout_ms, const EchoOptions& option
   uint8_t reply[2048];
   for (;;) {
     pollfd pfd{echo.fd, POLLIN, 0};
-    int ready = poll(&pfd, 1, MillisecondsLeft(deadline));
+    int ready = PollUntil(pfd, deadline, options.cancel);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Is a host there? One ICMP echo where the system lets this process send one,
 // a TCP connection attempt where it does not. Safe to call from any thread.
+#include <atomic>
 #include <string>
 
 #include "platform/resolve.h"
@@ -14,6 +15,9 @@ struct EchoOptions {
   // (a public landmark, the price-list service) have open or closed but answer.
   int tcp_port = 443;
   Resolver resolver = SystemResolve;
+  // When set, the echo gives up (no answer) within a few hundredths of a
+  // second of it turning true, whatever it waits for. Must outlive the call.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // Resolves `host` and asks whether it answers, all within `timeout_ms` (name

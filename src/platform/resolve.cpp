@@ -2,6 +2,7 @@
 
 #include <netdb.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,8 @@ struct Lookup {
   bool done = false;
   std::vector<ResolvedAddress> addresses;
 };
+
+constexpr std::chrono::milliseconds kCancelCheckInterval{50};
 
 // IPv4 where the name has it, IPv6 otherwise.
 std::optional<ResolvedAddress> Preferred(const std::vector<ResolvedAddress>& addresses) {
@@ -54,7 +57,8 @@ std::vector<ResolvedAddress> SystemResolve(const std::string& host) {
 
 std::optional<ResolvedAddress> ResolveBefore(const std::string& host,
                                              std::chrono::steady_clock::time_point deadline,
-                                             const Resolver& resolver) {
+                                             const Resolver& resolver,
+                                             const std::atomic<bool>* cancel) {
   if (host.empty()) return std::nullopt;
   auto lookup = std::make_shared<Lookup>();
   try {
@@ -69,8 +73,12 @@ std::optional<ResolvedAddress> ResolveBefore(const std::string& host,
     return std::nullopt;  // no thread to be had: treat as no answer
   }
   std::unique_lock lock(lookup->mutex);
-  if (!lookup->done_signal.wait_until(lock, deadline, [&] { return lookup->done; })) {
-    return std::nullopt;
+  // In short steps, so that a cancel is seen soon.
+  while (!lookup->done) {
+    if (cancel != nullptr && cancel->load()) return std::nullopt;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return std::nullopt;
+    lookup->done_signal.wait_until(lock, std::min(deadline, now + kCancelCheckInterval));
   }
   return Preferred(lookup->addresses);
 }

@@ -5,6 +5,7 @@
 // left to finish alone once the budget is spent.
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -26,10 +27,12 @@ using Resolver = std::function<std::vector<ResolvedAddress>(const std::string& h
 std::vector<ResolvedAddress> SystemResolve(const std::string& host);
 
 // std::nullopt when the name is empty or unknown, or when no answer came
-// before `deadline`. Returns no later than the deadline, however long the
-// resolver takes; a late answer is thrown away.
+// before `deadline` or before `cancel` (when given) turned true. Returns no
+// later than the deadline, however long the resolver takes, and within a few
+// hundredths of a second of a cancel; a late answer is thrown away.
 std::optional<ResolvedAddress> ResolveBefore(const std::string& host,
                                              std::chrono::steady_clock::time_point deadline,
-                                             const Resolver& resolver = SystemResolve);
+                                             const Resolver& resolver = SystemResolve,
+                                             const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace pricora

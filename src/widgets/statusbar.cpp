@@ -62,7 +62,14 @@ void OwnerDrawStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
   for (int i = 0; i < PanelCount(); ++i) {
-    QRect r = PanelRect(i);
+    const QRect r = PanelRect(i);
+    // The owner paints into the panel's rectangle as it is; a raised bevel
+    // goes on top, so a fill does not hide it.
+    if (draw_panel) {
+      painter.save();
+      draw_panel(painter, i, r);
+      painter.restore();
+    }
     if (PanelAt(i).raised) {
       painter.setPen(palette().light().color());
       painter.drawLine(r.topLeft(), r.topRight());
@@ -70,11 +77,6 @@ void OwnerDrawStatusBar::paintEvent(QPaintEvent*) {
       painter.setPen(palette().dark().color());
       painter.drawLine(r.bottomLeft(), r.bottomRight());
       painter.drawLine(r.topRight(), r.bottomRight());
-    }
-    if (draw_panel) {
-      painter.save();
-      draw_panel(painter, i, r.adjusted(1, 1, -1, -1));
-      painter.restore();
     }
   }
 }

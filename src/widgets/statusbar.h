@@ -29,7 +29,8 @@ class OwnerDrawStatusBar : public QWidget {
   void SetPanelAccessibleText(int index, const QString& name, const QString& description = {});
   QWidget* PanelAccessible(int index) const { return accessibles_[static_cast<size_t>(index)]; }
 
-  // Paints one panel: (painter, panel index, panel rectangle).
+  // Paints one panel: (painter, panel index, panel rectangle), the rectangle
+  // being PanelRect(index) as it stands.
   std::function<void(QPainter&, int, const QRect&)> draw_panel;
 
  signals:

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -195,23 +198,96 @@ TEST_F(FetchTest, RefusalsSendAndChangeNothing) {
   ExpectCustomFilesUntouched();
 }
 
-// Cancel pressed while the third list is on its way: that one still lands,
-// the rest keep their copies.
-TEST_F(FetchTest, CancelAfterTheThirdList) {
-  bool cancel = false;
+// Cancel pressed while the third list trickles in: that one is given up at
+// once and keeps its copy, and nothing after it is requested.
+TEST_F(FetchTest, CancelGivesUpTheListOnItsWay) {
+  service_->SetOverride([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path != "/data/mailshift.csv") return false;
+    res.set_content_provider(100000, "text/csv", [](size_t, size_t, httplib::DataSink& sink) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return sink.write("x", 1);
+    });
+    return true;
+  });
+  std::atomic<bool> cancel{false};
+  std::chrono::steady_clock::time_point cancelled;
+  std::thread canceller;
   PriceListFetchRequest request = Request();
+  request.http.total_timeout_ms = 60000;
+  request.cancel = &cancel;
   request.on_progress = [&](int index, const std::string&) {
-    if (index == 2) cancel = true;
+    if (index != 2) return;
+    canceller = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      cancelled = std::chrono::steady_clock::now();
+      cancel = true;
+    });
   };
-  request.cancel_requested = [&] { return cancel; };
   PriceListFetchOutcome outcome = DownloadPriceLists(request);
+  const auto ended = std::chrono::steady_clock::now();
+  canceller.join();
 
+  EXPECT_LT(ended - cancelled, std::chrono::milliseconds(500));
   EXPECT_TRUE(outcome.cancelled);
-  EXPECT_EQ(outcome.files.size(), 3u);
+  ASSERT_EQ(outcome.files.size(), 3u);
+  EXPECT_EQ(outcome.files[2].status, 0);
   EXPECT_EQ(RequestedPaths(),
             (std::vector<std::string>{"GET /data/dealerdesk.csv", "GET /data/stravo.csv",
                                       "GET /data/mailshift.csv"}));
-  EXPECT_EQ(ReplacedKeys(), (std::set<std::string>{"dealerdesk", "stravo", "mailshift"}));
+  EXPECT_EQ(ReplacedKeys(), (std::set<std::string>{"dealerdesk", "stravo"}));
+  ExpectCustomFilesUntouched();
+}
+
+TEST(FetchBodies, WhatCannotBeAPriceList) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"", "the answer was empty"},
+      {std::string("plan,Basic\0,1\n", 14), "the answer is no text"},
+      {"<!DOCTYPE html><html><body>Maintenance</body></html>",
+       "the answer is a web page, not a price list"},
+      {"\xEF\xBB\xBF \r\n\t<html>", "the answer is a web page, not a price list"},
+      {"  \xEF\xBB\xBF<?xml version=\"1.0\"?><Error/>",
+       "the answer is a web page, not a price list"},
+      {"<HEAD>", "the answer is a web page, not a price list"},
+      // Any other text is a list, whatever the pages later make of it.
+      {"Plan,Month (Cost)\r\nShared,4\r\n", std::nullopt},
+      {"\xEF\xBB\xBFplan,Basic,1\n", std::nullopt},
+      {"   \n", std::nullopt},
+      {"<", std::nullopt},
+      {"< 5 GB,1\n", std::nullopt},
+      {"serversize,<S1>,2 GB\n", std::nullopt},
+  };
+  for (const auto& [body, reason] : cases) {
+    EXPECT_EQ(NotAPriceList(body), reason) << "\"" << body << "\"";
+  }
+}
+
+// A list that answers 200 but is empty, holds a NUL byte or is a web page
+// keeps its copy and says why; the others are replaced, and each replaced
+// list's text comes back with the outcome as it arrived.
+TEST_F(FetchTest, BodiesThatAreNoListKeepTheirCopies) {
+  const std::map<std::string, std::string> bodies = {
+      {"/data/nodefarm.csv", ""},
+      {"/data/bucketry.csv", "\xEF\xBB\xBF\n<!DOCTYPE html>\n<html><title>Sign in</title></html>"},
+      {"/data/mailcast.csv", std::string("plan\0", 5)},
+  };
+  service_->SetOverride([&bodies](const httplib::Request& req, httplib::Response& res) {
+    auto it = bodies.find(req.path);
+    if (it == bodies.end()) return false;
+    res.status = 200;
+    res.set_content(it->second, "text/html");
+    return true;
+  });
+  PriceListFetchOutcome outcome = DownloadPriceLists(Request());
+  ASSERT_EQ(outcome.files.size(), 8u);
+  EXPECT_EQ(outcome.files[4].refused, "the answer was empty");
+  EXPECT_EQ(outcome.files[5].refused, "the answer is a web page, not a price list");
+  EXPECT_EQ(outcome.files[7].refused, "the answer is no text");
+  for (const PriceListFetchFile& f : outcome.files) {
+    EXPECT_EQ(f.replaced, f.refused.empty()) << f.key;
+    EXPECT_EQ(f.new_text, f.replaced ? ReadFile(served_ / (f.key + ".csv")) : "") << f.key;
+  }
+  EXPECT_EQ(ReplacedKeys(),
+            (std::set<std::string>{"dealerdesk", "stravo", "mailshift", "webnest", "supplydesk"}));
   ExpectCustomFilesUntouched();
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "support/certificates.h"
 #include "support/local_server.h"
 #include "support/sandbox.h"
+#include "support/silent_port.h"
 
 namespace pricora {
 namespace {
@@ -80,6 +82,13 @@ class TestServer {
             const size_t n = std::min<size_t>(10000, body.size() - offset);
             return sink.write(body.data() + offset, n);
           });
+    });
+    // A long body at a byte every 50 ms: a minute and more to arrive whole.
+    s.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(5000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return sink.write("x", 1);
+      });
     });
     // 500 bytes at 200 bytes a second: complete in 2.5 s, but far too slow.
     s.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
@@ -280,6 +289,54 @@ TEST_F(HttpGetTest, SlowDripIsGivenUp) {
   HttpResponse r = HttpGet(server.Url("/drip"), options);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(r.body.empty()) << r.body.size() << " bytes";
+}
+
+// A probe that wants only the status has it as soon as the headers are in,
+// however slowly the body would follow; bodies that come at once change nothing.
+TEST_F(HttpGetTest, StatusOnlyEndsWithTheHeaders) {
+  TestServer server(&own_);
+  HttpOptions options = ShortTimeouts((dir_ / "own.pem").string());
+  options.status_only = true;
+  options.low_speed_time_s = 60;
+  options.total_timeout_ms = 60000;
+  const std::pair<const char*, long> cases[] = {
+      {"/trickle", 200}, {"/ok", 200}, {"/empty", 204}, {"/moved", 301}, {"/missing", 404}};
+  for (const auto& [path, status] : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse r = HttpGet(server.Url(path), options);
+    EXPECT_EQ(r.status, status) << path;
+    EXPECT_TRUE(r.body.empty()) << path;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << path;
+  }
+}
+
+// A cancel ends the request at once in every phase: while the TLS handshake
+// waits for a server that says nothing, and while a body trickles in.
+TEST_F(HttpGetTest, CancelEndsTheRequestInEveryPhase) {
+  TestServer server(&own_);
+  test_support::SilentPort silent_port;
+  const std::string silent = "https://" + silent_port.HostPort() + "/";
+
+  for (const std::string& url : {silent, server.Url("/trickle")}) {
+    std::atomic<bool> cancel{false};
+    HttpOptions options = ShortTimeouts((dir_ / "own.pem").string());
+    options.connect_timeout_ms = 60000;
+    options.low_speed_time_s = 60;
+    options.total_timeout_ms = 60000;
+    options.cancel = &cancel;
+    std::chrono::steady_clock::time_point cancelled;
+    std::thread canceller([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      cancelled = std::chrono::steady_clock::now();
+      cancel = true;
+    });
+    HttpResponse r = HttpGet(url, options);
+    const auto ended = std::chrono::steady_clock::now();
+    canceller.join();
+    EXPECT_EQ(r.status, 0) << url;
+    EXPECT_TRUE(r.body.empty()) << url;
+    EXPECT_LT(ended - cancelled, std::chrono::milliseconds(500)) << url;
+  }
 }
 
 }  // namespace

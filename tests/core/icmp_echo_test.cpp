@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -135,6 +136,41 @@ TEST(IcmpEcho, NameLookupCountsAgainstTheTimeout) {
   auto start = Clock::now();
   EXPECT_FALSE(IcmpEcho("prices.zorvane.example", 300, options));
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+}
+
+// A cancel ends the echo soon, whether it waits for the name lookup or for
+// the host's answer.
+TEST(IcmpEcho, CancelEndsTheWait) {
+  Port silent_port(true, 0);
+  silent_port.Flood();
+  auto slow_lookup = [](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    return std::vector<ResolvedAddress>{};
+  };
+  struct Case {
+    const char* label;
+    Resolver resolver;
+  };
+  const Case cases[] = {{"waiting for the lookup", slow_lookup},
+                        {"waiting for the answer", SystemResolve}};
+  for (const Case& c : cases) {
+    std::atomic<bool> cancel{false};
+    EchoOptions options;
+    options.use_icmp_sockets = false;
+    options.tcp_port = silent_port.port();
+    options.resolver = c.resolver;
+    options.cancel = &cancel;
+    Clock::time_point cancelled;
+    std::thread canceller([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      cancelled = Clock::now();
+      cancel = true;
+    });
+    EXPECT_FALSE(IcmpEcho("127.0.0.1", 5000, options)) << c.label;
+    const auto ended = Clock::now();
+    canceller.join();
+    EXPECT_LT(ended - cancelled, std::chrono::milliseconds(300)) << c.label;
+  }
 }
 
 }  // namespace

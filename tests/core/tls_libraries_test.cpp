@@ -223,6 +223,7 @@ TEST_F(ProvisionTest, MissingLibrariesAreFetchedOnlyWhenVerified) {
     SCOPED_TRACE(c.label);
     SetUp();
     fs::remove_all(bin_);
+    fs::create_directories(bin_);
     for (const auto& e : fs::directory_iterator(cwd_)) fs::remove_all(e.path());
     if (c.a_present) WriteFile(cwd_ / "libfake-a.so.1", "old a");
     for (const std::string& name : c.missing_archives) fs::remove(served_ / name);
@@ -245,13 +246,38 @@ TEST_F(ProvisionTest, MissingLibrariesAreFetchedOnlyWhenVerified) {
     if (c.extracted.count("libfake-b.so.1") != 0) {
       EXPECT_EQ(ReadFile(bin_ / "libfake-b.so.1"), kGoodLibrary);
     }
-    // No archive is left in the working folder, whatever happened.
+    // Nothing is left in the working folder, whatever happened.
     EXPECT_EQ(test_support::FileNames(cwd_),
               c.a_present ? std::set<std::string>{"libfake-a.so.1"} : std::set<std::string>{});
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].provisioned, c.a_provisioned);
     EXPECT_EQ(results[1].provisioned, c.b_provisioned);
     EXPECT_EQ(results[0].attempted, !c.a_present);
+  }
+}
+
+// A file of the user's that has an archive's name, in the working folder or
+// in the program folder, stays as it was, whether its archive arrives or not.
+TEST_F(ProvisionTest, FilesNamedLikeAnArchiveAreLeftAlone) {
+  for (bool a_served : {false, true}) {
+    SCOPED_TRACE(a_served ? "archive served" : "archive answers 404");
+    SetUp();
+    fs::remove_all(bin_);
+    fs::create_directories(bin_);
+    if (!a_served) fs::remove(served_ / "libfake-a.so.zip");
+    WriteFile(cwd_ / "libfake-a.so.zip", "the user's own a");
+    WriteFile(bin_ / "libfake-b.so.zip", "the user's own b");
+    std::vector<TlsProvisionResult> results =
+        ProvisionTlsLibraries(Provisioning({"libfake-a.so.1", "libfake-b.so.1"}));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].provisioned, a_served);
+    EXPECT_TRUE(results[1].provisioned);
+    EXPECT_EQ(ReadFile(cwd_ / "libfake-a.so.zip"), "the user's own a");
+    EXPECT_EQ(ReadFile(bin_ / "libfake-b.so.zip"), "the user's own b");
+    EXPECT_EQ(test_support::FileNames(cwd_), std::set<std::string>{"libfake-a.so.zip"});
+    std::set<std::string> in_bin = {"libfake-b.so.zip", "libfake-b.so.1", "README.txt"};
+    if (a_served) in_bin.insert("libfake-a.so.1");
+    EXPECT_EQ(test_support::FileNames(bin_), in_bin);  // and no download left behind
   }
 }
 
@@ -262,6 +288,7 @@ TEST_F(ProvisionTest, VerifiedButDangerousArchiveIsRefused) {
                         {{"libfake-a.so.1", kGoodLibrary}, {"../escape.so", "x"}});
   TlsProvisioning p = Provisioning({"libfake-a.so.1"});
   p.archive_digests["libfake-a.so.1"] = *Sha256FileHex((served_ / "libfake-a.so.zip").string());
+  fs::create_directories(bin_);
   EXPECT_FALSE(DownloadTlsLibrary("libfake-a.so.1", p));
   EXPECT_EQ(server_.Paths(), std::vector<std::string>{"/data/ssl/libfake-a.so.zip"});
   EXPECT_TRUE(test_support::FileNames(bin_).empty());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -173,7 +174,11 @@ TEST_F(CustomPricingTest, AFileThatCannotBeWrittenChangesNothing) {
       }
       fs::permissions(DataDir(), fs::perms::owner_read | fs::perms::owner_exec);
     }
-    w.SpkToolbar1->CustSpkRadioButton->setChecked(true);
+    {
+      // Selected from code, as a change of state the window does not act on.
+      const QSignalBlocker quiet(w.SpkToolbar1->CustSpkRadioButton);
+      w.SpkToolbar1->CustSpkRadioButton->setChecked(true);
+    }
     const int before = w.RecalculationCount();
     w.saveHosting();
     if (c.read_only_folder) fs::permissions(DataDir(), fs::perms::owner_all);

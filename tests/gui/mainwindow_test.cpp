@@ -363,6 +363,37 @@ TEST(StatusBarPainting, MessageColoursAndNetworkIcons) {
   EXPECT_NE(with_icons({{0, 0}, {2, 24}}), with_icons({{1, 0}, {3, 24}}));
 }
 
+// The painting gets each panel's whole rectangle, so the message starts 2
+// pixels from the panel's corner and the icons at the corner itself.
+TEST_F(WindowTest, EachPanelIsPaintedIntoItsWholeRectangle) {
+  TpricoraForm& w = Start();
+  std::vector<std::pair<int, QRect>> painted;
+  auto paint = w.StatusBar1->draw_panel;
+  w.StatusBar1->draw_panel = [&](QPainter& painter, int panel, const QRect& rect) {
+    painted.emplace_back(panel, rect);
+    paint(painter, panel, rect);
+  };
+  w.UpdateStatus("No Network Access", 3);
+  const QImage bar = w.StatusBar1->grab().toImage();
+  w.StatusBar1->draw_panel = paint;
+  ASSERT_EQ(painted.size(), 2u);
+  for (const auto& [panel, rect] : painted) EXPECT_EQ(rect, w.StatusBar1->PanelRect(panel));
+  // Nothing but the face left of or above the message's place.
+  const QColor face = w.palette().color(QPalette::Button);
+  const QRect message = w.StatusBar1->PanelRect(0);
+  int left = message.right(), top = message.bottom();
+  for (int y = message.top(); y <= message.bottom(); ++y) {
+    for (int x = message.left(); x <= message.right(); ++x) {
+      if (bar.pixelColor(x, y) == face) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+    }
+  }
+  EXPECT_GE(left, message.left() + 2);
+  EXPECT_LT(left, message.left() + 4);  // the first glyph's own margin, at most
+  EXPECT_GE(top, message.top() + 2);
+}
+
 TEST_F(WindowTest, TheNetworkPanelIsFiftyPixelsWide) {
   TpricoraForm& w = Start();
   for (int width : {900, 1000}) {

@@ -2,15 +2,19 @@
 // on the timer; the status bar telling it; and Fetch against the demo price
 // service started on 127.0.0.1 by the test.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "demo_service.h"
 #include "pages/dashboardpage.h"
@@ -94,7 +98,10 @@ TEST_F(OnlineTest, TheOfflineToggleStopsProbesAndFetches) {
   w.DownloadDataFiles();  // as from the loader's question
   EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "2Offline Mode Active");
 
-  toggle->click();  // off: probes again
+  toggle->click();  // off: probes again, on the worker
+  EXPECT_FALSE(toggle->isEnabled());
+  EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
+  ASSERT_TRUE(WaitUntil([&] { return toggle->isEnabled(); }));
   EXPECT_EQ(prober.Calls().size(), 5u);
   EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3True");
   EXPECT_EQ(toggle->ImageIndex(), 8);
@@ -111,13 +118,13 @@ TEST_F(OnlineTest, ATimerTickChecksOffTheWindowThread) {
   prober.Hold();
   QSignalSpy applied(&w, &TpricoraForm::TimerCheckApplied);
   w.Timer30STimer();
-  EXPECT_TRUE(w.TimerCheckRunning());
+  EXPECT_TRUE(w.NetworkCheckRunning());
   w.Timer30STimer();                         // skipped: the first check still waits for its echo
   EXPECT_FALSE(w.State().NetworkAvailable);  // nothing applied yet
   prober.Release();
   ASSERT_TRUE(applied.wait(5000));
   EXPECT_EQ(applied.count(), 1);
-  EXPECT_FALSE(w.TimerCheckRunning());
+  EXPECT_FALSE(w.NetworkCheckRunning());
   EXPECT_TRUE(w.State().NetworkAvailable);
   EXPECT_TRUE(w.State().ApiReachable);
   EXPECT_EQ(w.State().PublicAddress, "203.0.113.7");
@@ -156,6 +163,17 @@ class FetchTest : public OnlineTest {
   std::string Served(const std::string& name) const {
     return test_support::ReadFile(served_ / name);
   }
+  // The service sends `path` a byte every 20 ms: minutes for the whole list.
+  void DripList(const std::string& path) {
+    service_->SetOverride([path](const httplib::Request& req, httplib::Response& res) {
+      if (req.path != path) return false;
+      res.set_content_provider(100000, "text/csv", [](size_t, size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return sink.write("x", 1);
+      });
+      return true;
+    });
+  }
 
   const fs::path tls_dir_ = root_ / "tls";
   const fs::path served_ = root_ / "served";
@@ -191,32 +209,119 @@ TEST_F(FetchTest, OkToTheFirstStartQuestionBringsEveryList) {
   EXPECT_FALSE(w.State().MailShiftPriceList.empty());
 }
 
-TEST_F(FetchTest, CancelAfterTheThirdListKeepsTheRestAsTheyWere) {
+// Cancel gives up the list on its way at once. The progress window says
+// "Cancelling…" until the worker has ended, within a second of Cancel, and
+// Fetch cannot start another fetch meanwhile.
+TEST_F(FetchTest, CancelEndsTheDownloadsWithinASecond) {
   MakeDocuments();
   for (size_t i = 0; i < kPriceListCount; ++i) {
     WriteData(std::string(PriceListKeys[i]) + ".csv", "old copy\n");
   }
+  DripList("/data/mailshift.csv");
   TpricoraForm& w = Start(ServiceSettings());
-  std::vector<int> progress;
-  QObject::connect(&w, &TpricoraForm::FetchProgress, &w, [&](int index, const QString&) {
-    progress.push_back(index);
-    auto* dialog = w.findChild<QProgressDialog*>("FetchProgressDialog");
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_NE(dialog->labelText().indexOf(QString("(%1 of 8)").arg(index + 1)), -1);
-    if (index == 2) {
-      auto* cancel = dialog->findChild<QPushButton*>();
-      ASSERT_NE(cancel, nullptr);
-      cancel->click();  // as the user does, while the third list is on its way
+  auto* dialog = w.findChild<QProgressDialog*>("FetchProgressDialog");
+  ASSERT_NE(dialog, nullptr);
+  QElapsedTimer since_cancel;
+  qint64 ended_after = -1;
+  bool shown_while_running = true;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, &w, [&] {
+    if (w.FetchWorkerRunning()) {
+      shown_while_running = shown_while_running && dialog->isVisible() &&
+                            dialog->labelText() == QString::fromUtf8("Cancelling…");
+    } else if (ended_after < 0) {
+      ended_after = since_cancel.elapsed();
     }
   });
+  QObject::connect(&w, &TpricoraForm::FetchProgress, &w, [&](int index, const QString&) {
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
+    if (index != 2) return;
+    // The third list is trickling in when the user cancels.
+    QTimer::singleShot(300, &w, [&] {
+      auto* cancel = dialog->findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      cancel->click();
+      since_cancel.start();
+      watch.start(5);
+      if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
+        dialog->grab().save(QString(out) + "/fetch-cancelling.png");
+      }
+      w.SpkToolbar1->FetchButton->click();  // no second fetch while the first one ends
+    });
+  });
   w.SpkToolbar1->FetchButton->click();
-  EXPECT_EQ(progress, (std::vector<int>{0, 1, 2}));
+  if (ended_after < 0) ended_after = since_cancel.elapsed();
+  watch.stop();
+
+  EXPECT_LT(ended_after, 1000);
+  EXPECT_TRUE(shown_while_running);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(w.SpkToolbar1->FetchButton->isEnabled());
+  EXPECT_EQ(service_->Requests().size(), 3u);
   for (size_t i = 0; i < kPriceListCount; ++i) {
     const std::string file = std::string(PriceListKeys[i]) + ".csv";
-    EXPECT_EQ(ReadData(file), i < 3 ? Served(file) : "old copy\n") << file;
+    EXPECT_EQ(ReadData(file), i < 2 ? Served(file) : "old copy\n") << file;
   }
-  EXPECT_FALSE(w.findChild<QProgressDialog*>("FetchProgressDialog")->isVisible());
+}
+
+// Closing the main window while a fetch runs gives the fetch up and waits
+// for its worker about a second at most.
+TEST_F(FetchTest, ClosingTheWindowEndsTheFetchWithinASecond) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv", "Plan,DB\r\nOld,1\r\n");
+  DripList("/data/mailshift.csv");
+  TpricoraForm& w = Start(ServiceSettings());
+  qint64 close_took = -1;
+  bool running_after_close = true;
+  QObject::connect(&w, &TpricoraForm::FetchProgress, &w, [&](int index, const QString&) {
+    if (index != 2) return;
+    QTimer::singleShot(300, &w, [&] {
+      QElapsedTimer took;
+      took.start();
+      w.close();
+      close_took = took.elapsed();
+      running_after_close = w.FetchWorkerRunning();
+    });
+  });
+  w.SpkToolbar1->FetchButton->click();
+  ASSERT_GE(close_took, 0);
+  EXPECT_LT(close_took, 1200);
+  EXPECT_FALSE(running_after_close);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ReadData("mailshift.csv"), "");  // never arrived, so never written
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// An empty answer and a web page in place of a list keep the old copies,
+// and the closing message names each list with its reason.
+TEST_F(FetchTest, AnEmptyListOrAWebPageKeepsItsCopyAndIsNamed) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv", Served("dealerdesk.csv"));
+  WriteData("nodefarm.csv", "plan,old\n");
+  WriteData("bucketry.csv", "old buckets\n");
+  service_->SetOverride([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/data/nodefarm.csv") {
+      res.set_content("", "text/csv");
+    } else if (req.path == "/data/bucketry.csv") {
+      res.set_content("<!DOCTYPE html>\n<html><body>Down for maintenance</body></html>",
+                      "text/html");
+    } else {
+      return false;
+    }
+    return true;
+  });
+  TpricoraForm& w = Start(ServiceSettings());
+  dialogs.messages.clear();
+  w.FetchButtonClick();
+  EXPECT_EQ(ReadData("nodefarm.csv"), "plan,old\n");
+  EXPECT_EQ(ReadData("bucketry.csv"), "old buckets\n");
+  EXPECT_EQ(ReadData("webnest.csv"), Served("webnest.csv"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].toStdString(),
+            "Nodefarm (nodefarm.csv) kept its old copy: the answer was empty\n"
+            "Bucketry (bucketry.csv) kept its old copy: the answer is a web page, not a price "
+            "list");
 }
 
 TEST_F(FetchTest, AListThatCannotReplaceItsCopyIsNamedAndTheOthersArrive) {

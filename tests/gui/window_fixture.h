@@ -2,8 +2,11 @@
 // A main window started in a private home folder, with dialogs the test answers.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QString>
+#include <QThread>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,10 +97,25 @@ class WindowTest : public ::testing::Test {
   }
 
   TpricoraForm& Start() { return Start(TestSettings()); }
+  // The window as the user finds it once start-up is over: the first network
+  // check has ended and the price lists are loaded.
   TpricoraForm& Start(const DeploymentSettings& settings) {
     window = std::make_unique<TpricoraForm>(settings, kProgram, &dialogs, &prober);
     window->show();
+    WaitUntil([this] { return !window->StartingUp(); });
     return *window;
+  }
+  // Lets the window's thread run until `done` holds (10 s at most).
+  template <typename Done>
+  static bool WaitUntil(Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+      if (waited.elapsed() > 10000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::msleep(1);
+    }
+    return true;
   }
 
   // The program file the window runs as: its name titles the data folder.

@@ -1,0 +1,45 @@
+#include "online/fetchsummary.h"
+
+#include "pricing/catalogue.h"
+
+namespace pricora {
+
+std::optional<std::vector<PriceChange>> CollectPriceChanges(
+    const PriceListFetchOutcome& outcome, const std::vector<std::string>& userdata) {
+  std::vector<PriceChange> changes;
+  bool compared = false;
+  for (const PriceListFetchFile& file : outcome.files) {
+    // A list seen for the first time has nothing to be compared with.
+    if (!file.replaced || !file.old_text) continue;
+    compared = true;
+    if (file.index == kDealerDeskList) {
+      // The user's own prices come first: they go wrong without the user doing anything.
+      for (PriceChange& w :
+           DealerdeskMarginWarnings(file.name, *file.old_text, file.new_text, userdata)) {
+        changes.push_back(std::move(w));
+      }
+    }
+    for (PriceChange& c : ComparePriceList(file.key, file.name, *file.old_text, file.new_text)) {
+      changes.push_back(std::move(c));
+    }
+  }
+  if (!compared) return std::nullopt;
+  return changes;
+}
+
+std::string FetchClosingMessage(const PriceListFetchOutcome& outcome) {
+  std::string text;
+  for (const PriceListFetchFile& file : outcome.files) {
+    std::string line;
+    if (!file.refused.empty()) {
+      line =
+          file.name + " (" + PriceListFileName(file.index) + ") kept its old copy: " + file.refused;
+    } else if (!file.error.empty()) {
+      line = file.error;
+    }
+    if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+  }
+  return text;
+}
+
+}  // namespace pricora
