@@ -1,5 +1,8 @@
 #include "online/fetch.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "online/network.h"
 #include "platform/filereplace.h"
 #include "platform/textfile.h"
@@ -29,6 +32,11 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
     outcome.refusal = StatusMessage{"No Network Access", 3};
     return outcome;
   }
+  // A list larger than the loader reads would replace a good copy with one
+  // that is then refused: such an answer counts as not arrived.
+  HttpOptions http = request.http;
+  http.max_body_bytes =
+      std::min(http.max_body_bytes, static_cast<std::int64_t>(kMaxPriceFileBytes));
   for (int i = 0; i < kPriceListCount; ++i) {
     if (request.cancel_requested && request.cancel_requested()) {
       outcome.cancelled = true;
@@ -42,7 +50,7 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
     file.path = request.data_dir + PriceListFileName(i);
     if (request.on_progress) request.on_progress(i, file.name);
 
-    HttpResponse response = HttpGet(file.url, request.http);
+    HttpResponse response = HttpGet(file.url, http);
     file.status = response.status;
     if (IsSuccessStatus(response.status)) {
       // Read just before the replacement, so it is the text being replaced.
