@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "pricing/pages.h"
 #include "pricing/totals.h"
+#include "widgets/plaintext.h"
 #include "widgets/stringgrid.h"
 
 namespace pricora {
@@ -38,7 +39,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& accessibl
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
-  auto* label = new QLabel(caption, parent);
+  QLabel* label = NewPlainLabel(caption, parent);
   label->setObjectName(name);
   label->setBuddy(buddy);
   return label;

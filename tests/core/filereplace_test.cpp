@@ -210,7 +210,7 @@ TEST_F(FileReplaceTest, OnlyStaleTemporaryFilesOfOurOwnAreRemoved) {
   fs::last_write_time(outside, two_minutes_ago);
 
   EXPECT_EQ(RemoveStaleTempFiles(data_.string()), 2);
-  std::set<std::string> expected = {part + "fresh", part + "link",   part + "folder",
+  std::set<std::string> expected = {part + "fresh", part + "link",  part + "folder",
                                     part + "fifo",  "userdata.csv", "pricora-part-1"};
   if (others) expected.insert(part + "others");
   EXPECT_EQ(FileNames(data_), expected);
