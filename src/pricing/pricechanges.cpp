@@ -123,18 +123,19 @@ void CompareTables(const std::string& list, const std::string& old_text,
   const std::map<std::string, int> new_rows = RowsByTitle(after);
 
   // Columns by title, as the page finds them (case and spaces aside).
+  const ColumnsByTitle old_columns(before), new_columns(after);
   std::vector<std::pair<std::string, std::pair<int, int>>> common_columns;
   for (size_t c = 0; c < after.columns.size(); ++c) {
     const std::string& title = after.columns[c].title;
-    const int old_col = GridColumnByTitle(before, title);
+    const int old_col = old_columns.Find(title);
     if (old_col < 0) {
       out.push_back(Simple(list, Kind::kChanged, "", "The column " + Quoted(title) + " is new"));
-    } else if (GridColumnByTitle(after, title) == after.fixed_cols + static_cast<int>(c)) {
+    } else if (new_columns.Find(title) == after.fixed_cols + static_cast<int>(c)) {
       common_columns.push_back({title, {old_col, after.fixed_cols + static_cast<int>(c)}});
     }
   }
   for (const GridColumn& column : before.columns) {
-    if (GridColumnByTitle(after, column.title) < 0) {
+    if (new_columns.Find(column.title) < 0) {
       out.push_back(
           Simple(list, Kind::kChanged, "", "The column " + Quoted(column.title) + " is gone"));
     }

@@ -49,7 +49,7 @@ void CheckChanges(const std::vector<PriceChange>& changes, const std::string& na
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static const char* const kKeys[] = {"dealerdesk", "stravo",  "mailshift",
+  static const char* const kKeys[] = {"dealerdesk", "stravo",   "mailshift",
                                       "webnest",    "nodefarm", "bucketry"};
   static const char* const kNames[] = {"Dealerdesk", "Stravo Vaults", "Mailshift",
                                        "Webnest",    "Nodefarm",      "Bucketry"};
