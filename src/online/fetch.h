@@ -61,11 +61,12 @@ struct PriceListFetchOutcome {
 // The eight catalogue lists in order: GET "https://" + host + "/data/" + key +
 // ".csv" (nothing added to the request), and on a status from 100 to 299 the
 // body replaces data_dir + key + ".csv" through a temporary file renamed over
-// it. A list that does not arrive whole (failure, 404, 3xx, cut off, or
-// larger than the kMaxPriceFileBytes the loader reads) keeps its old copy; so does one that cannot
-// be written (the error says why). Files other than the eight copies ("userdata.csv",
-// "custpricelist.csv") are never touched. No status message is produced for single lists; the
-// caller reloads and refreshes the dashboard.
+// it. A list that does not arrive whole (failure, 404, 3xx, cut off) keeps its
+// old copy; so does one larger than the loader reads (kMaxPriceFileBytes), and
+// one that cannot be written (the error says why). Files
+// other than the eight copies ("userdata.csv", "custpricelist.csv") are never
+// touched. No status message is produced for single lists; the caller
+// reloads and refreshes the dashboard.
 PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request);
 
 }  // namespace pricora
