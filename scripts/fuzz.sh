@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang (into build-fuzz/) and runs one of
 # them on its seed corpus for a while. Findings land in build-fuzz/findings/.
 # Usage: scripts/fuzz.sh TARGET [SECONDS]
-#   TARGET: numbers, csv, pricefiles, public_address or archive
+#   TARGET: numbers, csv, pricefiles, public_address, archive, pricechanges or icmp_reply
 # Needs clang and its sanitizer runtimes, which this script installs when
 # missing (the normal build and the tests do not need them).
 set -euo pipefail

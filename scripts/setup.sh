@@ -14,6 +14,7 @@ PACKAGES=(
   poppler-utils
   desktop-file-utils appstream dpkg-dev file binutils
   libbenchmark-dev time
+  libtsan2
 )
 
 SUDO=()

@@ -192,6 +192,9 @@ void TpricoraForm::FormCreate() {
 void TpricoraForm::FinishStartUp() {
   std::string failure;
   if (CreateAppDirs(program_, &failure)) {
+    // Temporary files of saves and downloads that were killed halfway would
+    // otherwise pile up in the data folder for good.
+    RemoveStaleTempFiles(DataDir());
     DoLoadPrices();
   } else if (DirExists(GetUserDocumentsDir())) {
     // Without a Documents folder there is nowhere to keep price lists, and the
@@ -366,6 +369,14 @@ void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
 void TpricoraForm::saveHosting() {
   const std::string data = DataDir();
   const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
+  // Without a price list (none there, or one that could not be read) the grid
+  // holds no plans, and saving it would replace the user's sell prices with
+  // nothing.
+  if (prices.RowCount() < 2) {
+    ShowError("Nothing was saved: no Dealerdesk price table is loaded. Your saved prices in " +
+              data + "userdata.csv stay as they are.");
+    return;
+  }
   // Each file replaces the old one whole or not at all; a failure is told and
   // ends the command, so nothing after it runs on a half-saved state.
   auto save = [this](const std::string& path, const std::string& text) {

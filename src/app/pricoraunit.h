@@ -94,7 +94,8 @@ class TpricoraForm : public QMainWindow {
   // Whether a fetch's downloads are still running on their worker.
   bool FetchWorkerRunning() const;
   // Saves the user's sell prices, and under Custom Pricing the whole price
-  // table as their own list, then reloads.
+  // table as their own list, then reloads. Refused with a message while the
+  // price table holds no plans, so that no saved price is ever erased by it.
   void saveHosting();
   // Selects a page from code: no page-change handler runs.
   void SelectPage(int index);

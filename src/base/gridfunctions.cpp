@@ -26,6 +26,18 @@ int GridColumnByTitle(const TextGrid& grid, const std::string& title) {
   return -1;
 }
 
+ColumnsByTitle::ColumnsByTitle(const TextGrid& grid) {
+  // The last definition of a title wins, as in GridColumnByTitle.
+  for (size_t i = 0; i < grid.columns.size(); ++i) {
+    columns_[TitleKey(grid.columns[i].title)] = grid.fixed_cols + static_cast<int>(i);
+  }
+}
+
+int ColumnsByTitle::Find(const std::string& title) const {
+  auto found = columns_.find(TitleKey(title));
+  return found == columns_.end() ? -1 : found->second;
+}
+
 void ClearGridRows(TextGrid& grid) { grid.SetRowCount(1); }
 
 double SumGridColumn(const TextGrid& grid, int col) {

@@ -3,6 +3,7 @@
 // calculations can read and write it in plain code. The on-screen grid holds one
 // of these and shows it.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pricora {
@@ -72,6 +73,19 @@ class TextGrid {
 // Grid column index of the last column definition whose title equals `title`
 // once both are lower-cased (A-Z only) and stripped of every space; -1 if none.
 int GridColumnByTitle(const TextGrid& grid, const std::string& title);
+
+// GridColumnByTitle for many look-ups in one grid: each title is keyed once,
+// so finding every column of a wide table costs no time in the square of its
+// width. Holds no reference to the grid.
+class ColumnsByTitle {
+ public:
+  explicit ColumnsByTitle(const TextGrid& grid);
+  // The same answer as GridColumnByTitle(grid, title).
+  int Find(const std::string& title) const;
+
+ private:
+  std::unordered_map<std::string, int> columns_;
+};
 // Deletes every row below the title row.
 void ClearGridRows(TextGrid& grid);
 // Sum of the cells of column `col` (every row, the title row included) that parse

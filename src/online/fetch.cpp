@@ -1,6 +1,8 @@
 #include "online/fetch.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "online/network.h"
 #include "platform/filereplace.h"
@@ -61,8 +63,12 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
     return outcome;
   }
   auto cancelled = [&request] { return request.cancel != nullptr && request.cancel->load(); };
+  // A list larger than the loader reads would replace a good copy with one
+  // that is then refused: such an answer counts as not arrived.
   HttpOptions http = request.http;
   http.cancel = request.cancel;
+  http.max_body_bytes =
+      std::min(http.max_body_bytes, static_cast<std::int64_t>(kMaxPriceFileBytes));
   for (int i = 0; i < kPriceListCount; ++i) {
     if (cancelled()) break;
     PriceListFetchFile file;

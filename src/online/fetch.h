@@ -79,11 +79,12 @@ std::optional<std::string> NotAPriceList(std::string_view body);
 // ".csv" (nothing added to the request), and on a status from 100 to 299 the
 // body replaces data_dir + key + ".csv" through a temporary file renamed over
 // it. A list that does not arrive whole (failure, 404, 3xx, cut off, given up
-// on a cancel) keeps its old copy; so does one that is no price list
-// (NotAPriceList, in `refused`) and one that cannot be written (in `error`).
-// Files other than the eight copies ("userdata.csv", "custpricelist.csv") are
-// never touched. No status message is produced here: the caller reloads,
-// refreshes the dashboard and shows FetchClosingMessage.
+// on a cancel) keeps its old copy; so do one larger than the loader reads
+// (kMaxPriceFileBytes), one that is no price list (NotAPriceList, in
+// `refused`) and one that cannot be written (in `error`). Files other than
+// the eight copies ("userdata.csv", "custpricelist.csv") are never touched. No
+// status message is produced here: the caller reloads, refreshes the
+// dashboard and shows FetchClosingMessage.
 PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request);
 
 }  // namespace pricora

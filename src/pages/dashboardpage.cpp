@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "pages/pagekit.h"
+#include "widgets/plaintext.h"
 #include "widgets/stringgrid.h"
 
 namespace pricora {
@@ -17,7 +18,7 @@ DashboardPage::DashboardPage(QWidget* parent) : Page(parent) {
   auto* strip = new QWidget(this);
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(6, 3, 6, 3);
-  HintLabel = new QLabel(strip);
+  HintLabel = NewPlainLabel(QString(), strip);
   HintLabel->setObjectName("HintLabel");
   PriceChangesButton = new QPushButton("Price changes", strip);
   PriceChangesButton->setObjectName("PriceChangesButton");

@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "widgets/plaintext.h"
 #include "widgets/stringgrid.h"
 
 namespace pricora {
@@ -35,7 +36,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& accessibl
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
-  auto* label = new QLabel(caption, parent);
+  QLabel* label = NewPlainLabel(caption, parent);
   label->setObjectName(name);
   label->setBuddy(buddy);
   return label;

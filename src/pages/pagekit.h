@@ -34,6 +34,7 @@ QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int min, int max, int 
 // A drop-down list without free text.
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& accessible_name);
 // A label named `name` that names `buddy` for the keyboard and screen readers.
+// It shows every text as plain text: a page's labels also show price-list text.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy);
 
 // A result grid: no fixed column, not editable.

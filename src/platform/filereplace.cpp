@@ -1,5 +1,6 @@
 #include "platform/filereplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 #include "platform/fd.h"
@@ -22,6 +24,14 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
+// The folder as a person reads it: without the separator that ends it, and
+// "." for the working folder.
+std::string FolderShown(const std::string& folder) {
+  if (folder.empty()) return ".";
+  if (folder.size() > 1 && folder.back() == '/') return folder.substr(0, folder.size() - 1);
+  return folder;
+}
+
 // A name no other writer in this process can pick at the same time, and that
 // another process is unlikely to hold (O_EXCL settles the rest).
 std::string TempName(const std::string& folder) {
@@ -31,41 +41,112 @@ std::string TempName(const std::string& folder) {
          "-" + std::to_string(counter.fetch_add(1));
 }
 
+// Follows `path` through its links to the file they lead to: that file is the
+// user's, the link only a way to it (a synced or backed-up copy). A name that
+// does not exist, or cannot be looked at, is taken as it is: the write itself
+// then tells what is wrong.
+std::optional<std::string> LinkTarget(const std::string& path, std::string& target) {
+  target = path;
+  // The kernel's own limit on links in a row.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    std::string next(4096, '\0');
+    const ssize_t n = readlink(target.c_str(), next.data(), next.size());
+    if (n < 0) return std::string(std::strerror(errno));
+    if (static_cast<size_t>(n) >= next.size()) return std::string(std::strerror(ENAMETOOLONG));
+    next.resize(static_cast<size_t>(n));
+    target = next.front() == '/' ? next : FolderOf(target) + next;
+  }
+  return std::string(std::strerror(ELOOP));
+}
+
+// Whether the file's own permissions let this process write it. Root passes
+// every mode bit, so for root a file that nobody may write counts as
+// write-protected: the user made it so on purpose.
+bool MayWrite(const std::string& path, const struct stat& st) {
+  if (geteuid() == 0) return (st.st_mode & 0222) != 0;
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  return errno != EACCES && errno != EPERM && errno != EROFS;
+}
+
+// Faults that lie with the folder when a file cannot be made or renamed in it.
+bool IsFolderFault(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 }  // namespace
 
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& data) {
   const std::string why_prefix = "Cannot write " + path + ": ";
+  std::string target;
+  if (std::optional<std::string> failure = LinkTarget(path, target)) return why_prefix + *failure;
+
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return why_prefix + std::strerror(EISDIR);
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return why_prefix + std::strerror(EISDIR);
+  if (exists && !MayWrite(target, st)) {
+    return why_prefix + (target == path ? "the file" : target) + " is write-protected";
+  }
+  const std::string folder = FolderOf(target);
+  auto failed = [&](int error) {
+    if (!IsFolderFault(error)) return why_prefix + std::strerror(error);
+    return why_prefix + "the folder " + FolderShown(folder) + " is not writable (" +
+           std::strerror(error) + ")";
+  };
 
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = TempName(FolderOf(path));
+    temp = TempName(folder);
     // 0666 less the umask: the same rights any new file of the user gets.
     fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return why_prefix + std::strerror(errno);
+  if (fd < 0) return failed(errno);
 
+  // An existing file keeps its rights; fchmod is not cut by the umask.
+  bool ok = !exists || fchmod(fd, st.st_mode & 07777) == 0;
   // fsync before the rename: after a crash the name holds the old text or the
   // new one, never a file the rename got to before the data did.
-  bool ok = WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
+  ok = ok && WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
   int saved = errno;
   if (close(fd) != 0 && ok) {
     ok = false;
     saved = errno;
   }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
     saved = errno;
+    unlink(temp.c_str());
+    return failed(saved);
   }
   if (!ok) {
     unlink(temp.c_str());
     return why_prefix + std::strerror(saved);
   }
   return std::nullopt;
+}
+
+int RemoveStaleTempFiles(const std::string& folder, std::chrono::seconds min_age) {
+  const int dir_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return 0;
+  DIR* dir = fdopendir(dir_fd);
+  if (dir == nullptr) {
+    close(dir_fd);
+    return 0;
+  }
+  const std::time_t newest = std::time(nullptr) - static_cast<std::time_t>(min_age.count());
+  const size_t prefix_size = sizeof kTempFilePrefix - 1;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (std::strncmp(entry->d_name, kTempFilePrefix, prefix_size) != 0) continue;
+    // Looked at and removed through the folder's descriptor, the entry itself
+    // and never what it may point to.
+    struct stat st {};
+    if (fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_mtime >= newest) continue;
+    if (unlinkat(dir_fd, entry->d_name, 0) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
 }
 
 }  // namespace pricora

@@ -25,7 +25,6 @@ namespace pricora {
 namespace {
 
 constexpr size_t kHeaderSize = 8;  // type, code, checksum, id, sequence
-constexpr size_t kPayloadSize = 24;
 
 struct EchoSocket {
   int fd = -1;
@@ -119,6 +118,24 @@ bool TcpAnswers(const ResolvedAddress& target, int port, Clock::time_point deadl
 
 }  // namespace
 
+bool IsEchoReplyTo(const uint8_t* datagram, size_t size, const EchoRequestMark& mark) {
+  const uint8_t* icmp = datagram;
+  // Raw IPv4 sockets hand over the IP header as well; skip it.
+  if (mark.raw && !mark.v6) {
+    if (size < 20) return false;
+    const size_t header = static_cast<size_t>(datagram[0] & 0x0f) * 4;
+    if (header < 20 || size < header) return false;
+    icmp += header;
+    size -= header;
+  }
+  if (size < kHeaderSize + kEchoPayloadSize) return false;
+  const uint8_t reply_type = mark.v6 ? ICMP6_ECHO_REPLY : ICMP_ECHOREPLY;
+  if (icmp[0] != reply_type || icmp[1] != 0) return false;
+  if (GetU16(icmp + 6) != mark.sequence) return false;
+  if (mark.raw && GetU16(icmp + 4) != mark.id) return false;
+  return std::memcmp(icmp + kHeaderSize, mark.payload.data(), kEchoPayloadSize) == 0;
+}
+
 bool IcmpEcho(const std::string& host, int timeout_ms, const EchoOptions& options) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0);
   std::optional<ResolvedAddress> target =
@@ -133,21 +150,21 @@ bool IcmpEcho(const std::string& host, int timeout_ms, const EchoOptions& option
   if (echo.fd < 0) return TcpAnswers(*target, options.tcp_port, deadline, options.cancel);
   Fd socket_guard(echo.fd);
 
-  const uint8_t request_type = v6 ? ICMP6_ECHO_REQUEST : ICMP_ECHO;
-  const uint8_t reply_type = v6 ? ICMP6_ECHO_REPLY : ICMP_ECHOREPLY;
   std::mt19937_64 random(std::random_device{}());
-  const uint16_t id = static_cast<uint16_t>(random());
-  const uint16_t sequence = NextSequence();
-
-  uint8_t packet[kHeaderSize + kPayloadSize] = {};
-  packet[0] = request_type;
-  PutU16(packet + 4, id);  // a ping socket puts its own id here
-  PutU16(packet + 6, sequence);
+  EchoRequestMark mark;
+  mark.v6 = v6;
+  mark.raw = echo.raw;
+  mark.id = static_cast<uint16_t>(random());
+  mark.sequence = NextSequence();
   // A payload of our own, checked on the reply, so that another program's
   // echo with the same id and sequence cannot pass for ours.
-  for (size_t i = 0; i < kPayloadSize; ++i) {
-    packet[kHeaderSize + i] = static_cast<uint8_t>(random());
-  }
+  for (uint8_t& byte : mark.payload) byte = static_cast<uint8_t>(random());
+
+  uint8_t packet[kHeaderSize + kEchoPayloadSize] = {};
+  packet[0] = v6 ? ICMP6_ECHO_REQUEST : ICMP_ECHO;
+  PutU16(packet + 4, mark.id);  // a ping socket puts its own id here
+  PutU16(packet + 6, mark.sequence);
+  std::memcpy(packet + kHeaderSize, mark.payload.data(), kEchoPayloadSize);
   // The kernel computes the ICMPv6 checksum itself; for IPv4 raw sockets it is ours.
   if (!v6) PutU16(packet + 2, Checksum(packet, sizeof packet));
 
@@ -168,22 +185,7 @@ bool IcmpEcho(const std::string& host, int timeout_ms, const EchoOptions& option
       if (errno == EINTR || errno == EAGAIN) continue;
       return false;
     }
-    const uint8_t* icmp = reply;
-    size_t size = static_cast<size_t>(n);
-    // Raw IPv4 sockets hand over the IP header as well; skip it.
-    if (echo.raw && !v6) {
-      if (size < 20) continue;
-      size_t header = static_cast<size_t>(reply[0] & 0x0f) * 4;
-      if (header < 20 || size < header) continue;
-      icmp += header;
-      size -= header;
-    }
-    if (size < sizeof packet) continue;
-    if (icmp[0] != reply_type || icmp[1] != 0) continue;
-    if (GetU16(icmp + 6) != sequence) continue;
-    if (echo.raw && GetU16(icmp + 4) != id) continue;
-    if (std::memcmp(icmp + kHeaderSize, packet + kHeaderSize, kPayloadSize) != 0) continue;
-    return true;
+    if (IsEchoReplyTo(reply, static_cast<size_t>(n), mark)) return true;
   }
 }
 

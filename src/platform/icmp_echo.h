@@ -1,12 +1,37 @@
 #pragma once
 // Is a host there? One ICMP echo where the system lets this process send one,
 // a TCP connection attempt where it does not. Safe to call from any thread.
+#include <array>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/resolve.h"
 
 namespace pricora {
+
+// The bytes of our own that an echo request carries after its header.
+inline constexpr size_t kEchoPayloadSize = 24;
+
+// What an echo request sent, as its reply must show it.
+struct EchoRequestMark {
+  bool v6 = false;   // ICMPv6 (a reply is type 129) rather than ICMP (type 0)
+  bool raw = false;  // sent on a raw socket rather than a ping socket
+  uint16_t id = 0;   // checked on raw sockets only: a ping socket puts its own
+  uint16_t sequence = 0;
+  std::array<uint8_t, kEchoPayloadSize> payload{};
+};
+
+// Whether `datagram` (`size` bytes, as read from the echo socket) is the reply
+// to the request `mark` describes. A raw IPv4 socket hands over the IP header
+// first, whose length comes from its first byte (at least 20, and within the
+// datagram). The reply must then be an echo reply with code 0, the request's
+// sequence, its id on a raw socket, and its payload byte for byte; bytes after
+// the payload do not count. Anything else (another program's echo, an error
+// message, a datagram too short, a header length beyond the datagram) is no
+// reply. Reads no byte beyond `size`.
+bool IsEchoReplyTo(const uint8_t* datagram, size_t size, const EchoRequestMark& mark);
 
 struct EchoOptions {
   // False skips the ICMP sockets and goes straight to the TCP attempt (tests).

@@ -73,6 +73,33 @@ PriceChange Simple(const std::string& list, Kind kind, const std::string& item,
   return change;
 }
 
+// The changes of one list as they are found, held to kMaxChangesPerList:
+// past that they are only counted, so a damaged list costs no more memory
+// than a sane one, and the last entry kept says how many were left out.
+class ChangeList {
+ public:
+  void push_back(PriceChange change) {
+    if (changes_.size() < kMaxChangesPerList) changes_.push_back(std::move(change));
+    ++found_;
+  }
+  bool empty() const { return found_ == 0; }
+  std::vector<PriceChange> Take(const std::string& list, Kind kind) {
+    if (found_ > changes_.size()) {
+      changes_.resize(kMaxChangesPerList - 1);
+      const size_t more = found_ - changes_.size();
+      changes_.push_back(Simple(list, kind, "",
+                                std::to_string(more) + " more " +
+                                    (kind == Kind::kWarning ? "warnings" : "changes") +
+                                    " are not listed"));
+    }
+    return std::move(changes_);
+  }
+
+ private:
+  std::vector<PriceChange> changes_;
+  size_t found_ = 0;
+};
+
 // ---- The Dealerdesk table ----
 
 TextGrid ReadTable(const std::string& text) {
@@ -90,25 +117,26 @@ std::map<std::string, int> RowsByTitle(const TextGrid& grid) {
 }
 
 void CompareTables(const std::string& list, const std::string& old_text,
-                   const std::string& new_text, std::vector<PriceChange>& out) {
+                   const std::string& new_text, ChangeList& out) {
   const TextGrid before = ReadTable(old_text);
   const TextGrid after = ReadTable(new_text);
   const std::map<std::string, int> old_rows = RowsByTitle(before);
   const std::map<std::string, int> new_rows = RowsByTitle(after);
 
   // Columns by title, as the page finds them (case and spaces aside).
+  const ColumnsByTitle old_columns(before), new_columns(after);
   std::vector<std::pair<std::string, std::pair<int, int>>> common_columns;
   for (size_t c = 0; c < after.columns.size(); ++c) {
     const std::string& title = after.columns[c].title;
-    const int old_col = GridColumnByTitle(before, title);
+    const int old_col = old_columns.Find(title);
     if (old_col < 0) {
       out.push_back(Simple(list, Kind::kChanged, "", "The column " + Quoted(title) + " is new"));
-    } else if (GridColumnByTitle(after, title) == after.fixed_cols + static_cast<int>(c)) {
+    } else if (new_columns.Find(title) == after.fixed_cols + static_cast<int>(c)) {
       common_columns.push_back({title, {old_col, after.fixed_cols + static_cast<int>(c)}});
     }
   }
   for (const GridColumn& column : before.columns) {
-    if (GridColumnByTitle(after, column.title) < 0) {
+    if (new_columns.Find(column.title) < 0) {
       out.push_back(
           Simple(list, Kind::kChanged, "", "The column " + Quoted(column.title) + " is gone"));
     }
@@ -215,7 +243,7 @@ std::map<std::pair<std::string, std::string>, Record> ReadRecords(
 }
 
 void CompareRecords(const std::string& key, const std::string& list, const std::string& old_text,
-                    const std::string& new_text, std::vector<PriceChange>& out) {
+                    const std::string& new_text, ChangeList& out) {
   const std::vector<RecordKind> kinds = RecordKindsOf(key);
   const std::vector<std::string> old_lines = SplitLines(old_text);
   const std::vector<std::string> new_lines = SplitLines(new_text);
@@ -272,7 +300,7 @@ void CompareRecords(const std::string& key, const std::string& list, const std::
 // ---- Mailshift: two positional lines ----
 
 void CompareMailshift(const std::string& list, const std::string& old_text,
-                      const std::string& new_text, std::vector<PriceChange>& out) {
+                      const std::string& new_text, ChangeList& out) {
   const std::vector<std::string> before = SplitLines(old_text);
   const std::vector<std::string> after = SplitLines(new_text);
   const MailShiftSchema& s = kMailShiftSchema;
@@ -327,8 +355,8 @@ const char* PriceChangeKindName(PriceChange::Kind kind) {
 std::vector<PriceChange> ComparePriceList(const std::string& key, const std::string& name,
                                           const std::string& old_text,
                                           const std::string& new_text) {
-  std::vector<PriceChange> out;
-  if (old_text == new_text) return out;
+  if (old_text == new_text) return {};
+  ChangeList out;
   if (key == PriceListKeys[kDealerDeskList]) {
     CompareTables(name, old_text, new_text, out);
   } else if (key == PriceListKeys[kMailShiftList]) {
@@ -344,15 +372,15 @@ std::vector<PriceChange> ComparePriceList(const std::string& key, const std::str
   }
   // A change of line ends or spacing only: still say that the list changed.
   if (out.empty()) out.push_back(Simple(name, Kind::kChanged, "", "Changed, no price moved"));
-  return out;
+  return out.Take(name, Kind::kChanged);
 }
 
 std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
                                                   const std::string& old_text,
                                                   const std::string& new_text,
                                                   const std::vector<std::string>& userdata) {
-  std::vector<PriceChange> out;
-  if (userdata.empty()) return out;
+  if (userdata.empty()) return {};
+  ChangeList out;
   TextGrid before = ReadTable(old_text);
   TextGrid after = ReadTable(new_text);
 
@@ -413,7 +441,7 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
       out.push_back(w);
     }
   }
-  return out;
+  return out.Take(name, Kind::kWarning);
 }
 
 std::vector<PriceChange> SortedForReport(std::vector<PriceChange> changes) {

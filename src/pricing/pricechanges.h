@@ -3,11 +3,19 @@
 // way the pages read it, and, for the Dealerdesk list, what the change does to
 // the reseller's own sell prices. Pure functions: they read nothing from disk
 // and never change a file.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace pricora {
+
+// The most entries ComparePriceList, or DealerdeskMarginWarnings, gives for
+// one list: far more than a reseller reads, and few enough that a damaged list
+// of 16 MB cannot flood the report window with millions of rows. When there
+// were more, the last of them says how many were left out ("4001 more changes
+// are not listed", of the kind of that call's own entries).
+inline constexpr size_t kMaxChangesPerList = 1000;
 
 struct PriceChange {
   // In the order a report shows them within one list.
@@ -47,7 +55,8 @@ const char* PriceChangeKindName(PriceChange::Kind kind);
 // - any other list: whether it changed, with both line counts.
 // Lines the pages cannot use (a known kind with a price that is no number, a
 // CSV row of another width) are reported as malformed, never a crash; a name
-// that stands twice as a duplicate. Nothing changed gives an empty list.
+// that stands twice as a duplicate. Nothing changed gives an empty list; a
+// list of many changes gives at most kMaxChangesPerList entries.
 std::vector<PriceChange> ComparePriceList(const std::string& key, const std::string& name,
                                           const std::string& old_text, const std::string& new_text);
 
@@ -58,7 +67,8 @@ std::vector<PriceChange> ComparePriceList(const std::string& key, const std::str
 //   another plan (plans added, removed or reordered above it);
 // - then every plan whose profit per database (the page's "Profit" at 1
 //   client and 1 database) fell, and every plan whose profit is negative now.
-// All are kWarning. Empty when the user has no userdata.csv lines.
+// All are kWarning, at most kMaxChangesPerList of them. Empty when the user
+// has no userdata.csv lines.
 std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
                                                   const std::string& old_text,
                                                   const std::string& new_text,

@@ -14,6 +14,7 @@ namespace pricora {
 bool MessageBoxDialogs::AskOkCancel(const QString& text) {
   QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text,
                   QMessageBox::Ok | QMessageBox::Cancel, parent_);
+  box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   return box.exec() == QMessageBox::Ok;
 }
@@ -21,6 +22,7 @@ bool MessageBoxDialogs::AskOkCancel(const QString& text) {
 void MessageBoxDialogs::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
                   parent_);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace pricora {
 
+// Messages quote file names, library errors and price-list text: every
+// implementation shows them as plain text, never as rich text.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;

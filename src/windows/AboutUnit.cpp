@@ -15,6 +15,7 @@
 #include "widgets/draggable.h"
 #include "widgets/imagelist.h"
 #include "widgets/placement.h"
+#include "widgets/plaintext.h"
 
 namespace pricora {
 
@@ -25,7 +26,8 @@ const QString kBuiltInLogo = QStringLiteral(":/ZORVANE-LOGO-128PX");
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-  auto* label = new QLabel(text, parent);
+  // The texts may come from the configuration file: shown as plain text.
+  QLabel* label = NewPlainLabel(text, parent);
   label->setObjectName(name);
   label->setGeometry(place);
   label->setAlignment(align);

@@ -15,6 +15,7 @@
 #include "platform/filereplace.h"
 #include "platform/folders.h"
 #include "widgets/dialogs.h"
+#include "widgets/plaintext.h"
 
 namespace pricora {
 
@@ -53,7 +54,7 @@ PriceChangesForm::PriceChangesForm(Dialogs* dialogs, QWidget* owner)
   setWindowTitle("Price changes");
   resize(760, 440);
 
-  SummaryLabel = new QLabel(this);
+  SummaryLabel = NewPlainLabel(QString(), this);
   SummaryLabel->setObjectName("SummaryLabel");
   SummaryLabel->setWordWrap(true);
 
@@ -106,7 +107,8 @@ void PriceChangesForm::ShowChanges(const std::vector<PriceChange>& changes) {
     }
     auto* item = new QTreeWidgetItem(
         list_item, {QString::fromStdString(change.text), KindCaption(change.kind)});
-    item->setToolTip(0, item->text(0));
+    // The sentence quotes the price list, which must not pass for rich text.
+    item->setToolTip(0, PlainToolTip(item->text(0)));
     if (change.kind == PriceChange::Kind::kWarning) {
       ++warnings;
       QFont bold = item->font(0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "pricing/sheetcontent.h"
+#include "widgets/plaintext.h"
 #include "widgets/stringgrid.h"
 
 namespace pricora {
@@ -19,7 +20,7 @@ TVATCountriesForm::TVATCountriesForm(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(6);
-  HeadingLabel = new QLabel(this);
+  HeadingLabel = NewPlainLabel(QString(), this);
   HeadingLabel->setObjectName("HeadingLabel");
   layout->addWidget(HeadingLabel);
   VATCountriesGrid = new StringGrid(this);
@@ -27,7 +28,7 @@ TVATCountriesForm::TVATCountriesForm(QWidget* owner) : QDialog(owner) {
   VATCountriesGrid->setAccessibleName("VAT in all countries");
   HeadingLabel->setBuddy(VATCountriesGrid);
   layout->addWidget(VATCountriesGrid, 1);
-  ChosenLabel = new QLabel(this);
+  ChosenLabel = NewPlainLabel(QString(), this);
   ChosenLabel->setObjectName("ChosenLabel");
   layout->addWidget(ChosenLabel);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/textfile.h"
 #include "support/demo_fixture.h"
 #include "support/file_limits.h"
 #include "support/files.h"
@@ -340,6 +341,32 @@ TEST_F(FetchTest, UntrustedServiceReplacesNothing) {
   ASSERT_EQ(outcome.files.size(), 8u);
   for (const PriceListFetchFile& f : outcome.files) EXPECT_EQ(f.status, 0) << f.key;
   EXPECT_TRUE(ReplacedKeys().empty());
+  ExpectCustomFilesUntouched();
+}
+
+// A list larger than the loader reads keeps the old copy, as if it had not
+// arrived; one of just that size is taken, and the loader reads it.
+TEST_F(FetchTest, ListsLargerThanTheLoaderReadsKeepTheirCopies) {
+  const std::string sixteen_mb(16 * 1024 * 1024, 'x');
+  service_->SetOverride([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/data/dealerdesk.csv") {
+      res.set_content(sixteen_mb + "\n", "text/csv");
+      return true;
+    }
+    if (req.path == "/data/stravo.csv") {
+      res.set_content(sixteen_mb, "text/csv");
+      return true;
+    }
+    return false;
+  });
+  PriceListFetchOutcome outcome = DownloadPriceLists(Request());
+  ASSERT_EQ(outcome.files.size(), 8u);
+  EXPECT_EQ(outcome.files[0].status, 0);
+  EXPECT_FALSE(outcome.files[0].replaced);
+  EXPECT_EQ(ReadFile(data_ / "dealerdesk.csv"), OldText("dealerdesk"));
+  EXPECT_TRUE(outcome.files[1].replaced);
+  EXPECT_EQ(ReadPriceFile((data_ / "stravo.csv").string()).status, PriceFileRead::Status::kRead);
+  EXPECT_TRUE(outcome.files[2].replaced);
   ExpectCustomFilesUntouched();
 }
 

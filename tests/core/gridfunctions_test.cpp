@@ -102,25 +102,33 @@ TEST(TextGrid, AReloadLetsGoOfAWiderTable) {
   EXPECT_LE(grid.CellsHeld(), 2u);
 }
 
+// GridColumnByTitle, checked against the index made for many look-ups,
+// which must give the same answer.
+int FindColumn(const TextGrid& grid, const std::string& title) {
+  const int found = GridColumnByTitle(grid, title);
+  EXPECT_EQ(ColumnsByTitle(grid).Find(title), found) << title;
+  return found;
+}
+
 TEST(GridColumnByTitle, IgnoresCaseAndSpaces) {
   for (const char* title : {"Month (Sell)", "month(sell)", "MONTH (SELL) ", " Mon th(Sell)"}) {
     SCOPED_TRACE(title);
     TextGrid grid = GridWithTitles({"Month (Cost)", title, "DB"}, 1);
-    EXPECT_EQ(GridColumnByTitle(grid, "Month (Sell)"), 2);
-    EXPECT_EQ(GridColumnByTitle(grid, "monthsell"), -1);  // brackets still count
+    EXPECT_EQ(FindColumn(grid, "Month (Sell)"), 2);
+    EXPECT_EQ(FindColumn(grid, "monthsell"), -1);  // brackets still count
   }
 }
 
 TEST(GridColumnByTitle, LastMatchAndFixedColumnOffset) {
   TextGrid with_fixed = GridWithTitles({"DB", "Clients", "db"}, 1);
   with_fixed.SetCell(0, 0, "DB");  // the fixed column's title is not a definition
-  EXPECT_EQ(GridColumnByTitle(with_fixed, "DB"), 3);
-  EXPECT_EQ(GridColumnByTitle(with_fixed, "Clients"), 2);
-  EXPECT_EQ(GridColumnByTitle(with_fixed, "Profit"), -1);
+  EXPECT_EQ(FindColumn(with_fixed, "DB"), 3);
+  EXPECT_EQ(FindColumn(with_fixed, "Clients"), 2);
+  EXPECT_EQ(FindColumn(with_fixed, "Profit"), -1);
 
   TextGrid plain = GridWithTitles({"Services", "Cost"}, 0);
-  EXPECT_EQ(GridColumnByTitle(plain, "cost"), 1);
-  EXPECT_EQ(GridColumnByTitle(TextGrid{}, "Cost"), -1);
+  EXPECT_EQ(FindColumn(plain, "cost"), 1);
+  EXPECT_EQ(FindColumn(TextGrid{}, "Cost"), -1);
 }
 
 TEST(ClearGridRows, KeepsOnlyTheTitleRow) {

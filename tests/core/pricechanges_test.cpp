@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fields.h"
+
 namespace pricora {
 namespace {
 
@@ -152,6 +154,38 @@ TEST(PriceChangesReport, TextAndCsvGroupPerListWithWarningsFirst) {
             "List,Kind,Item,Column,Old,New,Percent\r\n"
             "\"Stravo Vaults\",warning,A,,,,\r\n"
             "\"Stravo Vaults\",increase,\"addon A\",Month,1,2,100.0\r\n");
+}
+
+// A damaged list of many lines gives a report of bounded length: its last
+// entry says how many changes were left out.
+TEST(ComparePriceList, AFloodOfChangesIsCutWithACount) {
+  std::string old_table = kTitles, new_table = kTitles, unreadable, userdata = ",\r\n";
+  for (int i = 0; i < 3000; ++i) {
+    unreadable += "line " + std::to_string(i) + "\n";
+    old_table += "P" + std::to_string(i) + ",2.5,12,4,12,10,1\r\n";
+    new_table += "P" + std::to_string(i) + ",9,12,4,12,10,1\r\n";
+    userdata += "4,12\r\n";
+  }
+  const struct {
+    const char* name;
+    std::vector<PriceChange> changes;
+    const char* last;
+  } cases[] = {
+      {"unreadable record lines", ComparePriceList("stravo", "Stravo Vaults", "", unreadable),
+       "2001 more changes are not listed"},
+      {"every plan dearer", ComparePriceList("dealerdesk", "Dealerdesk", old_table, new_table),
+       "2001 more changes are not listed"},
+      // Each plan's profit falls and turns negative: two warnings a plan.
+      {"every plan loses money",
+       DealerdeskMarginWarnings("Dealerdesk", old_table, new_table, SplitLines(userdata)),
+       "5001 more warnings are not listed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.changes.size(), 1000u);
+    EXPECT_EQ(c.changes.back().text, c.last);
+    EXPECT_EQ(c.changes.back().list, c.changes.front().list);
+  }
 }
 
 }  // namespace

@@ -219,5 +219,53 @@ TEST_F(CustomPricingTest, ARoundTripThroughTheWindowGivesBackWhatWasSaved) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Without a price table (the list cannot be used, or holds no plans) the grid
+// has no plans to save: Save says so and the saved prices stay as they were.
+TEST_F(CustomPricingTest, SaveWithoutAPriceTableKeepsTheSavedPrices) {
+  const struct {
+    const char* name;
+    bool custom;
+  } cases[] = {{"unusable price list, Standard Pricing", false},
+               {"price list of titles only, Custom Pricing", true}};
+  const std::string saved = ",\r\n4,12\r\n6,12\r\n14,12\r\n30,12\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.reset();
+    fs::remove_all(DataDir());
+    MakeDocuments();
+    if (c.custom) {
+      WriteData("dealerdesk.csv", "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell)\r\n");
+    } else {
+      fs::create_directories(DataDir() / "dealerdesk.csv");
+    }
+    WriteData("userdata.csv", saved);
+    TpricoraForm& w = Start();
+    if (c.custom) w.SpkToolbar1->CustSpkRadioButton->click();
+    dialogs.messages.clear();
+    w.SpkToolbar1->SaveHostingButton->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].toStdString(),
+              "Nothing was saved: no Dealerdesk price table is loaded. Your saved prices in " +
+                  (DataDir() / "userdata.csv").string() + " stay as they are.");
+    EXPECT_EQ(ReadData("userdata.csv"), saved);
+    EXPECT_EQ(DataFiles(), (V{"dealerdesk.csv", "userdata.csv"}));
+  }
+}
+
+// Temporary files of saves that were killed halfway are gone after the next
+// start; one written a moment ago may belong to a running save and stays.
+TEST_F(CustomPricingTest, StartRemovesStaleTemporaryFiles) {
+  MakeDocuments();
+  WriteData(".pricora-part-101-7-0", std::string(100000, 'x'));
+  WriteData(".pricora-part-102-7-0", "");
+  WriteData(".pricora-part-103-7-0", "being written");
+  for (const char* stale : {".pricora-part-101-7-0", ".pricora-part-102-7-0"}) {
+    fs::last_write_time(DataDir() / stale,
+                        fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  }
+  Start();
+  EXPECT_EQ(DataFiles(), (V{".pricora-part-103-7-0"}));
+}
+
 }  // namespace
 }  // namespace pricora::testing
