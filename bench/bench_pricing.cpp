@@ -3,17 +3,21 @@
 // printing its results, and Stravo with more and more ticked add-ons.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/fields.h"
 #include "base/textgrid.h"
+#include "bench/dealerdesk_list.h"
 #include "bench/ratio_reporter.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pages.h"
@@ -23,29 +27,15 @@ namespace {
 
 using namespace pricora;
 
-// A Dealerdesk table of `rows` plans with prices of two decimals, like the
-// sample list's, and the userdata.csv lines that go over it.
+// The Dealerdesk list and the userdata.csv lines that go over it.
 struct DealerDeskInput {
   std::string csv;
   std::optional<std::vector<std::string>> userdata;
 };
 
 DealerDeskInput MakeDealerDesk(int rows) {
-  DealerDeskInput in;
-  in.csv = "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n";
-  in.userdata = std::vector<std::string>{","};
-  for (int r = 0; r < rows; ++r) {
-    const int cents = 95 + (r * 37) % 5000;
-    const std::string cost = std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) +
-                             std::to_string(cents % 10);
-    const std::string sell = std::to_string(cents * 17 / 1000) + ".49";
-    const std::string db = std::to_string(5 + r % 50);
-    const std::string clients = std::to_string(1 + r % 10);
-    in.csv += "Plan " + std::to_string(r) + "," + cost + ",12," + sell + ",12," + db + "," +
-              clients + "\r\n";
-    in.userdata->push_back(sell + ",12");
-  }
-  return in;
+  bench::DealerDeskList list = bench::MakeDealerDeskList(rows);
+  return {std::move(list.csv), std::move(list.userdata)};
 }
 
 // The price grid as the Dealerdesk page loads it.
@@ -84,49 +74,115 @@ void BM_DealerDeskCalculateOnly(benchmark::State& state) {
   }
 }
 
-// The least any implementation must do: read every number of the table and of
-// the user's prices with from_chars, compute the five amounts and print them
-// with to_chars into texts that are kept.
-void BM_DealerDeskFloor(benchmark::State& state) {
-  const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
+// The least any implementation must do, done the cheapest correct way: find
+// the fields of every line, read the six numbers of the table and the two of
+// the user's prices with from_chars, compute the five amounts and write each
+// as whole tenths (rounded to nearest, halves away from zero) with integer
+// to_chars into a text that is kept. What it leaves out is listed in README.md.
+std::vector<std::string> DealerDeskFloor(const DealerDeskInput& in, size_t rows) {
   auto number = [](std::string_view field) {
     double v = 0;
     std::from_chars(field.data(), field.data() + field.size(), v);
     return v;
   };
-  for (auto _ : state) {
-    std::vector<std::string> out;
-    out.reserve(static_cast<size_t>(state.range(0)) * 5);
-    std::string_view text = in.csv;
-    text.remove_prefix(text.find('\n') + 1);  // titles
-    size_t row = 1;
-    while (!text.empty()) {
-      const size_t end = text.find('\r');
-      const std::string_view line = text.substr(0, end);
-      text.remove_prefix(end + 2);
-      double v[6];
-      size_t start = line.find(',') + 1;
-      for (double& value : v) {
-        const size_t comma = line.find(',', start);
-        value = number(line.substr(start, comma - start));
-        start = comma + 1;
-      }
-      const std::string_view user = (*in.userdata)[row++];
-      const size_t comma = user.find(',');
-      v[2] = number(user.substr(0, comma));
-      v[3] = number(user.substr(comma + 1));
-      const double units = std::ceil(45 / (v[5] > 1 ? v[4] : 3 * v[4]));
-      const double amounts[5] = {v[0] * units * 3, v[0] * v[1] * units, v[2] * units,
-                                 v[2] * v[3] * units, (v[2] * v[3] - v[0] * v[1]) * units};
-      for (double a : amounts) {
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, 1);
-        out.emplace_back(buf, r.ptr);
-      }
+  auto one_decimal = [](double amount) {
+    const long long tenths = std::llround(amount * 10);
+    char buf[32];
+    char* p = buf;
+    if (tenths < 0) *p++ = '-';
+    const unsigned long long whole = static_cast<unsigned long long>(std::llabs(tenths));
+    // Room kept for the point and the tenth.
+    p = std::to_chars(p, buf + sizeof buf - 2, whole / 10).ptr;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + whole % 10);
+    return std::string(buf, p);
+  };
+  std::vector<std::string> out;
+  out.reserve(rows * 5);
+  std::string_view text = in.csv;
+  text.remove_prefix(text.find('\n') + 1);  // titles
+  size_t row = 1;
+  while (!text.empty()) {
+    const size_t end = text.find('\r');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 2);
+    double v[6];
+    size_t start = line.find(',') + 1;
+    for (double& value : v) {
+      const size_t comma = line.find(',', start);
+      value = number(line.substr(start, comma - start));
+      start = comma + 1;
     }
+    const std::string_view user = (*in.userdata)[row++];
+    const size_t comma = user.find(',');
+    v[2] = number(user.substr(0, comma));
+    v[3] = number(user.substr(comma + 1));
+    const double units = std::ceil(45 / (v[5] > 1 ? v[4] : 3 * v[4]));
+    const double amounts[5] = {v[0] * units * 3, v[0] * v[1] * units, v[2] * units,
+                               v[2] * v[3] * units, (v[2] * v[3] - v[0] * v[1]) * units};
+    for (double a : amounts) out.push_back(one_decimal(a));
+  }
+  return out;
+}
+
+void BM_DealerDeskFloor(benchmark::State& state) {
+  const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::string> out = DealerDeskFloor(in, static_cast<size_t>(state.range(0)));
     benchmark::DoNotOptimize(out);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// BM_DealerDesk against BM_DealerDeskFloor measured in pairs: every iteration
+// times both in turn (which one goes first alternates) with this thread's CPU
+// clock, and the ratio of the pair is kept. On a busy machine a slow spell
+// then weighs on both sides of a ratio alike, where two benchmarks run one
+// after the other can meet different loads. `ratio` is the median of the
+// iteration's ratios; with --benchmark_repetitions, the min and max rows give
+// the range over the repetitions.
+void BM_DealerDeskPaired(benchmark::State& state) {
+  const DealerDeskInput in = MakeDealerDesk(static_cast<int>(state.range(0)));
+  const auto rows = static_cast<size_t>(state.range(0));
+  auto program = [&] {
+    const TextGrid prices = LoadedTable(in);
+    CalcOutcome out = DealerDeskCalculate(prices, 3, 45);
+    benchmark::DoNotOptimize(out);
+  };
+  auto floor = [&] {
+    std::vector<std::string> out = DealerDeskFloor(in, rows);
+    benchmark::DoNotOptimize(out);
+  };
+  std::vector<double> ratios;
+  std::vector<double> program_ms;
+  std::vector<double> floor_ms;
+  bool program_first = true;
+  for (auto _ : state) {
+    const double t0 = ThreadCpuMs();
+    program_first ? program() : floor();
+    const double t1 = ThreadCpuMs();
+    program_first ? floor() : program();
+    const double t2 = ThreadCpuMs();
+    program_ms.push_back(program_first ? t1 - t0 : t2 - t1);
+    floor_ms.push_back(program_first ? t2 - t1 : t1 - t0);
+    if (floor_ms.back() > 0) ratios.push_back(program_ms.back() / floor_ms.back());
+    program_first = !program_first;
+  }
+  if (ratios.empty()) return;
+  state.counters["ratio"] = Median(ratios);
+  state.counters["program_ms"] = Median(program_ms);
+  state.counters["floor_ms"] = Median(floor_ms);
 }
 
 // A Stravo list with its sizes and `addons` add-ons, every one of them ticked.
@@ -158,6 +214,18 @@ BENCHMARK(BM_DealerDesk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_DealerDeskLoadOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealerDeskCalculateOnly)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealerDeskFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealerDeskPaired)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) {
+      return *std::max_element(v.begin(), v.end());
+    });
 BENCHMARK(BM_Stravo)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(
     benchmark::kMillisecond);
 

@@ -7,10 +7,6 @@
 // what no change to the windows can remove: the first use of fonts, which any
 // window with text pays, and loading the libraries the program links.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,9 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/process_probe.h"
 #include "bench/ratio_reporter.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,48 +27,11 @@ namespace fs = std::filesystem;
 fs::path g_probe_dir;
 fs::path g_home;
 
-struct ProbeRun {
-  long peak_kib = 0;  // the kernel's peak resident set
-  double cpu_ms = 0;  // user and system time of the process
-};
+using pricora::bench::Median;
+using pricora::bench::ProbeRun;
 
-// Starts `probe` with HOME pointing at a scratch folder and waits for it;
-// nothing when it could not run or failed.
 std::optional<ProbeRun> RunProbe(const std::string& probe) {
-  const std::string path = (g_probe_dir / probe).string();
-  std::vector<std::string> env_texts = {"HOME=" + g_home.string(), "QT_QPA_PLATFORM=offscreen"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) {
-      env_texts.push_back(entry);
-    }
-  }
-  std::vector<char*> env;
-  for (std::string& text : env_texts) env.push_back(text.data());
-  env.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&quiet);
-  if (failed != 0) return std::nullopt;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return std::nullopt;
-  }
-  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-  return ProbeRun{usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
-}
-
-template <class T>
-T Median(std::vector<T> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
+  return pricora::bench::RunProbe(g_probe_dir / probe, g_home);
 }
 
 void Startup(benchmark::State& state, const std::string& probe) {

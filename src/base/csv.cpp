@@ -6,7 +6,9 @@
 #include "base/csv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,20 @@ namespace pricora {
 
 namespace {
 
+// The characters that end a field that did not open with a quote.
+constexpr std::array<bool, 256> kEndsField = [] {
+  std::array<bool, 256> ends{};
+  ends[','] = ends['\r'] = ends['\n'] = true;
+  return ends;
+}();
+
 struct Record {
-  std::vector<std::string> fields;
-  bool blank = true;  // no character at all between the record's line ends
+  // Views into the text read, or into `made` for a field that is no plain
+  // piece of it (one that opened with a quote): most fields are never copied
+  // before the grid keeps them.
+  std::vector<std::string_view> fields;
+  std::deque<std::string> made;  // a deque keeps each text where it is
+  bool blank = true;             // no character at all between the record's line ends
 };
 
 // Splits the text into records, handing each to `take` as soon as it ends;
@@ -31,25 +44,33 @@ template <class Take>
 void ParseCsv(std::string_view text, Take take) {
   Record rec;
   bool stop = false;
+  // The field being read: a piece of the text, or, once a quote opened it,
+  // text of its own.
+  std::string_view piece;
+  bool quoted = false;
   std::string field;
   size_t i = 0;
   const size_t n = text.size();
   bool at_field_start = true;
 
   auto end_field = [&] {
-    rec.fields.push_back(std::move(field));
-    field.clear();
+    if (quoted) {
+      rec.fields.emplace_back(rec.made.emplace_back(std::move(field)));
+      field.clear();
+      quoted = false;
+    } else {
+      rec.fields.push_back(piece);
+    }
+    piece = {};
     at_field_start = true;
   };
-  // Records of a table are mostly as wide as the one before: room for that
-  // many fields is made at once instead of growing the list field by field.
-  size_t width = 0;
   auto end_record = [&] {
     end_field();
-    width = rec.fields.size();
     stop = !take(rec);
-    rec = Record{};
-    rec.fields.reserve(width);
+    // The lists keep their room: the next record is mostly as wide.
+    rec.fields.clear();
+    if (!rec.made.empty()) rec.made.clear();
+    rec.blank = true;
   };
 
   while (i < n && !stop) {
@@ -57,6 +78,7 @@ void ParseCsv(std::string_view text, Take take) {
     if (at_field_start && c == '"') {
       rec.blank = false;
       at_field_start = false;
+      quoted = true;
       ++i;
       // Runs of ordinary characters are copied whole, up to the next quote.
       while (i < n) {
@@ -87,11 +109,16 @@ void ParseCsv(std::string_view text, Take take) {
     } else {
       rec.blank = false;
       at_field_start = false;
-      // A plain loop: find_first_of looks each character up in the set with
-      // a library call, which made it the reader's largest cost.
+      // A table look-up a character: find_first_of looks each character up
+      // in the set with a library call, which made it the reader's largest cost.
       size_t end = i;
-      while (end < n && text[end] != ',' && text[end] != '\r' && text[end] != '\n') ++end;
-      field.append(text, i, end - i);
+      while (end < n && !kEndsField[static_cast<unsigned char>(text[end])]) ++end;
+      // A field that did not open with a quote is this one run.
+      if (quoted) {
+        field.append(text, i, end - i);
+      } else {
+        piece = text.substr(i, end - i);
+      }
       i = end;
     }
   }
@@ -99,7 +126,17 @@ void ParseCsv(std::string_view text, Take take) {
   if (!stop && !rec.blank) end_record();
 }
 
-bool NeedsQuotes(const std::string& field) {
+// memchr jumps from line end to line end, where std::count looked at every
+// character in turn.
+size_t CountLineFeeds(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+bool NeedsQuotes(std::string_view field) {
   for (char ch : field) {
     auto c = static_cast<unsigned char>(ch);
     if (c < 32 || c == ' ' || c == '"' || c == ',') return true;
@@ -109,7 +146,7 @@ bool NeedsQuotes(const std::string& field) {
 
 // `opens_text`: the field is the first of the whole text, where a reader drops
 // a byte-order mark; quoted, a title that begins with one keeps it.
-void AppendField(std::string& out, const std::string& field, bool opens_text = false) {
+void AppendField(std::string& out, std::string_view field, bool opens_text = false) {
   if (!NeedsQuotes(field) && !(opens_text && StartsWithUtf8Bom(field))) {
     out += field;
     return;
@@ -140,7 +177,7 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
       bom ? std::string_view(csv_text).substr(3) : std::string_view(csv_text);
   // One row per line at most: once the titles give the width, the cells are
   // made room for at once.
-  const auto lines = std::count(text.begin(), text.end(), '\n');
+  const size_t lines = CountLineFeeds(text);
   ParseCsv(text, [&](Record& rec) {
     if (rec.blank) return true;
     if (rec.fields.size() > static_cast<size_t>(kMaxGridColumns)) {
@@ -151,12 +188,12 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
       have_titles = true;
       for (size_t k = 0; k < rec.fields.size(); ++k) {
         if (static_cast<int>(k) < grid.fixed_cols) {
-          grid.SetCell(static_cast<int>(k), 0, std::move(rec.fields[k]));
+          grid.SetCell(static_cast<int>(k), 0, rec.fields[k]);
         } else {
-          grid.columns.push_back(GridColumn{std::move(rec.fields[k]), grid.default_width});
+          grid.columns.push_back(GridColumn{std::string(rec.fields[k]), grid.default_width});
         }
       }
-      grid.ReserveRows(static_cast<int>(std::min<std::ptrdiff_t>(lines, kMaxGridRows)) + 1);
+      grid.ReserveRows(static_cast<int>(std::min<size_t>(lines, kMaxGridRows)) + 1);
       return true;
     }
     if (grid.RowCount() > kMaxGridRows) {
@@ -167,7 +204,7 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
     while (grid.ColCount() < static_cast<int>(rec.fields.size())) {
       grid.columns.push_back(GridColumn{std::string(), grid.default_width});
     }
-    grid.AppendRow(std::move(rec.fields));
+    grid.AppendRow(rec.fields);
     return true;
   });
   return whole;
@@ -191,7 +228,7 @@ std::string SaveGridToCsv(const TextGrid& grid) {
   };
   append_line([&](int c) { return grid.ColumnTitle(c); });
   for (int r = 1; r < grid.RowCount(); ++r) {
-    append_line([&](int c) -> const std::string& { return grid.Cell(c, r); });
+    append_line([&](int c) { return grid.Cell(c, r); });
   }
   return out;
 }

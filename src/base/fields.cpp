@@ -87,7 +87,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-bool StartsWithUtf8Bom(const std::string& text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+bool StartsWithUtf8Bom(std::string_view text) { return text.compare(0, 3, "\xEF\xBB\xBF") == 0; }
 
 void StripUtf8Bom(std::string& text) {
   if (StartsWithUtf8Bom(text)) text.erase(0, 3);

@@ -41,7 +41,7 @@ std::string LowerAscii(std::string text);
 // line break adds no empty entry.
 std::vector<std::string> SplitLines(const std::string& text);
 // Whether `text` begins with a UTF-8 byte-order mark.
-bool StartsWithUtf8Bom(const std::string& text);
+bool StartsWithUtf8Bom(std::string_view text);
 // Drops a UTF-8 byte-order mark from the start of `text`, if there is one.
 void StripUtf8Bom(std::string& text);
 

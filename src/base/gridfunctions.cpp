@@ -40,10 +40,20 @@ int ColumnsByTitle::Find(const std::string& title) const {
 
 void ClearGridRows(TextGrid& grid) { grid.SetRowCount(1); }
 
+TextGrid GridWithoutRows(const TextGrid& grid) {
+  TextGrid empty;
+  empty.fixed_cols = grid.fixed_cols;
+  empty.fixed_width = grid.fixed_width;
+  empty.default_width = grid.default_width;
+  empty.columns = grid.columns;
+  for (int c = 0; c < empty.ColCount(); ++c) empty.SetCell(c, 0, grid.Cell(c, 0));
+  return empty;
+}
+
 double SumGridColumn(const TextGrid& grid, int col) {
   double sum = 0;
   for (int row = 0; row < grid.RowCount(); ++row) {
-    const std::string& cell = grid.Cell(col, row);
+    const std::string_view cell = grid.Cell(col, row);
     if (IsNumber(cell)) sum += StrToFloat(cell);
   }
   return sum;

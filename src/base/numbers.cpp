@@ -21,9 +21,18 @@ std::string_view TrimSpaces(std::string_view s) {
   return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
 }
 
+// Powers of ten that a double holds exactly, for the short way below.
+constexpr double kExactPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // Checks the decimal grammar by hand so that nothing the C library would accept
 // on its own (hex floats, "inf", "nan", locale separators) slips through, and
 // parses the accepted text with std::from_chars, which never looks at the locale.
+// A price is mostly a few digits with a point and no exponent: for such a text
+// of at most 15 digits, the digits as a whole number divided by ten to the
+// number of fraction digits is the correctly rounded value (both are exact
+// doubles and the division rounds once), so those are read on the way through
+// the grammar, without from_chars.
 bool ParseFloat(std::string_view text, double& value) {
   const std::string_view s = TrimSpaces(text);
   size_t i = 0;
@@ -35,13 +44,24 @@ bool ParseFloat(std::string_view text, double& value) {
   }
   const size_t number_start = i;
   size_t mantissa_digits = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++mantissa_digits;
+  uint64_t digits = 0;  // the first 16 digits as one number
+  auto take_digit = [&] {
+    if (mantissa_digits < 16) digits = digits * 10 + static_cast<uint64_t>(s[i] - '0');
+    ++mantissa_digits;
+    ++i;
+  };
+  while (i < n && IsDigit(s[i])) take_digit();
+  size_t fraction_digits = 0;
   if (i < n && s[i] == '.') {
     ++i;
-    while (i < n && IsDigit(s[i])) ++i, ++mantissa_digits;
+    const size_t whole_digits = mantissa_digits;
+    while (i < n && IsDigit(s[i])) take_digit();
+    fraction_digits = mantissa_digits - whole_digits;
   }
   if (mantissa_digits == 0) return false;
+  bool exponent = false;
   if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    exponent = true;
     ++i;
     if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     size_t exponent_digits = 0;
@@ -49,6 +69,11 @@ bool ParseFloat(std::string_view text, double& value) {
     if (exponent_digits == 0) return false;
   }
   if (i != n) return false;
+  if (!exponent && mantissa_digits <= 15) {
+    const double parsed = static_cast<double>(digits) / kExactPowersOf10[fraction_digits];
+    value = negative ? -parsed : parsed;
+    return true;
+  }
 
   double parsed = 0;
   const char* first = s.data() + number_start;
@@ -240,7 +265,7 @@ std::string GeneralText(bool negative, const std::string& digits, int exponent) 
 
 }  // namespace
 
-std::string QuoteForMessage(const std::string& text) {
+std::string QuoteForMessage(std::string_view text) {
   // A message box must not fill the screen or show raw bytes: a short piece of
   // the text, with control characters as "?".
   constexpr size_t kMaxShown = 40;
@@ -255,13 +280,13 @@ std::string QuoteForMessage(const std::string& text) {
   return shown;
 }
 
-std::string InvalidFloatMessage(const std::string& text) {
+std::string InvalidFloatMessage(std::string_view text) {
   return "\"" + QuoteForMessage(text) + "\" is an invalid float";
 }
 
-bool TryStrToFloat(const std::string& text, double& value) { return ParseFloat(text, value); }
+bool TryStrToFloat(std::string_view text, double& value) { return ParseFloat(text, value); }
 
-double StrToFloat(const std::string& text) {
+double StrToFloat(std::string_view text) {
   double value = 0;
   if (!ParseFloat(text, value)) {
     throw ConvertError(InvalidFloatMessage(text));
@@ -269,12 +294,12 @@ double StrToFloat(const std::string& text) {
   return value;
 }
 
-bool IsNumber(const std::string& text) {
+bool IsNumber(std::string_view text) {
   double value = 0;
   return ParseFloat(text, value);
 }
 
-bool TryStrToInt(const std::string& text, int32_t& value) {
+bool TryStrToInt(std::string_view text, int32_t& value) {
   size_t i = 0;
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -300,7 +325,7 @@ bool TryStrToInt(const std::string& text, int32_t& value) {
   return true;
 }
 
-int32_t StrToInt(const std::string& text) {
+int32_t StrToInt(std::string_view text) {
   int32_t value = 0;
   if (!TryStrToInt(text, value)) {
     throw ConvertError("\"" + QuoteForMessage(text) + "\" is an invalid integer");

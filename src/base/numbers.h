@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace pricora {
 
@@ -21,13 +22,13 @@ class ConvertError : public std::runtime_error {
 // largest double ("1e400") is an invalid float: no amount could stand for it.
 // One too small to tell from zero ("1e-400") reads as 0 (or, near the
 // smallest double, as the nearest double).
-double StrToFloat(const std::string& text);
-bool IsNumber(const std::string& text);
+double StrToFloat(std::string_view text);
+bool IsNumber(std::string_view text);
 // StrToFloat without the error: false when the text does not parse.
-bool TryStrToFloat(const std::string& text, double& value);
+bool TryStrToFloat(std::string_view text, double& value);
 // Whole number in the signed 32-bit range: optional sign and decimal digits.
-int32_t StrToInt(const std::string& text);
-bool TryStrToInt(const std::string& text, int32_t& value);
+int32_t StrToInt(std::string_view text);
+bool TryStrToInt(std::string_view text, int32_t& value);
 
 // General format: shortest text at 15 significant digits, "0" for zero,
 // exponent form ("1E-6", "2E15") below 0.00001 and from 1E15 on. What it writes
@@ -55,10 +56,10 @@ double RoundTo2(double value);
 
 // At most 40 characters of `text`, then "...", with control characters shown
 // as "?": how messages quote a text that came from a file.
-std::string QuoteForMessage(const std::string& text);
+std::string QuoteForMessage(std::string_view text);
 // "\"<text>\" is an invalid float", the text quoted as above: the message of a
 // number that does not parse, and of an amount beyond the double range that
 // names the price behind it.
-std::string InvalidFloatMessage(const std::string& text);
+std::string InvalidFloatMessage(std::string_view text);
 
 }  // namespace pricora

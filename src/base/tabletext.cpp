@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "base/numbers.h"
 
@@ -9,7 +10,8 @@ namespace pricora {
 
 namespace {
 
-std::string OneLineField(std::string text) {
+std::string OneLineField(std::string_view field) {
+  std::string text(field);
   std::replace_if(
       text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
   return text;
@@ -50,7 +52,7 @@ std::string SelectionAsTabText(const TextGrid& grid, const std::vector<GridCell>
   if (whole_rows) add_line([&grid](int col) { return grid.ColumnTitle(col); });
   for (int row : rows) {
     add_line([&](int col) {
-      return selected.count({row, col}) != 0 ? grid.Cell(col, row) : std::string();
+      return selected.count({row, col}) != 0 ? grid.Cell(col, row) : std::string_view();
     });
   }
 
@@ -68,7 +70,7 @@ std::vector<bool> AmountColumns(const TextGrid& grid) {
     int filled = 0;
     int numbers = 0;
     for (int row = 1; row < grid.RowCount(); ++row) {
-      const std::string& text = grid.Cell(col, row);
+      const std::string_view text = grid.Cell(col, row);
       if (text.empty()) continue;
       ++filled;
       if (IsNumber(text)) ++numbers;

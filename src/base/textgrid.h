@@ -2,7 +2,12 @@
 // The content of a string grid, kept apart from any window so that the page
 // calculations can read and write it in plain code. The on-screen grid holds one
 // of these and shows it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,10 +41,15 @@ class TextGrid {
   void ReserveRows(int count);
   // The cells the grid holds memory for, used or not.
   size_t CellsHeld() const { return cells_.capacity(); }
+  // The bytes the grid holds for texts too long to sit in their cell, those of
+  // texts since rewritten or deleted included (see below).
+  size_t TextBytesHeld() const { return text_.capacity(); }
 
   // Out-of-range reads give the empty text; out-of-range writes are ignored.
-  const std::string& Cell(int col, int row) const;
-  void SetCell(int col, int row, std::string text);
+  // The text read stays valid until the grid is next changed; `text` may be
+  // one read from this grid.
+  std::string_view Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string_view text);
 
   // Title of a grid column: the fixed column's title cell or the definition's title.
   std::string ColumnTitle(int col) const;
@@ -48,12 +58,45 @@ class TextGrid {
   int ColumnWidth(int col) const;
   void SetColumnWidth(int col, int width);
 
-  void AppendRow(std::vector<std::string> cells);
-  void InsertRow(int row, std::vector<std::string> cells);
+  void AppendRow(const std::vector<std::string>& cells);
+  // The same for texts kept elsewhere, such as the fields of a file being read.
+  void AppendRow(std::span<const std::string_view> cells);
+  void InsertRow(int row, const std::vector<std::string>& cells);
   void DeleteRow(int row);                           // row 0 cannot be deleted
   std::vector<std::string> RowCells(int row) const;  // ColCount() texts
 
  private:
+  // Eight bytes a cell. A text of up to seven bytes sits in the cell itself,
+  // its length in the last byte; a longer one sits in `text_` (its length as a
+  // LEB128 number, then its bytes) and the cell's first seven bytes give where.
+  // A price list is mostly short amounts, so most cells cost their eight bytes
+  // and nothing else, where a std::string a cell cost 32 bytes at least.
+  struct Slot {
+    std::array<char, 8> bytes{};  // all zero: the empty text
+  };
+  static constexpr size_t kShortText = 7;
+  static constexpr char kLongText = 8;  // last byte of a cell whose text is in text_
+  static constexpr uint64_t kPositionMask = (uint64_t{1} << 56) - 1;
+  // The eight bytes as one number, the first byte lowest, and back.
+  static uint64_t Word(const Slot& slot);
+  static Slot FromWord(uint64_t word);
+
+  static std::string_view TextOf(const Slot& slot, const std::string& text);
+  static Slot ShortSlot(std::string_view text);
+  Slot Store(std::string_view text);
+  // Counts a cell's text in text_ as waste once the cell lets go of it.
+  void Release(const Slot& slot);
+  void ReleaseRows(int first, int end);
+  // Rewriting cells leaves their old texts behind in text_; once they are
+  // more than half of it, the live texts are copied into a new buffer, so
+  // that a cell rewritten any number of times holds a bounded room.
+  void CompactIfWasteful();
+  void Compact();
+  // Whether `text` lies in this grid's own cells or buffer.
+  bool Holds(std::string_view text) const;
+  template <class Texts>
+  void PutRow(int row, const Texts& cells);
+
   // The cells sit row after row in one block, `stride_` cells to a row, so a
   // table of many rows costs one allocation rather than one per row. The
   // stride grows with the widest row or column count written, and fits
@@ -63,8 +106,14 @@ class TextGrid {
   // Lays the cells out `stride` to a row, keeping each row's first cells.
   void Relayout(int stride);
   void FitTitleRow();
+  Slot& At(int col, int row) {
+    return cells_[static_cast<size_t>(row) * static_cast<size_t>(stride_) +
+                  static_cast<size_t>(col)];
+  }
 
-  std::vector<std::string> cells_;
+  std::vector<Slot> cells_;
+  std::string text_;
+  size_t waste_ = 0;  // bytes of text_ that no cell refers to
   int stride_ = 0;
   int row_count_ = 1;
   int reserved_rows_ = 0;
@@ -88,6 +137,10 @@ class ColumnsByTitle {
 };
 // Deletes every row below the title row.
 void ClearGridRows(TextGrid& grid);
+// What ClearGridRows leaves of a copy of `grid` (its settings, column
+// definitions and title row), without copying the rows on the way: the start
+// of a table that replaces the one shown.
+TextGrid GridWithoutRows(const TextGrid& grid);
 // Sum of the cells of column `col` (every row, the title row included) that parse
 // as decimal numbers; other cells are skipped.
 double SumGridColumn(const TextGrid& grid, int col);

@@ -10,8 +10,8 @@ namespace pricora {
 std::optional<std::string> TotalsPage::ShowOutcome(StringGrid* grid, PageOutcome outcome,
                                                    const std::string& country) {
   ComposeTotals(outcome, country);
-  TextGrid table = grid->Table();
-  ClearGridRows(table);
+  // The result replaces every row: a copy of the shown ones would only be freed.
+  TextGrid table = GridWithoutRows(grid->Table());
   for (const auto& row : outcome.rows) table.AppendRow(row);
   for (const auto& row : outcome.totals_rows) table.AppendRow(row);
   std::optional<std::string> error = outcome.error;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "base/numbers.h"
 
@@ -20,13 +21,13 @@ constexpr int kResultColumnWidth = 95;
 // furthest from 1 in size.
 struct Factor {
   double value;
-  const std::string* text;
+  std::string_view text;
 };
 // " (price table, row 3)": the grid row of a bad price, as the user sees it.
 std::string Where(int row) { return " (price table, row " + std::to_string(row) + ")"; }
 
 std::string OverflowMessage(std::initializer_list<Factor> factors) {
-  const std::string* culprit = factors.begin()->text;
+  std::string_view culprit = factors.begin()->text;
   double furthest = -1;
   for (const Factor& f : factors) {
     const double size = std::isfinite(f.value) && f.value != 0
@@ -37,7 +38,7 @@ std::string OverflowMessage(std::initializer_list<Factor> factors) {
       culprit = f.text;
     }
   }
-  return InvalidFloatMessage(*culprit);
+  return InvalidFloatMessage(culprit);
 }
 
 }  // namespace
@@ -75,20 +76,16 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       result.SetCell(month_col, r, "0");
       result.SetCell(year_col, r, "0");
     };
-    if (prices.Cell(input_col[kMonthCostInput], r) == "0" ||
-        prices.Cell(input_col[kMonthsCostInput], r) == "0" ||
-        prices.Cell(input_col[kDbInput], r) == "0") {
+    std::string_view text[6];
+    for (int i = 0; i < 6; ++i) text[i] = prices.Cell(input_col[i], r);
+    if (text[kMonthCostInput] == "0" || text[kMonthsCostInput] == "0" || text[kDbInput] == "0") {
       write_zero_row();
       continue;
     }
 
     double value[6];
-    const std::string* text[6];
     try {
-      for (int i = 0; i < 6; ++i) {
-        text[i] = &prices.Cell(input_col[i], r);
-        value[i] = StrToFloat(*text[i]);
-      }
+      for (int i = 0; i < 6; ++i) value[i] = StrToFloat(text[i]);
     } catch (const ConvertError& e) {
       out.error = e.what() + Where(r);
       return out;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/csv.h"
@@ -20,7 +21,7 @@ namespace {
 
 using Kind = PriceChange::Kind;
 
-std::string Quoted(const std::string& text) { return "\"" + QuoteForMessage(text) + "\""; }
+std::string Quoted(std::string_view text) { return "\"" + QuoteForMessage(text) + "\""; }
 
 std::string PercentText(double percent) {
   const std::string shown = FormatFixed1(percent);
@@ -151,7 +152,7 @@ void CompareTables(const std::string& list, const std::string& old_text,
 
   std::set<std::string> seen;
   for (int r = 1; r < after.RowCount(); ++r) {
-    const std::string& title = after.Cell(0, r);
+    const std::string title(after.Cell(0, r));
     if (!seen.insert(title).second) {
       out.push_back(Simple(list, Kind::kDuplicate, title,
                            title + " stands twice; row " + std::to_string(new_rows.at(title)) +
@@ -163,7 +164,7 @@ void CompareTables(const std::string& list, const std::string& old_text,
       out.push_back(Simple(list, Kind::kAdded, title, title + " is new"));
       // A new plan whose prices the page cannot read would stop its calculation.
       for (const auto& [input, col] : input_columns) {
-        const std::string& cell = after.Cell(col, r);
+        const std::string_view cell = after.Cell(col, r);
         double ignored = 0;
         if (!TryStrToFloat(cell, ignored)) {
           out.push_back(Simple(list, Kind::kMalformed, title,
@@ -174,20 +175,22 @@ void CompareTables(const std::string& list, const std::string& old_text,
     }
     const int old_r = found->second;
     for (const auto& [column, cols] : common_columns) {
-      const std::string& was = before.Cell(cols.first, old_r);
-      const std::string& now = after.Cell(cols.second, r);
-      if (was != now) out.push_back(PriceDifference(list, title, column, was, now));
+      const std::string_view was = before.Cell(cols.first, old_r);
+      const std::string_view now = after.Cell(cols.second, r);
+      if (was != now) {
+        out.push_back(PriceDifference(list, title, column, std::string(was), std::string(now)));
+      }
     }
   }
   // A plan has moved when its place among the plans both lists share changed:
   // plans added or removed above it shift it without moving it.
   std::vector<std::string> old_order, new_order;
   for (int r = 1; r < before.RowCount(); ++r) {
-    const std::string& title = before.Cell(0, r);
+    const std::string title(before.Cell(0, r));
     if (new_rows.count(title) > 0 && old_rows.at(title) == r) old_order.push_back(title);
   }
   for (int r = 1; r < after.RowCount(); ++r) {
-    const std::string& title = after.Cell(0, r);
+    const std::string title(after.Cell(0, r));
     if (old_rows.count(title) > 0 && new_rows.at(title) == r) new_order.push_back(title);
   }
   std::map<std::string, size_t> old_place;
@@ -205,7 +208,7 @@ void CompareTables(const std::string& list, const std::string& old_text,
     out.push_back(moved);
   }
   for (int r = 1; r < before.RowCount(); ++r) {
-    const std::string& title = before.Cell(0, r);
+    const std::string title(before.Cell(0, r));
     if (new_rows.count(title) == 0 && old_rows.at(title) == r) {
       out.push_back(Simple(list, Kind::kRemoved, title, title + " is gone"));
     }
@@ -391,8 +394,8 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
     const std::string month = GetField(userdata[static_cast<size_t>(r)], 0);
     const std::string months = GetField(userdata[static_cast<size_t>(r)], 1);
     if (month.empty() && months.empty()) continue;
-    const std::string& now = after.Cell(0, r);
-    const std::string was = r < before.RowCount() ? before.Cell(0, r) : "";
+    const std::string now(after.Cell(0, r));
+    const std::string was(before.Cell(0, r));  // empty beyond the old list's rows
     if (now == was) continue;
     PriceChange w =
         Simple(name, Kind::kWarning, now,
@@ -421,7 +424,7 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
   const std::map<std::string, double> old_profit = profits(before);
   const std::map<std::string, double> new_profit = profits(after);
   for (int r = 1; r < after.RowCount(); ++r) {
-    const std::string& title = after.Cell(0, r);
+    const std::string title(after.Cell(0, r));
     auto now = new_profit.find(title);
     if (now == new_profit.end()) continue;
     auto was = old_profit.find(title);

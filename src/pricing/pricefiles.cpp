@@ -61,7 +61,7 @@ void ApplyUserData(TextGrid& prices, const std::vector<std::string>& userdata_li
   for (int r = 0; r < rows; ++r) {
     const std::string& line = userdata_lines[static_cast<size_t>(r)];
     for (int f = 0; f < 2; ++f) {
-      if (columns[f] >= 0) prices.SetCell(columns[f], r, GetField(line, f));
+      if (columns[f] >= 0) prices.SetCell(columns[f], r, FieldView(line, f));
     }
   }
 }

@@ -39,7 +39,7 @@ bool ReportMissing(SourcePrice& out) {
 }
 
 // A total as the page printed it; the general format reads back exactly.
-double Amount(const std::string& text) {
+double Amount(std::string_view text) {
   double value = 0;
   return TryStrToFloat(text, value) ? value : 0;
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <numeric>
+#include <string_view>
 
 namespace pricora {
 
@@ -31,7 +32,9 @@ QFont SheetFont(double size, bool bold = false) {
   return font;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The table's type size and column widths for a page `width` wide.
 struct TableLayout {
@@ -183,7 +186,7 @@ class SheetPainter {
     for (int col = 0; col < t.ColCount(); ++col) {
       const double w = table_.widths[static_cast<size_t>(col)];
       const QRectF cell(x + kCellPadding, y, w - 2 * kCellPadding, table_.row_height);
-      const QString text = Q(title ? t.ColumnTitle(col) : t.Cell(col, row));
+      const QString text = title ? Q(t.ColumnTitle(col)) : Q(t.Cell(col, row));
       const bool right = amounts_[static_cast<size_t>(col)];
       p_.drawText(cell, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                   metrics.elidedText(text, Qt::ElideRight, cell.width()));

@@ -14,11 +14,21 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <set>
+#include <string_view>
 
 #include "base/csv.h"
 #include "base/tabletext.h"
 
 namespace pricora {
+
+namespace {
+
+// The grid keeps its texts as UTF-8.
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
 
 // The table model over the grid's TextGrid. View row r is TextGrid row r + 1:
 // the TextGrid's title row is shown by the horizontal header instead.
@@ -57,7 +67,7 @@ class StringGridModel : public QAbstractTableModel {
       case Qt::DisplayRole:
       case Qt::EditRole:
       case Qt::AccessibleTextRole:
-        return QString::fromStdString(table.Cell(index.column(), index.row() + 1));
+        return FromUtf8(table.Cell(index.column(), index.row() + 1));
       case Qt::BackgroundRole:
         if (IsFixed(index.column())) return grid_->palette().brush(QPalette::Button);
         return {};
@@ -215,9 +225,7 @@ void StringGrid::Refresh() {
   }
 }
 
-QString StringGrid::Cell(int col, int row) const {
-  return QString::fromStdString(model_->table.Cell(col, row));
-}
+QString StringGrid::Cell(int col, int row) const { return FromUtf8(model_->table.Cell(col, row)); }
 
 void StringGrid::SetCell(int col, int row, const QString& text) {
   if (col < 0 || col >= model_->table.ColCount() || row < 0 || row >= model_->table.RowCount())

@@ -26,7 +26,7 @@ TextGrid Prices(const std::vector<std::vector<std::string>>& rows,
 // The five result cells of a row.
 std::vector<std::string> Results(const TextGrid& grid, int row) {
   std::vector<std::string> cells;
-  for (int c = 1; c <= 5; ++c) cells.push_back(grid.Cell(c, row));
+  for (int c = 1; c <= 5; ++c) cells.emplace_back(grid.Cell(c, row));
   return cells;
 }
 

@@ -18,8 +18,10 @@ TextGrid GridWithTitles(std::vector<std::string> titles, int fixed_cols) {
   return grid;
 }
 
-// The grid keeps its cells in one block; whatever the order of widening,
-// appending, inserting, deleting and resizing, every cell must read back as a
+// The grid keeps its cells in one block, short texts in the cells themselves
+// and longer ones in one buffer that rewrites leave waste in until it is
+// compacted; whatever the order of widening, appending, inserting, deleting,
+// resizing and copying a cell into another, every cell must read back as a
 // plain list of rows would hold it.
 TEST(TextGrid, CellsStayPutThroughAnyOrderOfChanges) {
   std::mt19937 random(15);
@@ -30,9 +32,30 @@ TEST(TextGrid, CellsStayPutThroughAnyOrderOfChanges) {
     int serial = 0;
     for (int step = 0; step < 60; ++step) {
       const int rows = static_cast<int>(model.size());
-      const int op = static_cast<int>(random() % 7);
-      const std::string text = "t" + std::to_string(serial++);
-      if (op == 0) {
+      const int op = static_cast<int>(random() % 8);
+      // Texts that fit in a cell, that just do not, and long ones (whose
+      // length takes two bytes in the buffer), so that compacting happens.
+      std::string text = "t" + std::to_string(serial++);
+      const unsigned size = random() % 4;
+      if (size == 1) text += std::string(6, 'x');
+      if (size == 2) text += std::string(100 + random() % 300, static_cast<char>('a' + step % 26));
+      if (op == 7) {
+        // A cell copied from the grid itself, to a place that may widen it.
+        const int from_col = static_cast<int>(random() % 8) - 1;
+        const int from_row = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
+        const int col = static_cast<int>(random() % 9) - 1;
+        const int row = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
+        const bool held = from_row < rows && from_col >= 0 &&
+                          from_col < static_cast<int>(model[static_cast<size_t>(from_row)].size());
+        const std::string copied =
+            held ? model[static_cast<size_t>(from_row)][static_cast<size_t>(from_col)] : "";
+        grid.SetCell(col, row, grid.Cell(from_col, from_row));
+        if (col >= 0 && col < grid.ColCount() && row < rows) {
+          auto& cells = model[static_cast<size_t>(row)];
+          if (static_cast<int>(cells.size()) <= col) cells.resize(static_cast<size_t>(col) + 1);
+          cells[static_cast<size_t>(col)] = copied;
+        }
+      } else if (op == 0) {
         grid.columns.push_back(GridColumn{text, 95});
       } else if (op == 1 || op == 2) {
         const int col = static_cast<int>(random() % 8) - 1;
@@ -77,6 +100,40 @@ TEST(TextGrid, CellsStayPutThroughAnyOrderOfChanges) {
         }
       }
     }
+  }
+}
+
+// Rewrites leave their old texts behind in the grid's buffer; any number of
+// them must leave it about the size of the texts it holds.
+TEST(TextGrid, ChurnKeepsTheTextRoomBounded) {
+  const std::string kept(300, 'k');
+  const struct {
+    const char* what;
+    void (*churn)(TextGrid&, int);
+  } cases[] = {
+      {"rewriting a cell",
+       [](TextGrid& g, int i) { g.SetCell(1, 1, std::string(100 + i % 50, 'a')); }},
+      {"appending and deleting a row",
+       [](TextGrid& g, int i) {
+         g.AppendRow({std::string(200 + i % 50, 'b'), "x"});
+         g.DeleteRow(g.RowCount() - 1);
+       }},
+      {"growing and shrinking",
+       [](TextGrid& g, int i) {
+         g.SetRowCount(4);
+         g.SetCell(0, 3, std::string(150 + i % 50, 'c'));
+         g.SetRowCount(3);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextGrid grid = GridWithTitles({"Plan", "Price"}, 0);
+    grid.SetRowCount(3);
+    grid.SetCell(0, 2, kept);
+    for (int i = 0; i < 20000; ++i) c.churn(grid, i);
+    EXPECT_LE(grid.TextBytesHeld(), 16u * 1024);
+    EXPECT_EQ(grid.Cell(0, 2), kept);
+    EXPECT_EQ(grid.RowCount(), 3);
   }
 }
 
@@ -141,6 +198,26 @@ TEST(ClearGridRows, KeepsOnlyTheTitleRow) {
   EXPECT_EQ(grid.Cell(0, 0), "title");
   ClearGridRows(grid);
   EXPECT_EQ(grid.RowCount(), 1);
+}
+
+TEST(GridWithoutRows, IsWhatClearingACopyLeaves) {
+  TextGrid grid = GridWithTitles({"Month", "Year"}, 1);
+  grid.fixed_width = 140;
+  grid.default_width = 80;
+  grid.SetCell(0, 0, "Plan, with a title longer than a cell holds");
+  grid.AppendRow({"Basic", "5", "60", "beyond the columns"});
+  TextGrid cleared = grid;
+  ClearGridRows(cleared);
+  const TextGrid empty = GridWithoutRows(grid);
+  EXPECT_EQ(empty.RowCount(), 1);
+  EXPECT_EQ(empty.RowCells(0), cleared.RowCells(0));
+  EXPECT_EQ(empty.Cell(0, 0), "Plan, with a title longer than a cell holds");
+  EXPECT_EQ(empty.Cell(3, 0), "");
+  EXPECT_EQ(empty.fixed_cols, 1);
+  EXPECT_EQ(empty.fixed_width, 140);
+  EXPECT_EQ(empty.default_width, 80);
+  EXPECT_EQ(empty.ColumnTitle(2), "Year");
+  EXPECT_EQ(empty.ColumnWidth(2), 95);
 }
 
 TEST(SumGridColumn, AddsTheCellsThatAreNumbers) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -76,6 +77,42 @@ TEST(StrToFloat, RejectsOtherTextsAndQuotesThemShortAndPrintable) {
       EXPECT_EQ(std::string(e.what()), q.message);
     }
   }
+}
+
+// Plain decimals are read without the C++ library's parser when they are
+// short enough to be exact; every length, either side of that limit, must give
+// the same double as that parser, bit for bit.
+TEST(StrToFloat, ReadsDecimalsAsTheCorrectlyRoundedDouble) {
+  std::mt19937_64 random(11);
+  int wrong = 0;
+  std::string first_wrong;
+  for (int i = 0; i < 200000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 18);
+    const int fraction = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+    std::string text;
+    for (int d = 0; d < digits; ++d) {
+      if (d == digits - fraction) text += '.';
+      // Runs of 9s and 0s carry and round like no other digits.
+      const uint64_t pick = random() % 10;
+      text += static_cast<char>('0' + (pick < 3 ? 9 * (pick % 2) : random() % 10));
+    }
+    if (fraction == 0 && random() % 2 == 0) text += '.';
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    if (random() % 2 == 0) {
+      text = "-" + text;
+      expected = -expected;
+    }
+    double value = 0;
+    if (!TryStrToFloat(text, value) || std::memcmp(&value, &expected, sizeof value) != 0) {
+      if (wrong++ == 0) first_wrong = text;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first: " << first_wrong;
+  EXPECT_EQ(StrToFloat("999999999999999"), 999999999999999.0);
+  EXPECT_EQ(StrToFloat("0.000000000000001"), 1e-15);
+  EXPECT_EQ(StrToFloat("9007199254740993"), 9007199254740992.0);  // 16 digits, past 2^53
+  EXPECT_EQ(StrToFloat("0.1"), 0.1);
 }
 
 // At the edges of the double range every text we write reads back, and no

@@ -221,7 +221,7 @@ void CheckDealerDesk(const std::optional<std::string>& table,
   if (!out.error) {
     for (int r = 1; r < out.grid.RowCount(); ++r) {
       for (int c = 1; c < 6; ++c) {
-        const std::string& cell = out.grid.Cell(c, r);
+        const std::string_view cell = out.grid.Cell(c, r);
         FUZZ_CHECK(cell.empty() || IsNumber(cell));
       }
     }

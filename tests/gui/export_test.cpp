@@ -59,10 +59,11 @@ TEST_F(ExportTest, CopiesTheRowTitlesOfTheDealerdeskGrids) {
   results->SelectWholeRows();
   results->CopyAction->trigger();
   EXPECT_EQ(QApplication::clipboard()->text().section('\n', 1),
-            QString::fromStdString(
-                "Dedicated\t" + results->Table().Cell(1, 2) + "\t" + results->Table().Cell(2, 2) +
-                "\t" + results->Table().Cell(3, 2) + "\t" + results->Table().Cell(4, 2) + "\t" +
-                results->Table().Cell(5, 2)));
+            QString::fromStdString("Dedicated\t" + std::string(results->Table().Cell(1, 2)) + "\t" +
+                                   std::string(results->Table().Cell(2, 2)) + "\t" +
+                                   std::string(results->Table().Cell(3, 2)) + "\t" +
+                                   std::string(results->Table().Cell(4, 2)) + "\t" +
+                                   std::string(results->Table().Cell(5, 2))));
 
   // An empty selection leaves the clipboard alone.
   QApplication::clipboard()->setText("kept");

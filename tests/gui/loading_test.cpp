@@ -58,7 +58,7 @@ class LoadingTest : public WindowTest {
 
   static std::vector<std::string> Column(const StringGrid* grid, int col) {
     std::vector<std::string> out;
-    for (int r = 1; r < grid->Table().RowCount(); ++r) out.push_back(grid->Table().Cell(col, r));
+    for (int r = 1; r < grid->Table().RowCount(); ++r) out.emplace_back(grid->Table().Cell(col, r));
     return out;
   }
 };

@@ -218,7 +218,7 @@ TEST(StringGrid, RefreshInsideEditingDoneIsSafe) {
   int calls = 0;
   QObject::connect(&g, &StringGrid::EditingDone, &g, [&](int col, int row) {
     ++calls;
-    g.Table().SetCell(3, row, g.Table().Cell(col, row) + "!");
+    g.Table().SetCell(3, row, std::string(g.Table().Cell(col, row)) + "!");
     g.Refresh();
   });
   g.show();

@@ -1,0 +1,71 @@
+#pragma once
+// Runs a probe program as a process of its own and reads the kernel's figures
+// for it once it has ended: its peak resident memory and its CPU time.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace pricora::bench {
+
+struct ProbeRun {
+  long peak_kib = 0;  // the kernel's peak resident set
+  double cpu_ms = 0;  // user and system time of the process
+};
+
+// Starts `program` with `args`, HOME pointing at `home` and Qt's offscreen
+// platform, its output thrown away, and waits for it; nothing when it could
+// not run or failed.
+inline std::optional<ProbeRun> RunProbe(const std::filesystem::path& program,
+                                        const std::filesystem::path& home,
+                                        const std::vector<std::string>& args = {}) {
+  const std::string path = program.string();
+  std::vector<std::string> env_texts = {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) {
+      env_texts.push_back(entry);
+    }
+  }
+  std::vector<char*> env;
+  for (std::string& text : env_texts) env.push_back(text.data());
+  env.push_back(nullptr);
+  std::vector<std::string> arg_texts = {path};
+  arg_texts.insert(arg_texts.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& text : arg_texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  if (failed != 0) return std::nullopt;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ProbeRun{usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+template <class T>
+T Median(std::vector<T> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace pricora::bench
