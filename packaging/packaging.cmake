@@ -30,7 +30,7 @@ add_custom_target(pricora_icons ALL DEPENDS ${_pricora_icon_pngs})
 configure_file(packaging/${PRICORA_DESKTOP_ID}.metainfo.xml.in
   ${CMAKE_CURRENT_BINARY_DIR}/packaging/${PRICORA_DESKTOP_ID}.metainfo.xml @ONLY)
 
-install(TARGETS pricora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pricora pricora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/${PRICORA_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${PRICORA_DESKTOP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -181,6 +181,30 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
   return out;
 }
 
+QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
+  Opened out;
+  auto fail = [&](const std::string& reason) {
+    out.error = "Cannot open the quotes database " + path + ": " + reason + ". The file is left as it is.";
+    return std::move(out);
+  };
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("it is no regular file");
+  try {
+    auto db = std::make_unique<SqliteDb>(path, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
+    int version = 0;
+    if (auto reason = Unusable(*db, version)) return fail(*reason);
+    if (version < kQuoteSchemaVersion) {
+      return fail("it was made by an older version of Pricora: open it in Pricora once");
+    }
+    out.store.reset(new QuoteStore(path, std::move(db)));
+  } catch (const std::exception& e) {
+    return fail(Reason(e));
+  }
+  return out;
+}
+
 bool QuoteStore::ReadOnly() const { return sqlite3_db_readonly(db_->get(), "main") == 1; }
 
 std::string QuoteStore::Failure(const char* doing, const std::exception& e) const {
