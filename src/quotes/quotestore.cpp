@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
@@ -191,7 +193,23 @@ QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
   if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return fail("it is no regular file");
   try {
-    auto db = std::make_unique<SqliteDb>(path, SQLITE_OPEN_READONLY);
+    // A database that no program has open has no write-ahead log beside it,
+    // and the file alone holds every saved quote: it is read as it stands,
+    // for even a read-only connection would otherwise leave a log and its
+    // index behind. One that the window keeps open is read through its log.
+    const bool closed = !std::filesystem::exists(path + "-wal");
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+      if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+        uri += static_cast<char>(c);
+      } else {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        uri += escaped;
+      }
+    }
+    if (closed) uri += "?immutable=1";
+    auto db = std::make_unique<SqliteDb>(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
     int version = 0;
     if (auto reason = Unusable(*db, version)) return fail(*reason);
