@@ -71,35 +71,53 @@ struct MultiDeleter {
 // curl_easy_perform, driven by hand so that libcurl is consulted, and its
 // progress callback asked, at least every kCancelPollMs whatever the
 // transfer waits for.
-CURLcode Perform(CURL* h) {
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!multi || curl_multi_add_handle(multi.get(), h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+// The connections a transfer opens stay in `multi`'s pool when it ends.
+CURLcode Perform(CURLM* multi, CURL* h) {
+  if (curl_multi_add_handle(multi, h) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
   CURLcode result = CURLE_RECV_ERROR;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
     if (running == 0) {
       int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+      while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
         if (message->msg == CURLMSG_DONE) result = message->data.result;
       }
       break;
     }
-    if (curl_multi_poll(multi.get(), nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) break;
+    if (curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) break;
   }
-  curl_multi_remove_handle(multi.get(), h);
+  curl_multi_remove_handle(multi, h);
   return result;
 }
 
 }  // namespace
 
-HttpResponse HttpGet(const std::string& url, const HttpOptions& options) {
+// One easy handle and the multi handle that drives it (and keeps the
+// connections between transfers).
+struct HttpClient::Session {
+  std::unique_ptr<CURLM, MultiDeleter> multi;
+  std::unique_ptr<CURL, EasyDeleter> easy;
+};
+
+HttpClient::HttpClient() {
   GlobalInitOnce();
-  // A fresh handle per request: no connection, cookie or session state is
-  // carried from one request to the next.
-  std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-  if (!curl) return {};
-  CURL* h = curl.get();
+  auto session = std::make_unique<Session>();
+  session->multi.reset(curl_multi_init());
+  session->easy.reset(curl_easy_init());
+  if (session->multi && session->easy) session_ = std::move(session);
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpResponse HttpClient::Get(const std::string& url, const HttpOptions& options) {
+  if (!session_) return {};
+  CURL* h = session_->easy.get();
+  // Every option is set again for each request: nothing of the one before
+  // (limits, the cancel flag, status-only) carries over; only the open
+  // connection does, which libcurl hands over only to a request for the same
+  // host, port and scheme with the same certificate checks.
+  curl_easy_reset(h);
 
   BodySink sink;
   sink.limit = options.max_body_bytes;
@@ -139,7 +157,7 @@ HttpResponse HttpGet(const std::string& url, const HttpOptions& options) {
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, options.cancel);
   }
 
-  const CURLcode result = Perform(h);
+  const CURLcode result = Perform(session_->multi.get(), h);
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (sink.headers_complete && status != 0) return {status, {}};
@@ -147,6 +165,12 @@ HttpResponse HttpGet(const std::string& url, const HttpOptions& options) {
   // never pass for a complete price list.
   if (result != CURLE_OK || status == 0) return {};
   return {status, std::move(sink.body)};
+}
+
+HttpResponse HttpGet(const std::string& url, const HttpOptions& options) {
+  // A client of its own: no connection, cookie or session state is carried
+  // from one request to the next.
+  return HttpClient().Get(url, options);
 }
 
 }  // namespace pricora
