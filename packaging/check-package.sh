@@ -41,6 +41,8 @@ dpkg-deb -x "$deb" "$unpacked"
 module=$(find "$unpacked/usr/lib" -name libpricora-adapters.so | head -n 1)
 [ -n "$module" ] || fail "no libpricora-adapters.so in the package"
 while read -r soname path; do
+  # The dynamic loader itself (libc6, which every program depends on).
+  case "$soname" in ld-linux*) continue ;; esac
   [ -n "$path" ] || { fail "$soname: not found on this machine"; continue; }
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null ||
     dpkg -S "${path#/usr}" 2>/dev/null) || { fail "$soname: no package ships $path"; continue; }
