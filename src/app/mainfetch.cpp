@@ -186,6 +186,9 @@ void TpricoraForm::PresentPriceChanges() {
   pending_changes_.reset();
   if (changes.empty()) {
     UpdateStatus("No price changes", 1);
+    // The report of an earlier fetch is no longer what the last one did.
+    PriceChangesWindow->ShowChanges(changes);
+    DashboardSheet->SetPriceChangesAvailable(false);
     return;
   }
   PriceChangesWindow->ShowChanges(changes);
