@@ -70,6 +70,16 @@ bool MayWrite(const std::string& path, const struct stat& st) {
   return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
+// Whether the folder's permissions let a file be made in it. As for a file,
+// root passes every mode bit, so for root a folder that nobody may write
+// counts as closed: the user made it so on purpose.
+bool FolderMayBeWritten(const std::string& folder) {
+  if (geteuid() != 0) return true;  // the system itself says so when it is not
+  struct stat st {};
+  const std::string shown = folder.empty() ? "." : folder;
+  return stat(shown.c_str(), &st) != 0 || (st.st_mode & 0222) != 0;
+}
+
 // Faults that lie with the folder when a file cannot be made or renamed in it.
 bool IsFolderFault(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
@@ -92,6 +102,8 @@ std::optional<std::string> ReplaceFileContents(const std::string& path, const st
     return why_prefix + "the folder " + FolderShown(folder) + " is not writable (" +
            std::strerror(error) + ")";
   };
+
+  if (!FolderMayBeWritten(folder)) return failed(EACCES);
 
   std::string temp;
   int fd = -1;
