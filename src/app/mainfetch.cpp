@@ -198,6 +198,8 @@ void TpricoraForm::PresentPriceChanges() {
 }
 
 void TpricoraForm::FetchButtonClick() {
+  // The fetch ends with a reload, which replaces the price table.
+  if (!ConfirmDropPriceEdits()) return;
   DownloadDataFiles();
   if (closing_) return;
   DoLoadPrices();
@@ -205,6 +207,11 @@ void TpricoraForm::FetchButtonClick() {
 }
 
 void TpricoraForm::closeEvent(QCloseEvent* event) {
+  // A fetch under way has asked already before it started.
+  if (!fetch_job_ && !ConfirmDropPriceEdits()) {
+    event->ignore();
+    return;
+  }
   closing_ = true;
   // Whatever runs on the workers is given up now; the check worker is waited
   // for when the window is destroyed.

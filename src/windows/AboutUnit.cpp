@@ -165,7 +165,7 @@ std::string TAboutForm::AppValue(const char* key, const char* name) const {
 void TAboutForm::OpenLink(const char* key) {
   const std::string link = AppValue(key, "link");
   if (dialogs_ == nullptr || link == "-" || !IsWebLink(link)) return;
-  dialogs_->OpenUrl(QString::fromStdString(link));
+  pricora::OpenLink(dialogs_, QString::fromStdString(link));
 }
 
 void TAboutForm::AboutMoreButtonClick() { OpenLink("ABAP"); }
