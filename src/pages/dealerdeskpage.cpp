@@ -72,6 +72,7 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
     return TryStrToInt(text, value) ? text : std::string("0");
   };
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
+  connect(PriceStringGrid, &StringGrid::CellTextChanged, this, &DealerDeskPage::PricesEdited);
 }
 
 bool DealerDeskPage::eventFilter(QObject* watched, QEvent* event) {
