@@ -202,6 +202,11 @@ void TpricoraForm::FetchButtonClick() {
 }
 
 void TpricoraForm::closeEvent(QCloseEvent* event) {
+  // A changed quote is not thrown away without asking.
+  if (!QuotesMayClose()) {
+    event->ignore();
+    return;
+  }
   closing_ = true;
   // Whatever runs on the workers is given up now; the check worker is waited
   // for when the window is destroyed.

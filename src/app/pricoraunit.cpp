@@ -80,6 +80,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
   check_worker_ = std::make_unique<CheckWorker>();
   WireEvents();
   WireExports();
+  WireQuotes();
   FormCreate();
   Timer30S->start();
 }
