@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
   using pricora::bench::Ratio;
   return pricora::bench::RunWithRatios(
       argc, argv,
-      {{"Open dialog appears / its listing alone", "BM_OpenDialogAppears", "BM_ListingFloor/0",
-        ""},
-       {"search keystroke painted / its listing alone", "BM_SearchKeystroke", "BM_ListingFloor/1",
-        ""}});
+      {{"Open dialog appears / its listing alone (CPU)", "BM_OpenDialogAppears",
+        "BM_ListingFloor/0", "cpu"},
+       {"search keystroke painted / its listing alone (CPU)", "BM_SearchKeystroke",
+        "BM_ListingFloor/1", "cpu"}});
 }

@@ -300,6 +300,10 @@ std::optional<std::string> QuoteWindow::AddLine(const LineSource& source) {
   const PriceLists lists = context_.price_lists ? context_.price_lists() : PriceLists{};
   NewLine made = MakeQuoteLine(source, lists, markups);
   if (!made.line) return made.error;
+  // A quote not yet begun starts now, with the main window's VAT as it is now.
+  if (quote_.header.id == 0 && quote_.lines.empty() && !Modified()) {
+    Show(FreshQuote(), std::nullopt);
+  }
   quote_.lines.push_back(std::move(*made.line));
   if (repricing_) repricing_->lines.emplace_back();
   Refresh();

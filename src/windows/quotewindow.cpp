@@ -157,7 +157,7 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
   Currency->setEditable(true);
   Currency->setInsertPolicy(QComboBox::NoInsert);
   Rate = Named(new QLineEdit(parent), "Rate", "Rate");
-  Rate->setPlaceholderText("units per price-list unit");
+  Rate->setToolTip("How many units of this currency one unit of the price lists' currency buys");
   RateDate = new QLabel(parent);
   RateDate->setObjectName("RateDate");
   RateDate->setTextFormat(Qt::PlainText);

@@ -26,7 +26,7 @@ class QuoteTest : public ExportTest {
  protected:
   // The main window with every price list, a Webnest markup of 20 % and
   // lines added from the Webnest, Stravo, Mailshift and Dealerdesk pages.
-  TpricoraForm& StartWithLines() {
+  TpricoraForm& StartWithLines(int dealerdesk_row = 1) {
     TpricoraForm& w = StartWithPrices();
     QuoteWindow* q = w.QuoteForm;
     MarkupsDialog* markups = q->ShowMarkups();
@@ -49,7 +49,7 @@ class QuoteTest : public ExportTest {
     StringGrid* results = w.DealerDeskSheet->CalculationStringGrid;
     w.DealerDeskSheet->clientSpinEdit->setValue(3);
     w.DealerDeskSheet->dbSpinEdit->setValue(45);
-    results->setCurrentIndex(results->model()->index(1, 0));
+    results->setCurrentIndex(results->model()->index(dealerdesk_row, 0));
     w.AddToQuote();
     return w;
   }
@@ -293,8 +293,10 @@ TEST_F(QuoteTest, SavesPictures) {
   const char* out = std::getenv("PRICORA_SCREENSHOT_DIR");
   if (out == nullptr || *out == '\0') GTEST_SKIP() << "PRICORA_SCREENSHOT_DIR is not set";
   const std::string dir = out;
-  TpricoraForm& w = StartWithLines();
+  TpricoraForm& w = StartWithLines(0);
   QuoteWindow* q = w.QuoteForm;
+  q->Lines->item(1, QuoteWindow::kMarkupCol)->setText("25");
+  q->Lines->item(2, QuoteWindow::kMarkupCol)->setText("15");
   QTest::keyClicks(q->Customer, "Acme Logistics Ltd");
   QTest::keyClicks(q->Reference, "Web shop move, PO 4471");
   q->Notes->setPlainText("Setup within five working days of the order.");
@@ -307,6 +309,20 @@ TEST_F(QuoteTest, SavesPictures) {
   q->resize(1000, 640);
   QApplication::processEvents();
   EXPECT_TRUE(q->grab().save(QString::fromStdString(dir + "/quote-window.png")));
+  // The same at 1024 x 768 in a dark palette, to look at.
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Button, QColor(60, 60, 64));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(dark);
+  q->resize(1024, 768);
+  QApplication::processEvents();
+  EXPECT_TRUE(q->grab().save(QString::fromStdString(dir + "/quote-window-dark.png")));
+  QApplication::setPalette(before);
 
   const std::filesystem::path pdf = OutDir() / "sheet.pdf";
   dialogs.save_as = QString::fromStdString(pdf.string());
