@@ -17,10 +17,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Exactly these files: nothing from the tests or the build tools comes along.
-expected=(bin/pricora "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+# The adapters module sits in the package's own folder below the library
+# folder, whose name depends on the system (lib, lib64, lib/<triplet>).
+expected=(bin/pricora LIBDIR/pricora/libpricora-adapters.so "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg")
 for px in "${sizes[@]}"; do expected+=("share/icons/hicolor/${px}x${px}/apps/$id.png"); done
-diff <(printf '%s\n' "${expected[@]}" | sort) <(find . -type f -printf '%P\n' | sort) ||
+diff <(printf '%s\n' "${expected[@]}" | sort) <(find . -type f -printf '%P\n' | sed -E 's#^lib[^ ]*/pricora/#LIBDIR/pricora/#' | sort) ||
   fail "installed files differ from the list above (< missing, > unexpected)"
 
 [ -x bin/pricora ] || fail "bin/pricora is not executable"
