@@ -207,8 +207,9 @@ void TpricoraForm::FetchButtonClick() {
 }
 
 void TpricoraForm::closeEvent(QCloseEvent* event) {
-  // A fetch under way has asked already before it started.
-  if (!fetch_job_ && !ConfirmDropPriceEdits()) {
+  // Unsaved price edits and a changed quote are not thrown away without
+  // asking; a fetch under way has asked about the edits before it started.
+  if ((!fetch_job_ && !ConfirmDropPriceEdits()) || !QuotesMayClose()) {
     event->ignore();
     return;
   }

@@ -58,6 +58,12 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   CustSpkRadioButton = SpkPaneDealerDesk->AddRadioButton("Custom Pricing");
   StdSpkRadioButton->setChecked(true);
 
+  SpkPaneQuote = AddPane("Quote");
+  AddToQuoteButton = SpkPaneQuote->AddLargeButton("Add to Quote", images, 10);
+  AddToQuoteButton->setToolTip("Add this page's choice to the quote as one line (Ctrl+Shift+A)");
+  QuoteButton = SpkPaneQuote->AddLargeButton("Quote", images, 9);
+  QuoteButton->setToolTip("Show the quote: its lines, totals, saving and sheets");
+
   SpkPaneZorvane = AddPane("Zorvane");
   onlinebuttonsmall = SpkPaneZorvane->AddSmallButton("Product Page", images, 4, true);
   SpkSmallButton2 = SpkPaneZorvane->AddSmallButton("WiKi", images, 6);
@@ -80,6 +86,9 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
       {SaveHostingButton, "SaveHostingButton"},
       {StdSpkRadioButton, "StdSpkRadioButton"},
       {CustSpkRadioButton, "CustSpkRadioButton"},
+      {SpkPaneQuote, "SpkPaneQuote"},
+      {AddToQuoteButton, "AddToQuoteButton"},
+      {QuoteButton, "QuoteButton"},
       {SpkPaneZorvane, "SpkPaneZorvane"},
       {onlinebuttonsmall, "onlinebuttonsmall"},
       {SpkSmallButton2, "SpkSmallButton2"},

@@ -81,6 +81,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
   WireEvents();
   WireMenuAndKeys();
   WireExports();
+  WireQuotes();
   FormCreate();
   Timer30S->start();
 }

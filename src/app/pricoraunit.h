@@ -38,7 +38,11 @@ struct PriceChange;
 struct PriceListFetchOutcome;
 struct PriceListFetchRequest;
 class PlanPage;
+struct PriceLists;
+struct LineSource;
+class QuoteWindow;
 class StravoPage;
+struct VatChoice;
 class WorkProgressDialog;
 
 // Process-wide state. Created at start-up, lives until the process ends, never saved.
@@ -127,6 +131,20 @@ class TpricoraForm : public QMainWindow {
   GridExports* Exports = nullptr;
   // The report of the last fetch, kept for the run.
   PriceChangesForm* PriceChangesWindow;
+  // The quote being built, kept for the run; closing it only hides it.
+  QuoteWindow* QuoteForm = nullptr;
+
+  // Quotes (mainquotes.cpp). "Add to Quote": the showing page's inputs as a
+  // line of the quote; a message says why when there is none.
+  void AddToQuote();
+  void ShowQuoteWindow();
+  // The VAT a new quote starts with: the country chosen here, charged as
+  // that country charges it.
+  VatChoice CurrentVatChoice() const;
+  // The price lists as the pages hold them, the Dealerdesk table with its edits.
+  PriceLists CurrentPriceLists() const;
+  // False when a changed quote is there and the user keeps it.
+  bool QuotesMayClose();
 
   // Event handlers.
   void FormCreate();
@@ -176,6 +194,11 @@ class TpricoraForm : public QMainWindow {
   void ShowAboutForm();
   // Gives the dashboard and every result grid their ways out (mainexports.cpp).
   void WireExports();
+  // Builds the Quote window and gives the ribbon its quote buttons.
+  void WireQuotes();
+  // The showing page's inputs as a quote line's source; none, with `why`
+  // set, on a page without one or before a plan is chosen.
+  std::optional<LineSource> CurrentLineSource(std::string& why) const;
   void SetFormatSettings();
   void SetPricesEdited(bool edited);
   // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.

@@ -52,6 +52,7 @@ struct PrintSheet {
   std::vector<std::string> inputs;  // what produced the figures, in words
   TextGrid table;                   // the grid: titles and every row
   std::optional<std::string> vat;   // the VAT country and rate, on pages with VAT totals
+  std::vector<std::string> notes;   // closing lines below the VAT line, such as a quote's notes
 };
 
 }  // namespace pricora
