@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a fresh prefix and checks it as a desktop sees it: exactly
-# the program, its desktop entry, its icons and its AppStream metadata; both
+# the program and its command-line program, its desktop entry, its icons and its AppStream metadata; both
 # validators content; every icon a PNG of its theme size.
 #
 #   check-install.sh CMAKE BUILD_DIR PREFIX
@@ -17,14 +17,19 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Exactly these files: nothing from the tests or the build tools comes along.
-expected=(bin/pricora "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+# The adapters module sits in the package's own folder below the library
+# folder, whose name depends on the system (lib, lib64, lib/<triplet>).
+expected=(bin/pricora bin/pricora-cli LIBDIR/pricora/libpricora-adapters.so "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg")
 for px in "${sizes[@]}"; do expected+=("share/icons/hicolor/${px}x${px}/apps/$id.png"); done
-diff <(printf '%s\n' "${expected[@]}" | sort) <(find . -type f -printf '%P\n' | sort) ||
+diff <(printf '%s\n' "${expected[@]}" | sort) <(find . -type f -printf '%P\n' | sed -E 's#^lib[^ ]*/pricora/#LIBDIR/pricora/#' | sort) ||
   fail "installed files differ from the list above (< missing, > unexpected)"
 
 [ -x bin/pricora ] || fail "bin/pricora is not executable"
 file -b bin/pricora | grep -q '^ELF' || fail "bin/pricora is not a program"
+[ -x bin/pricora-cli ] || fail "bin/pricora-cli is not executable"
+# The command-line program needs no display: it links no Qt library.
+if qt=$(readelf -d bin/pricora-cli | grep -E 'NEEDED.*libQt'); then fail "bin/pricora-cli links Qt: $qt"; fi
 
 # desktop-file-validate exits 0 on warnings and hints: any word from it counts.
 out=$(desktop-file-validate "share/applications/$id.desktop" 2>&1) || fail "desktop entry: $out"

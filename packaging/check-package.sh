@@ -36,18 +36,25 @@ for pkg in libqt6widgets6 libqt6svg6; do
 done
 unpacked="$out/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
+# The program and the adapters module it loads at its first request (libcurl,
+# libzip, OpenSSL).
+module=$(find "$unpacked/usr/lib" -name libpricora-adapters.so | head -n 1)
+[ -n "$module" ] || fail "no libpricora-adapters.so in the package"
 while read -r soname path; do
   [ -n "$path" ] || { fail "$soname: not found on this machine"; continue; }
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null ||
     dpkg -S "${path#/usr}" 2>/dev/null) || { fail "$soname: no package ships $path"; continue; }
   pkg=${owner%%:*}
   has_dependency "${pkg//+/\\+}" || fail "Depends lacks $pkg (for $soname): $depends"
-done < <(join <(readelf -d "$unpacked/usr/bin/pricora" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort) \
-  <(ldd "$unpacked/usr/bin/pricora" | awk '$2 == "=>" {print $1, $3}' | sort) -a 1)
+done < <(for elf in "$unpacked/usr/bin/pricora" "$unpacked/usr/bin/pricora-cli" $module; do
+  join <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort) \
+    <(ldd "$elf" | awk '$2 == "=>" {print $1, $3}' | sort) -a 1
+done | sort -u)
 
 # Only files below /usr, the program among them, and no test or build tool.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 grep -qx './usr/bin/pricora' <<<"$contents" || fail "no ./usr/bin/pricora in the package"
+grep -qx './usr/bin/pricora-cli' <<<"$contents" || fail "no ./usr/bin/pricora-cli in the package"
 grep -qx './usr/share/applications/com.zorvane.pricora.desktop' <<<"$contents" ||
   fail "no desktop entry in the package"
 if stray=$(grep -Ev '^\./(usr(/.*)?)?$' <<<"$contents"); then fail "files outside /usr: $stray"; fi

@@ -30,7 +30,9 @@ add_custom_target(pricora_icons ALL DEPENDS ${_pricora_icon_pngs})
 configure_file(packaging/${PRICORA_DESKTOP_ID}.metainfo.xml.in
   ${CMAKE_CURRENT_BINARY_DIR}/packaging/${PRICORA_DESKTOP_ID}.metainfo.xml @ONLY)
 
-install(TARGETS pricora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pricora pricora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The adapters module, loaded at the first request through the program's run path.
+install(TARGETS pricora_adapters LIBRARY DESTINATION ${PRICORA_PRIVATE_LIBDIR})
 install(FILES packaging/${PRICORA_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${PRICORA_DESKTOP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libcurl4-openssl-dev libzip-dev libssl-dev nlohmann-json3-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev
   locales fonts-dejavu-core openssl
   poppler-utils
   desktop-file-utils appstream dpkg-dev file binutils

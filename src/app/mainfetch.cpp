@@ -188,6 +188,9 @@ void TpricoraForm::PresentPriceChanges() {
   pending_changes_.reset();
   if (changes.empty()) {
     UpdateStatus("No price changes", 1);
+    // The report of an earlier fetch is no longer what the last one did.
+    PriceChangesWindow->ShowChanges(changes);
+    DashboardSheet->SetPriceChangesAvailable(false);
     return;
   }
   PriceChangesWindow->ShowChanges(changes);
@@ -197,6 +200,8 @@ void TpricoraForm::PresentPriceChanges() {
 }
 
 void TpricoraForm::FetchButtonClick() {
+  // The fetch ends with a reload, which replaces the price table.
+  if (!ConfirmDropPriceEdits()) return;
   DownloadDataFiles();
   if (closing_) return;
   DoLoadPrices();
@@ -204,6 +209,11 @@ void TpricoraForm::FetchButtonClick() {
 }
 
 void TpricoraForm::closeEvent(QCloseEvent* event) {
+  // A fetch under way has asked already before it started.
+  if (!fetch_job_ && !ConfirmDropPriceEdits()) {
+    event->ignore();
+    return;
+  }
   RememberWindow();
   closing_ = true;
   // Whatever runs on the workers is given up now; the check worker is waited

@@ -17,16 +17,16 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   DashboardTab = TabHeader();
   DashboardTab->setObjectName("DashboardTab");
 
-  // The ribbon menu carries its entries for show only; none has an action.
+  // The window binds what the entries do.
   MainMenu = new QMenu(this);
   MainMenu->setObjectName("MainMenu");
   MainMenu->addSeparator();
   QMenu* about = MainMenu->addMenu("About");
-  about->addAction("Pricora");
-  about->addAction("WiKi");
-  about->addAction("About");
+  MenuPricora = about->addAction("Pricora");
+  MenuWiki = about->addAction("WiKi");
+  MenuAbout = about->addAction("About");
   about->addSeparator();
-  about->addAction("Exit");
+  MenuExit = about->addAction("Exit");
   SetMenu(MainMenu);
 
   SpkPaneOnline = AddPane("Online");
@@ -93,6 +93,10 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
       {onlinebuttonsmall, "onlinebuttonsmall"},
       {SpkSmallButton2, "SpkSmallButton2"},
       {SpkSmallButton3, "SpkSmallButton3"},
+      {MenuPricora, "MenuPricora"},
+      {MenuWiki, "MenuWiki"},
+      {MenuAbout, "MenuAbout"},
+      {MenuExit, "MenuExit"},
   };
   for (const auto& [object, name] : names) object->setObjectName(name);
 

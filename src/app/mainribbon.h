@@ -21,6 +21,11 @@ class PricoraRibbon : public RibbonToolbar {
 
   QWidget* DashboardTab;
   QMenu* MainMenu;
+  // The entries of the menu's "About" sub-menu.
+  QAction* MenuPricora;
+  QAction* MenuWiki;
+  QAction* MenuAbout;
+  QAction* MenuExit;
   RibbonPane* SpkPaneOnline;
   RibbonLargeButton* FetchButton;
   RibbonLargeButton* OfflineModeButton;

@@ -82,6 +82,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
 
   check_worker_ = std::make_unique<CheckWorker>();
   WireEvents();
+  WireMenuAndKeys();
   WireExports();
   FormCreate();
   Timer30S->start();
@@ -132,18 +133,19 @@ void TpricoraForm::BuildStatusBar() {
 void TpricoraForm::WireEvents() {
   PricoraRibbon* r = SpkToolbar1;
   auto recalc = [this] { DoRecalculate(); };
-  auto load = [this] { DoLoadPrices(); };
   connect(r->RecalculateButton, &QToolButton::clicked, this, recalc);
-  connect(r->ReloadButton, &QToolButton::clicked, this, load);
+  connect(r->ReloadButton, &QToolButton::clicked, this, &TpricoraForm::ReloadButtonClick);
   // Check boxes, radio buttons and toggles act on their change of state, so a
   // screen reader's Toggle action does what a click does; a radio button that
   // is switched off says nothing (its partner reports the change). Changes
   // made from code are made with the signals blocked.
-  for (QRadioButton* radio : {r->StdSpkRadioButton, r->CustSpkRadioButton}) {
-    connect(radio, &QRadioButton::toggled, this, [load](bool on) {
-      if (on) load();
+  for (auto [radio, other] : {std::pair{r->StdSpkRadioButton, r->CustSpkRadioButton},
+                              std::pair{r->CustSpkRadioButton, r->StdSpkRadioButton}}) {
+    connect(radio, &QRadioButton::toggled, this, [this, radio, other](bool on) {
+      if (on) PricingRadioButtonClick(radio, other);
     });
   }
+  connect(DealerDeskSheet, &DealerDeskPage::PricesEdited, this, [this] { SetPricesEdited(true); });
   connect(r->FetchButton, &QToolButton::clicked, this, &TpricoraForm::FetchButtonClick);
   connect(r->OfflineModeButton, &QToolButton::toggled, this, &TpricoraForm::OfflineModeButtonClick);
   connect(r->VATButtonDropdown, &RibbonLargeButton::DropdownClicked, this,
@@ -327,7 +329,10 @@ void TpricoraForm::DoLoadPrices() {
   // Without a Dealerdesk list the grid keeps what it showed; a record file
   // replaces its line list when it is there, and the selectors are emptied
   // either way and filled from a file that was found.
-  if (read.price_table) DealerDeskSheet->ShowPriceTable(std::move(*read.price_table));
+  if (read.price_table) {
+    DealerDeskSheet->ShowPriceTable(std::move(*read.price_table));
+    SetPricesEdited(false);
+  }
   // What each page can price from now; an empty page says how to fill it.
   const bool stravo_read = read.stravo.has_value();
   const bool webnest_read = read.webnest.has_value();
@@ -385,19 +390,16 @@ void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
 
 void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
   const QString caption = button->text();
-  const QString site = "https://" + QString::fromStdString(settings_.CompanySiteHost);
   if (caption == "Product Page") {
-    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/software/pricora");
+    OpenCompanyPage("/software/pricora");
   } else if (caption == "WiKi") {
-    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/wiki");
-  } else if (caption == "About" && AboutForm != nullptr) {
-    AboutForm->show();
-    AboutForm->raise();
-    AboutForm->activateWindow();
+    OpenCompanyPage("/wiki");
+  } else if (caption == "About") {
+    ShowAboutForm();
   }
 }
 
-void TpricoraForm::saveHosting() {
+bool TpricoraForm::saveHosting() {
   const std::string data = DataDir();
   const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
   // Without a price list (none there, or one that could not be read) the grid
@@ -406,7 +408,7 @@ void TpricoraForm::saveHosting() {
   if (prices.RowCount() < 2) {
     ShowError("Nothing was saved: no Dealerdesk price table is loaded. Your saved prices in " +
               data + "userdata.csv stay as they are.");
-    return;
+    return false;
   }
   // Each file replaces the old one whole or not at all; a failure is told and
   // ends the command, so nothing after it runs on a half-saved state.
@@ -417,15 +419,25 @@ void TpricoraForm::saveHosting() {
     }
     return true;
   };
-  if (!save(data + kUserDataFileName, UserDataText(prices))) return;
-  if (!SpkToolbar1->CustSpkRadioButton->isChecked()) return;
+  if (!save(data + kUserDataFileName, UserDataText(prices))) return false;
+  const QString userdata = QString::fromStdString(data + kUserDataFileName);
+  if (!SpkToolbar1->CustSpkRadioButton->isChecked()) {
+    SetPricesEdited(false);
+    UpdateStatus("Saved the sell prices to " + userdata, 1);
+    return true;
+  }
 
   // The custom list keeps "0" in both sell columns: the sell prices live in
   // userdata.csv and come back over it on the reload.
   TextGrid custom = prices;
   ZeroSellPrices(custom);
-  if (!save(data + kCustomPriceListFileName, SaveGridToCsv(custom))) return;
+  if (!save(data + kCustomPriceListFileName, SaveGridToCsv(custom))) return false;
+  SetPricesEdited(false);
   DoLoadPrices();
+  UpdateStatus("Saved the sell prices to " + userdata + " and the price list to " +
+                   QString::fromStdString(data + kCustomPriceListFileName),
+               1);
+  return true;
 }
 
 }  // namespace pricora

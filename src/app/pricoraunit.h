@@ -17,6 +17,7 @@ class QAction;
 class QEventLoop;
 class QMenu;
 class QPainter;
+class QRadioButton;
 class QTabWidget;
 class QTimer;
 
@@ -101,9 +102,17 @@ class TpricoraForm : public QMainWindow {
   // Whether a fetch's downloads are still running on their worker.
   bool FetchWorkerRunning() const;
   // Saves the user's sell prices, and under Custom Pricing the whole price
-  // table as their own list, then reloads. Refused with a message while the
+  // table as their own list, then reloads; the status bar names the files. Refused with a message while the
   // price table holds no plans, so that no saved price is ever erased by it.
-  void saveHosting();
+  // False when nothing could be saved.
+  bool saveHosting();
+  // Whether the price table holds edits that Save has not written yet. Shown
+  // by a "*" in the window title.
+  bool PricesEdited() const { return prices_edited_; }
+  // Before something throws the price table's edits away: asks "Save your
+  // price changes?" (Save, Discard, Cancel) when there are any. True when the
+  // caller may go on: no edits, Discard, or Save that succeeded.
+  bool ConfirmDropPriceEdits();
   // Selects a page from code: no page-change handler runs.
   void SelectPage(int index);
   // Counts recalculations, so that tests can tell whether one ran.
@@ -138,6 +147,9 @@ class TpricoraForm : public QMainWindow {
   // ignored): remembered, and under local VAT recalculated at once.
   void SetHomeCountry(const std::string& country);
   void FetchButtonClick();
+  void ReloadButtonClick();
+  // A pricing radio button was switched on; `other` is its partner.
+  void PricingRadioButtonClick(QRadioButton* on, QRadioButton* other);
   void OfflineModeButtonClick();
   void Timer30STimer();
   void StatusBar1Resize();
@@ -169,9 +181,15 @@ class TpricoraForm : public QMainWindow {
   void BuildPages();
   void BuildStatusBar();
   void WireEvents();
+  // The ribbon menu's entries and the desktop's usual keys (mainmenu.cpp).
+  void WireMenuAndKeys();
+  // Opens page `path` of the company site ("/wiki") in the browser.
+  void OpenCompanyPage(const QString& path);
+  void ShowAboutForm();
   // Gives the dashboard and every result grid their ways out (mainexports.cpp).
   void WireExports();
   void SetFormatSettings();
+  void SetPricesEdited(bool edited);
   // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
   std::string SelectedCountryName() const;
  public:
@@ -225,6 +243,7 @@ class TpricoraForm : public QMainWindow {
   QWidget* AboutForm = nullptr;
   QWidget* settingsform = nullptr;
   int recalculations_ = 0;
+  bool prices_edited_ = false;
   std::unique_ptr<NetworkProber> own_prober_;
   NetworkProber* prober_;
   // Every network check runs here, one at a time: prober_ is used from this

@@ -69,6 +69,13 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
   http.cancel = request.cancel;
   http.max_body_bytes =
       std::min(http.max_body_bytes, static_cast<std::int64_t>(kMaxPriceFileBytes));
+  // One client for the eight requests: the lists come over one connection
+  // and one TLS handshake, each request checked as any other.
+  HttpClient client;
+  // The arrived lists are written as they come and put in place together at
+  // the end, after one round of disk syncs (FileReplacements).
+  FileReplacements replacements;
+  std::vector<size_t> staged;  // the entry of `outcome.files` of each added file
   for (int i = 0; i < kPriceListCount; ++i) {
     if (cancelled()) break;
     PriceListFetchFile file;
@@ -79,24 +86,37 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
     file.path = request.data_dir + PriceListFileName(i);
     if (request.on_progress) request.on_progress(i, file.name);
 
-    HttpResponse response = HttpGet(file.url, http);
+    HttpResponse response = client.Get(file.url, http);
     file.status = response.status;
     if (IsSuccessStatus(response.status)) {
       if (std::optional<std::string> problem = NotAPriceList(response.body)) {
         file.refused = *problem;
+      } else if (auto error = replacements.Add(file.path, response.body)) {
+        file.error = *error;
       } else {
-        // Read just before the replacement, so it is the text being replaced.
-        std::optional<std::string> old_text = ReadTextFile(file.path);
-        if (auto error = ReplaceFileContents(file.path, response.body)) {
-          file.error = *error;
-        } else {
-          file.replaced = true;
-          file.old_text = std::move(old_text);
-          file.new_text = std::move(response.body);
-        }
+        file.new_text = std::move(response.body);
+        staged.push_back(outcome.files.size());
       }
     }
     outcome.files.push_back(std::move(file));
+  }
+  // Lists that arrived before a cancel are put in place too, as they would
+  // have been had the cancel come later.
+  const std::vector<std::optional<std::string>> results =
+      replacements.Commit([&](size_t n) {
+        // Read just before the replacement, so it is the text being replaced.
+        PriceListFetchFile& file = outcome.files[staged[n]];
+        file.old_text = ReadTextFile(file.path);
+      });
+  for (size_t n = 0; n < staged.size(); ++n) {
+    PriceListFetchFile& file = outcome.files[staged[n]];
+    if (results[n]) {
+      file.error = *results[n];
+      file.old_text.reset();
+      file.new_text.clear();
+    } else {
+      file.replaced = true;
+    }
   }
   outcome.cancelled = cancelled();
   return outcome;

@@ -10,6 +10,7 @@
 #include "online/crypto.h"
 #include "online/download.h"
 #include "online/network.h"
+#include "platform/adapters.h"
 #include "platform/archive.h"
 #include "platform/filereplace.h"
 #include "platform/folders.h"
@@ -53,6 +54,9 @@ int VisitLoaded(dl_phdr_info* info, size_t, void* data) {
 }
 
 std::string LoadedLibraryPath(const std::string& name) {
+  // The HTTPS client's TLS libraries come with the adapters module, which is
+  // loaded on first use: load it now so that they count as loaded.
+  GetExternalAdapters();
   LoadedSearch search{&name, {}};
   dl_iterate_phdr(&VisitLoaded, &search);
   return search.found;

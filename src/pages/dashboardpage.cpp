@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "pages/pagekit.h"
+#include "pricing/dashboard.h"
 #include "widgets/plaintext.h"
 #include "widgets/stringgrid.h"
 
@@ -30,7 +31,7 @@ DashboardPage::DashboardPage(QWidget* parent) : Page(parent) {
   row->addWidget(PriceChangesButton);
   layout->addWidget(strip);
   dashboardgrid = MakeResultGrid(this, "dashboardgrid", "Price lists",
-                                 {{"Price Data", 240}, {"Location", 150}, {"Updated On", 310}});
+                                 {{DashboardTitles[0], 240}, {DashboardTitles[1], 150}, {DashboardTitles[2], 310}});
   dashboardgrid->comma_to_point = true;
   layout->addWidget(dashboardgrid);
 }

@@ -73,6 +73,7 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
     return edit.kept;
   };
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
+  connect(PriceStringGrid, &StringGrid::CellTextChanged, this, &DealerDeskPage::PricesEdited);
 }
 
 bool DealerDeskPage::eventFilter(QObject* watched, QEvent* event) {

@@ -34,7 +34,7 @@ MailShiftPage::MailShiftPage(QWidget* parent) : TotalsPage(parent) {
   Label7 = findChild<QLabel*>("Label7");
   layout->addWidget(inputs, 1);
   mailshiftgrid = MakeResultGrid(this, "mailshiftgrid", "Mailshift results",
-                                 {{"Services", 200}, {"Cost", 100}});
+                                 {{MailShiftResultTitles[0], 200}, {MailShiftResultTitles[1], 100}});
   mailshiftgrid->setFixedWidth(612);
   layout->addWidget(mailshiftgrid);
 

@@ -86,7 +86,9 @@ PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent)
 
   grid = MakeResultGrid(
       this, design.grid, QString(design.service) + " results",
-      {{"Services", 300}, {"Anual", design.money_width}, {"Monthly", design.money_width}});
+      {{PlanResultTitles[0], 300},
+       {PlanResultTitles[1], design.money_width},
+       {PlanResultTitles[2], design.money_width}});
   grid->setFixedWidth(612);
   layout->addWidget(grid);
 

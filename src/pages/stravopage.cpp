@@ -79,9 +79,9 @@ StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) {
   sel->addStretch(1);
   upper->addWidget(Panel10);
   // The price columns are those of the file's records, all four kinds alike.
-  std::vector<GridColumn> columns = {{"Services & Addons", 320}};
-  for (const PriceField& price : kStravoSchema.server_size.prices) {
-    columns.push_back({price.title, 90});
+  std::vector<GridColumn> columns;
+  for (const std::string& title : StravoResultTitles()) {
+    columns.push_back({title, columns.empty() ? 320 : 90});
   }
   StravoCalculationStringGrid =
       MakeResultGrid(Panel5, "StravoCalculationStringGrid", "Stravo results", columns);

@@ -70,59 +70,132 @@ bool MayWrite(const std::string& path, const struct stat& st) {
   return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
+// Whether the folder's permissions let a file be made in it. As for a file,
+// root passes every mode bit, so for root a folder that nobody may write
+// counts as closed: the user made it so on purpose.
+bool FolderMayBeWritten(const std::string& folder) {
+  if (geteuid() != 0) return true;  // the system itself says so when it is not
+  struct stat st {};
+  const std::string shown = folder.empty() ? "." : folder;
+  return stat(shown.c_str(), &st) != 0 || (st.st_mode & 0222) != 0;
+}
+
 // Faults that lie with the folder when a file cannot be made or renamed in it.
 bool IsFolderFault(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
 }  // namespace
 
-std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& data) {
-  const std::string why_prefix = "Cannot write " + path + ": ";
-  std::string target;
-  if (std::optional<std::string> failure = LinkTarget(path, target)) return why_prefix + *failure;
-
-  struct stat st {};
-  const bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return why_prefix + std::strerror(EISDIR);
-  if (exists && !MayWrite(target, st)) {
-    return why_prefix + (target == path ? "the file" : target) + " is write-protected";
-  }
-  const std::string folder = FolderOf(target);
-  auto failed = [&](int error) {
-    if (!IsFolderFault(error)) return why_prefix + std::strerror(error);
-    return why_prefix + "the folder " + FolderShown(folder) + " is not writable (" +
-           std::strerror(error) + ")";
-  };
-
+// One file's new content on its way: written to a temporary file beside the
+// file it replaces, not yet made durable or renamed.
+struct FileReplacements::Staged {
+  std::string path;    // the name the caller gave
+  std::string target;  // the file that name leads to, the one replaced
   std::string temp;
   int fd = -1;
+  bool synced = false;
+};
+
+namespace {
+
+std::string WhyPrefix(const std::string& path) { return "Cannot write " + path + ": "; }
+
+std::string FolderFailure(const std::string& path, const std::string& folder, int error) {
+  if (!IsFolderFault(error)) return WhyPrefix(path) + std::strerror(error);
+  return WhyPrefix(path) + "the folder " + FolderShown(folder) + " is not writable (" +
+         std::strerror(error) + ")";
+}
+
+}  // namespace
+
+FileReplacements::FileReplacements() = default;
+
+FileReplacements::~FileReplacements() {
+  for (Staged& staged : staged_) {
+    if (staged.fd >= 0) close(staged.fd);
+    if (!staged.temp.empty()) unlink(staged.temp.c_str());
+  }
+}
+
+std::optional<std::string> FileReplacements::Add(const std::string& path, const std::string& data) {
+  const std::string why_prefix = WhyPrefix(path);
+  Staged staged;
+  staged.path = path;
+  if (std::optional<std::string> failure = LinkTarget(path, staged.target)) {
+    return why_prefix + *failure;
+  }
+
+  struct stat st {};
+  const bool exists = stat(staged.target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return why_prefix + std::strerror(EISDIR);
+  if (exists && !MayWrite(staged.target, st)) {
+    return why_prefix + (staged.target == path ? "the file" : staged.target) + " is write-protected";
+  }
+  const std::string folder = FolderOf(staged.target);
+  if (!FolderMayBeWritten(folder)) return FolderFailure(path, folder, EACCES);
+
+  int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = TempName(folder);
+    staged.temp = TempName(folder);
     // 0666 less the umask: the same rights any new file of the user gets.
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = open(staged.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return failed(errno);
+  if (fd < 0) return FolderFailure(path, folder, errno);
 
   // An existing file keeps its rights; fchmod is not cut by the umask.
-  bool ok = !exists || fchmod(fd, st.st_mode & 07777) == 0;
-  // fsync before the rename: after a crash the name holds the old text or the
-  // new one, never a file the rename got to before the data did.
-  ok = ok && WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-    saved = errno;
-    unlink(temp.c_str());
-    return failed(saved);
-  }
+  const bool ok = (!exists || fchmod(fd, st.st_mode & 07777) == 0) &&
+                  WriteAll(fd, data.data(), data.size());
   if (!ok) {
-    unlink(temp.c_str());
+    const int saved = errno;
+    close(fd);
+    unlink(staged.temp.c_str());
     return why_prefix + std::strerror(saved);
   }
+  staged.fd = fd;
+  staged_.push_back(std::move(staged));
   return std::nullopt;
+}
+
+std::vector<std::optional<std::string>> FileReplacements::Commit(
+    const std::function<void(size_t)>& before_rename) {
+  std::vector<std::optional<std::string>> results(staged_.size());
+  // Every file's data reaches the disk before any name is switched: after a
+  // crash a name holds its old text or its new one, never a file the rename
+  // got to before the data did. Syncing them in one round, before the first
+  // rename, lets the file system commit them together.
+  for (size_t i = 0; i < staged_.size(); ++i) {
+    Staged& staged = staged_[i];
+    bool ok = fsync(staged.fd) == 0;
+    int saved = errno;
+    if (close(staged.fd) != 0 && ok) {
+      ok = false;
+      saved = errno;
+    }
+    staged.fd = -1;
+    staged.synced = ok;
+    if (!ok) results[i] = WhyPrefix(staged.path) + std::strerror(saved);
+  }
+  for (size_t i = 0; i < staged_.size(); ++i) {
+    Staged& staged = staged_[i];
+    if (staged.synced) {
+      if (before_rename) before_rename(i);
+      if (std::rename(staged.temp.c_str(), staged.target.c_str()) == 0) {
+        staged.temp.clear();
+        continue;
+      }
+      results[i] = FolderFailure(staged.path, FolderOf(staged.target), errno);
+    }
+    unlink(staged.temp.c_str());
+    staged.temp.clear();
+  }
+  staged_.clear();
+  return results;
+}
+
+std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& data) {
+  FileReplacements replacement;
+  if (std::optional<std::string> failure = replacement.Add(path, data)) return failure;
+  return replacement.Commit().front();
 }
 
 int RemoveStaleTempFiles(const std::string& folder, std::chrono::seconds min_age) {

@@ -3,8 +3,11 @@
 // file in the target's folder, which is then renamed over the target. Safe to
 // call from any thread (the temporary names never repeat within the process).
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pricora {
 
@@ -25,11 +28,42 @@ inline constexpr char kTempFilePrefix[] = ".pricora-part-";
 //   root included, who would otherwise pass every mode bit:
 //   "Cannot write /x/userdata.csv: the file is write-protected", or for a link
 //   "Cannot write /x/userdata.csv: /y/userdata.csv is write-protected";
-// - a folder that does not let a file be made or renamed in it is named:
+// - a folder that does not let a file be made or renamed in it is named, even
+//   when the file itself could be written; for root, a folder whose
+//   permission bits let nobody write it counts as such:
 //   "Cannot write /x/userdata.csv: the folder /x is not writable (Permission denied)";
 // - a folder at `path` is never replaced ("...: Is a directory"); any other
 //   fault gives the system's words ("...: No space left on device").
 std::optional<std::string> ReplaceFileContents(const std::string& path, const std::string& data);
+
+// Several files replaced together, each whole or not at all as by
+// ReplaceFileContents, with one round of disk syncs for all of them: Add
+// writes a file's new content to its temporary file at once, Commit makes
+// every added file durable and only then renames each over its target. A
+// name therefore never holds a new text that is not on disk yet. Whatever was
+// added and not committed is removed when the object goes. One thread at a
+// time.
+class FileReplacements {
+ public:
+  FileReplacements();
+  ~FileReplacements();
+  FileReplacements(const FileReplacements&) = delete;
+  FileReplacements& operator=(const FileReplacements&) = delete;
+
+  // The refusals and faults of ReplaceFileContents that show before the
+  // rename, in the same words; std::nullopt when the file was added.
+  std::optional<std::string> Add(const std::string& path, const std::string& data);
+  // One result per added file, in the order added: std::nullopt when it
+  // replaced its target, else the reason in words (the old file then stays as
+  // it was). `before_rename(i)` runs just before the i-th added file is
+  // renamed into place (a caller that reads the text being replaced).
+  std::vector<std::optional<std::string>> Commit(
+      const std::function<void(std::size_t)>& before_rename = {});
+
+ private:
+  struct Staged;
+  std::vector<Staged> staged_;
+};
 
 // Removes from `folder` what writers that were killed before they could clean
 // up left behind: entries whose names start with kTempFilePrefix, that are

@@ -1,9 +1,10 @@
 #pragma once
 // One HTTP(S) GET over libcurl: no headers, credentials or cookies added,
 // certificate chain and host name verified, redirects not followed.
-// Safe to call from any thread; every call uses a client of its own.
+// Safe to call from any thread; every HttpGet uses a client of its own.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace pricora {
@@ -47,5 +48,25 @@ struct HttpOptions {
 // larger than max_body_bytes, a body cut off before its announced end, or a
 // cancel.
 HttpResponse HttpGet(const std::string& url, const HttpOptions& options = {});
+
+// A series of requests that may share a connection: a request to the host,
+// port and scheme of an earlier one, with the same certificate checks, goes
+// over the connection that one left open instead of a new connection and TLS
+// handshake. Each request is made and checked as HttpGet makes and checks it,
+// with its own options; no cookies or other state pass between requests. One
+// thread at a time.
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  HttpResponse Get(const std::string& url, const HttpOptions& options = {});
+
+ private:
+  struct Session;
+  std::unique_ptr<Session> session_;
+};
 
 }  // namespace pricora

@@ -10,6 +10,8 @@
 
 namespace pricora {
 
+const char* const DashboardTitles[3] = {"Price Data", "Location", "Updated On"};
+
 namespace {
 
 std::string LocalCopy(int index) { return CurrentDir() + PriceListFileName(index); }

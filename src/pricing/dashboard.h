@@ -25,6 +25,9 @@ std::string UtcOffsetText(int offset_minutes);
 // moment it is shown, whatever the date.
 int CurrentUtcOffsetMinutes();
 
+// The titles of the dashboard's columns: "Price Data", "Location", "Updated On".
+extern const char* const DashboardTitles[3];
+
 struct DashboardRow {
   std::string name, location, updated_on;
 };

@@ -16,6 +16,15 @@
 
 namespace pricora {
 
+const char* const MailShiftResultTitles[2] = {"Services", "Cost"};
+const char* const PlanResultTitles[3] = {"Services", "Anual", "Monthly"};
+
+std::vector<std::string> StravoResultTitles() {
+  std::vector<std::string> titles = {"Services & Addons"};
+  for (const PriceField& price : kStravoSchema.server_size.prices) titles.push_back(price.title);
+  return titles;
+}
+
 namespace {
 
 // " (webnest.csv, line 3)": where a bad price stands, when the file is known.

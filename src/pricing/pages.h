@@ -13,6 +13,13 @@ namespace pricora {
 
 using TextRows = std::vector<std::vector<std::string>>;
 
+// The column titles of the result grids, as the pages show them: Stravo's
+// "Services & Addons" and the four price titles of its records; Mailshift's
+// "Services", "Cost"; Webnest's and Nodefarm's "Services", "Anual", "Monthly".
+std::vector<std::string> StravoResultTitles();
+extern const char* const MailShiftResultTitles[2];
+extern const char* const PlanResultTitles[3];
+
 struct PageOutcome {
   // The rows written; when `error` is set, the rows written before it (and,
   // when only the totals failed, all rows).

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
@@ -173,6 +175,46 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
       if (auto reason = Unusable(*db, version)) return fail(*reason);
       if (version < kQuoteSchemaVersion) MigrateQuoteSchema(*db, version);
       migration.Commit();
+    }
+    out.store.reset(new QuoteStore(path, std::move(db)));
+  } catch (const std::exception& e) {
+    return fail(Reason(e));
+  }
+  return out;
+}
+
+QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
+  Opened out;
+  auto fail = [&](const std::string& reason) {
+    out.error = "Cannot open the quotes database " + path + ": " + reason + ". The file is left as it is.";
+    return std::move(out);
+  };
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("it is no regular file");
+  try {
+    // A database that no program has open has no write-ahead log beside it,
+    // and the file alone holds every saved quote: it is read as it stands,
+    // for even a read-only connection would otherwise leave a log and its
+    // index behind. One that the window keeps open is read through its log.
+    const bool closed = !std::filesystem::exists(path + "-wal");
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+      if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+        uri += static_cast<char>(c);
+      } else {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        uri += escaped;
+      }
+    }
+    if (closed) uri += "?immutable=1";
+    auto db = std::make_unique<SqliteDb>(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
+    int version = 0;
+    if (auto reason = Unusable(*db, version)) return fail(*reason);
+    if (version < kQuoteSchemaVersion) {
+      return fail("it was made by an older version of Pricora: open it in Pricora once");
     }
     out.store.reset(new QuoteStore(path, std::move(db)));
   } catch (const std::exception& e) {

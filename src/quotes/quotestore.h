@@ -63,6 +63,12 @@ class QuoteStore {
   // `wait_for_disk` is false, which only fills of test and benchmark databases
   // want; a killed program never loses a finished save either way.
   static Opened Open(const std::string& path, bool wait_for_disk = true);
+  // Opens an existing database for reading only: nothing is made, migrated or
+  // written, not even the journal mode, so a reader can look at the quotes
+  // while the window keeps them. A database of an older layout cannot be read
+  // this way ("it was made by an older version of Pricora: open it in Pricora
+  // once"); every save through such a store fails with SQLite's read-only error.
+  static Opened OpenReadOnly(const std::string& path);
   ~QuoteStore();
   QuoteStore(const QuoteStore&) = delete;
   QuoteStore& operator=(const QuoteStore&) = delete;

@@ -113,8 +113,11 @@ class StringGridModel : public QAbstractTableModel {
     const int row = index.row() + 1;
     std::string text = value.toString().toStdString();
     if (grid_->set_edit_text) text = grid_->set_edit_text(col, row, text);
+    const bool changed = table.Cell(col, row) != text;
     table.SetCell(col, row, std::move(text));
     emit dataChanged(index, index);
+    // Told at once: what listens only takes note, it does not touch the grid.
+    if (changed) emit grid_->CellTextChanged(col, row);
     grid_->CellEdited(col, row);
     return true;
   }

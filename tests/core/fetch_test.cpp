@@ -139,6 +139,26 @@ TEST_F(FetchTest, EightListsInCatalogueOrder) {
   ExpectCustomFilesUntouched();
 }
 
+// The eight lists come over one connection (one TLS handshake), a missing
+// list in between included: each connection reaches the service from a port
+// of its own.
+TEST_F(FetchTest, OneConnectionForTheEightLists) {
+  fs::remove(served_ / "mailshift.csv");
+  PriceListFetchOutcome outcome = DownloadPriceLists(Request());
+
+  ASSERT_EQ(service_->Requests().size(), 8u);
+  std::set<std::string> remotes;
+  for (const auto& r : service_->Requests()) remotes.insert(r.remote);
+  EXPECT_EQ(remotes.size(), 1u);
+  std::set<std::string> expected(kKeys.begin(), kKeys.end());
+  expected.erase("mailshift");
+  EXPECT_EQ(ReplacedKeys(), expected);
+  ASSERT_EQ(outcome.files.size(), 8u);
+  EXPECT_EQ(outcome.files[2].status, 404);
+  EXPECT_FALSE(outcome.files[2].replaced);
+  ExpectCustomFilesUntouched();
+}
+
 // A list the service does not have, and one cut off mid-transfer, keep their
 // copies; the other six are replaced.
 TEST_F(FetchTest, MissingAndCutOffListsKeepTheirCopies) {

@@ -63,11 +63,18 @@ TEST(CollectPriceChanges, ComparesWhatTheFetchBroughtWithWhatItReplaced) {
   changed.files = {Replaced(0, "dealerdesk", "Dealerdesk", before, after),
                    Replaced(1, "stravo", "Stravo Vaults", stravo, stravo_up)};
   EXPECT_EQ(TextsOf(CollectPriceChanges(changed, {",", "3,12"})),
-            (Texts{"Mini now carries the sell price 3 / 12 months saved for Basic",
+            (Texts{"Mini now carries Month (Sell) 3, Months (Sell) 12 saved for Basic",
                    "Basic: the profit per database fell from 24.0 to 12.0", "Mini is new",
-                   "addon Backup, Month: 3 \u2192 4 (+33.3 %)"}));
+                   "Add-on Backup, Month: 3 \u2192 4 (+33.3 %)"}));
   EXPECT_EQ(TextsOf(CollectPriceChanges(changed, {})),
-            (Texts{"Mini is new", "addon Backup, Month: 3 \u2192 4 (+33.3 %)"}));
+            (Texts{"Mini is new", "Add-on Backup, Month: 3 \u2192 4 (+33.3 %)"}));
+
+  // A plan that already lost money is no news when the list comes back the same.
+  const std::string losing = std::string(kTitles) + "Basic,5,12,2,12,10,1\r\n";
+  PriceListFetchOutcome same_loss;
+  same_loss.files = {Replaced(0, "dealerdesk", "Dealerdesk", losing, losing)};
+  ASSERT_TRUE(CollectPriceChanges(same_loss, {",", "2,12"}));
+  EXPECT_TRUE(CollectPriceChanges(same_loss, {",", "2,12"})->empty());
 }
 
 TEST(FetchStatusText, TellsWhatThisFetchBrought) {

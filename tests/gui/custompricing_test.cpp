@@ -180,11 +180,8 @@ TEST_F(CustomPricingTest, AFileThatCannotBeWrittenChangesNothing) {
     const std::vector<std::string> files = DataFiles();
     const std::string userdata =
         fs::is_regular_file(DataDir() / "userdata.csv") ? ReadData("userdata.csv") : std::string();
+    // Root too is stopped by a folder that nobody may write.
     if (c.read_only_folder) {
-      if (geteuid() == 0) {
-        // Permissions do not stop root: a full file system does.
-        continue;
-      }
       fs::permissions(DataDir(), fs::perms::owner_read | fs::perms::owner_exec);
     }
     {

@@ -3,6 +3,7 @@
 // service started on 127.0.0.1 by the test.
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -410,10 +412,10 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
             QString("1%1 price changes, see the report").arg(changes.size()));
   EXPECT_EQ(changes[0].kind, PriceChange::Kind::kWarning);
   EXPECT_EQ(changes[0].text,
-            "Shared Mini now carries the sell price 4 / 12 months saved for Shared Starter");
+            "Shared Mini now carries Month (Sell) 4, Months (Sell) 12 saved for Shared Starter");
   const std::string report = PriceChangesText(changes);
   EXPECT_NE(report.find("Shared Mini is new"), std::string::npos) << report;
-  EXPECT_NE(report.find("serversize S1, Month: 10 \u2192 11 (+10.0 %)"), std::string::npos)
+  EXPECT_NE(report.find("Server size S1, Month: 10 \u2192 11 (+10.0 %)"), std::string::npos)
       << report;
   EXPECT_EQ(ReadData("userdata.csv"), ",\r\n4,12\r\n");
 
@@ -423,9 +425,22 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
   ASSERT_TRUE(w.DashboardSheet->PriceChangesButton->isEnabled());
   w.DashboardSheet->PriceChangesButton->click();
   EXPECT_TRUE(w.PriceChangesWindow->isVisible());
+  // It opens centred over the main window, and Escape closes it.
+  const QPoint centre = w.PriceChangesWindow->frameGeometry().center();
+  EXPECT_LE((centre - w.frameGeometry().center()).manhattanLength(), 2);
+  QTest::keyClick(w.PriceChangesWindow->ChangesTree, Qt::Key_Escape);
+  EXPECT_FALSE(w.PriceChangesWindow->isVisible());
+  w.DashboardSheet->PriceChangesButton->click();
   if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
     w.PriceChangesWindow->grab().save(QString(out) + "/pricechanges.png");
   }
+
+  // A fetch that changed nothing leaves no outdated report behind.
+  w.FetchButtonClick();
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "1No price changes");
+  EXPECT_FALSE(w.DashboardSheet->PriceChangesButton->isEnabled());
+  EXPECT_TRUE(w.PriceChangesWindow->Changes().empty());
+  EXPECT_EQ(w.PriceChangesWindow->SummaryLabel->text(), "No price changes in the last fetch");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ declare -A allowed=(
   [widgets]="base"
   [pages]="base widgets pricing"
   [windows]="base platform widgets pricing quotes"
+  [cli]="base platform pricing online quotes"
   [app]="base platform pricing online quotes widgets pages windows"
 )
 

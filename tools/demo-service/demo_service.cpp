@@ -44,6 +44,12 @@ std::unique_ptr<DemoService> DemoService::Start(const DemoServiceConfig& config,
     return fail("cannot use the certificate " + config.cert_file + " with the key " +
                 config.key_file);
   }
+  // Answers go out as soon as they are written: with Nagle's algorithm on, a
+  // small answer waits for the client's delayed acknowledgement (some 40 ms).
+  service->server_->set_tcp_nodelay(true);
+  // A fetch asks for its eight lists over one connection; httplib's own
+  // default closes a connection after five requests.
+  service->server_->set_keep_alive_max_count(100);
   service->host_ = config.host;
   service->Route(config.data_dir);
   if (config.port == 0) {
@@ -73,7 +79,8 @@ void DemoService::Route(const std::string& data_dir) {
   const std::string folder = data_dir.empty() || data_dir.back() == '/' ? data_dir : data_dir + "/";
 
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    RecordedRequest record{req.method, req.path, {}};
+    RecordedRequest record{req.method, req.path, {},
+                           req.remote_addr + ":" + std::to_string(req.remote_port)};
     for (const auto& [name, value] : req.headers) {
       if (!IsServerEntry(name)) record.headers.emplace_back(name, value);
     }

@@ -33,6 +33,9 @@ struct RecordedRequest {
   std::string path;
   // Header names and values as sent (the server's own REMOTE_/LOCAL_ entries left out).
   std::vector<std::pair<std::string, std::string>> headers;
+  // The client's address and port: requests that came over one connection
+  // share it.
+  std::string remote;
 };
 
 class DemoService {

@@ -1,0 +1,198 @@
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "base/numbers.h"
+#include "cli/commands.h"
+#include "platform/folders.h"
+#include "pricing/catalogue.h"
+#include "pricing/vat.h"
+
+namespace pricora {
+
+std::string WindowProgramBeside(const std::string& cli_program) {
+  if (cli_program.empty()) return "pricora";
+  std::string dir = GetExeDir(cli_program);
+  return IncludeTrailingSeparator(dir) + "pricora";
+}
+
+namespace {
+
+constexpr const char* kVatHelp = "VAT country, as the country menu names it (default: Greece)";
+
+// The options every command takes, on the command itself so that its --help lists them.
+void AddCommonOptions(CLI::App* command, CommonOptions& common) {
+  command->add_option("--data", common.data,
+                      "Data folder with the price lists (default: the one Pricora uses)")
+      ->type_name("DIR");
+  command->add_option("--format", common.format, "Output: text, csv or json (default: text)")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"text", "csv", "json"}));
+}
+
+CLI::App* Command(CLI::App& parent, const char* name, const char* description,
+                  const char* example, CommonOptions& common) {
+  CLI::App* command = parent.add_subcommand(name, description);
+  command->footer(std::string("Example:\n  ") + example);
+  AddCommonOptions(command, common);
+  return command;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std::ostream& out,
+           std::ostream& err) {
+  CommonOptions common;
+  DealerdeskOptions dealerdesk;
+  StravoOptions stravo;
+  MailshiftOptions mailshift;
+  PlanOptions webnest, nodefarm;
+  std::string old_file, new_file, list_name, amount, country, search, number;
+  bool custom = false;
+  std::function<int(const CommandContext&)> run;
+
+  CLI::App app("Pricora's prices, price lists, fetch, price changes, quotes and VAT, "
+               "without a window.",
+               "pricora-cli");
+  app.require_subcommand(1);
+  app.footer("Example:\n  pricora-cli price mailshift --accounts 10 --megabytes 25000\n"
+             "Every command has its own --help.");
+
+  CLI::App* price = app.add_subcommand("price", "A page's result table, as the window shows it");
+  price->require_subcommand(1);
+  price->footer("Example:\n  pricora-cli price stravo --server S1 --storage T1 --addon Backup");
+
+  CLI::App* c = Command(*price, "dealerdesk", "The Dealerdesk result table",
+                        "pricora-cli price dealerdesk --clients 3 --db 45", common);
+  c->add_option("--clients", dealerdesk.clients, "Clients, 1 to 10000 (default: 1)")
+      ->type_name("N");
+  c->add_option("--db", dealerdesk.databases, "Databases, 0 to 1000 (default: 0)")->type_name("N");
+  c->add_flag("--custom", dealerdesk.custom,
+              "Use your own list (custpricelist.csv), as \"Custom Pricing\" does");
+  c->callback([&] { run = [&](const CommandContext& ctx) { return PriceDealerdesk(ctx, dealerdesk); }; });
+
+  c = Command(*price, "stravo", "The Stravo rows and totals",
+              "pricora-cli price stravo --server S1 --storage T1 --addon Backup --vat Germany",
+              common);
+  c->add_option("--server", stravo.server, "Server size")->type_name("NAME")->required();
+  c->add_option("--storage", stravo.storage, "Storage size")->type_name("NAME")->required();
+  c->add_option("--addon", stravo.addons, "An add-on to tick (again for more)")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  c->add_option("--integration", stravo.integrations, "An integration to tick (again for more)")
+      ->type_name("NAME")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  c->add_option("--vat", stravo.vat, kVatHelp)->type_name("COUNTRY");
+  c->callback([&] { run = [&](const CommandContext& ctx) { return PriceStravo(ctx, stravo); }; });
+
+  c = Command(*price, "mailshift", "The Mailshift rows and totals",
+              "pricora-cli price mailshift --accounts 10 --megabytes 25000", common);
+  c->add_option("--accounts", mailshift.accounts, "E-mail accounts, 1 to 100")
+      ->type_name("N")
+      ->required();
+  c->add_option("--megabytes", mailshift.megabytes, "Total MB, 1000 to 100000000")
+      ->type_name("N")
+      ->required();
+  c->add_option("--vat", mailshift.vat, kVatHelp)->type_name("COUNTRY");
+  c->callback([&] { run = [&](const CommandContext& ctx) { return PriceMailshift(ctx, mailshift); }; });
+
+  for (auto [name, options, list, example] :
+       {std::tuple{"webnest", &webnest, int{kWebNestList},
+                   "pricora-cli price webnest --plan Basic --support Silver --accounts 3"},
+        std::tuple{"nodefarm", &nodefarm, int{kNodeFarmList},
+                   "pricora-cli price nodefarm --plan \"Node M\" --accounts 2"}}) {
+    const std::string page = list == kWebNestList ? "Webnest" : "Nodefarm";
+    c = Command(*price, name, ("The " + page + " rows and totals").c_str(), example, common);
+    c->add_option("--plan", options->plan, "Plan")->type_name("NAME")->required();
+    c->add_option("--support", options->support, "Support plan (default: None)")
+        ->type_name("NAME");
+    c->add_option("--accounts", options->accounts, "Accounts, 1 to 100 (default: 1)")
+        ->type_name("N");
+    c->add_option("--vat", options->vat, kVatHelp)->type_name("COUNTRY");
+    c->callback([&run, options = options, list = list] {
+      run = [options, list](const CommandContext& ctx) { return PricePlan(ctx, list, *options); };
+    });
+  }
+
+  c = Command(app, "lists", "The dashboard: each price list, where it was found, its time",
+              "pricora-cli lists --format csv", common);
+  c->callback([&] { run = ShowLists; });
+
+  c = Command(app, "fetch",
+              "Downloads the eight price lists as \"Fetch\" does, then shows the price changes",
+              "pricora-cli fetch --data ~/Documents/Zorvane/pricora/Data", common);
+  c->footer(
+      "Example:\n  pricora-cli fetch\n"
+      "A list replaces its copy only when it arrived whole and is a price list. Exit status 0\n"
+      "when all eight arrived, 1 when one or more kept their old copy.");
+  c->callback([&] { run = FetchLists; });
+
+  c = Command(app, "changes", "The price-change report of two versions of one price list",
+              "pricora-cli changes old/stravo.csv stravo.csv", common);
+  c->add_option("OLD", old_file, "The older list")->required();
+  c->add_option("NEW", new_file, "The newer list")->required();
+  c->add_option("--list", list_name,
+                "Which price list they are, as the dashboard names it (default: by file name)")
+      ->type_name("NAME");
+  c->callback([&] {
+    run = [&](const CommandContext& ctx) { return ShowChanges(ctx, old_file, new_file, list_name); };
+  });
+
+  CLI::App* quotes = app.add_subcommand("quotes", "Reads the saved quotes; never changes them");
+  quotes->require_subcommand(1);
+  quotes->footer("Example:\n  pricora-cli quotes list --search Acme");
+  c = Command(*quotes, "list", "The saved quotes, newest first",
+              "pricora-cli quotes list --search Acme", common);
+  c->add_option("--search", search, "Only quotes whose customer, reference or number holds TEXT")
+      ->type_name("TEXT");
+  c->callback([&] { run = [&](const CommandContext& ctx) { return ListQuotes(ctx, search); }; });
+  c = Command(*quotes, "show", "One quote: its header, lines and totals",
+              "pricora-cli quotes show Q-2026-0001", common);
+  c->add_option("NUMBER", number, "The quote's number")->required();
+  c->callback([&] { run = [&](const CommandContext& ctx) { return ShowQuote(ctx, number); }; });
+  c = Command(*quotes, "reprice", "A quote's lines priced again from today's lists",
+              "pricora-cli quotes reprice Q-2026-0001", common);
+  c->add_option("NUMBER", number, "The quote's number")->required();
+  c->add_flag("--custom", custom, "Price Dealerdesk lines from your own list (custpricelist.csv)");
+  c->callback([&] {
+    run = [&](const CommandContext& ctx) { return RepriceQuoteCommand(ctx, number, custom); };
+  });
+
+  c = Command(app, "vat", "VAT and total of an amount in one country or all eight",
+              "pricora-cli vat 270 --country Germany", common);
+  c->add_option("AMOUNT", amount, "The net amount, such as 57.5")->required();
+  c->add_option("--country", country, "One country, as the country menu names it (default: all)")
+      ->type_name("C");
+  c->callback([&] { run = [&](const CommandContext& ctx) { return ShowVat(ctx, amount, country); }; });
+
+  // CLI11 wants the program's name first.
+  std::vector<std::string> argv_text = {"pricora-cli"};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<const char*> argv;
+  for (const std::string& a : argv_text) argv.push_back(a.c_str());
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e, out, err);
+    return status == 0 ? kExitSuccess : kExitUsage;
+  }
+
+  CommandContext ctx{env, common, out, err};
+  try {
+    return run ? run(ctx) : kExitUsage;
+  } catch (const CliFailure& failure) {
+    err << failure.what() << "\n";
+    return failure.status();
+  } catch (const ConvertError& e) {
+    err << e.what() << "\n";
+    return kExitFailure;
+  } catch (const UnknownCountryError& e) {
+    err << e.what() << "\n";
+    return kExitUsage;
+  }
+}
+
+}  // namespace pricora

@@ -1,0 +1,146 @@
+// The "price" commands: a page's inputs from the command line, priced by the
+// page's own calculation, printed as the page's grid shows the result.
+#include <utility>
+
+#include "cli/commands.h"
+#include "pricing/catalogue.h"
+#include "pricing/datafolder.h"
+#include "pricing/dealerdesk.h"
+#include "pricing/pages.h"
+#include "pricing/pricefiles.h"
+#include "pricing/schema.h"
+#include "pricing/totals.h"
+
+namespace pricora {
+
+namespace {
+
+// The rows and the totals block of a calculation, as the page shows them
+// under its titles. A calculation that stopped shows the rows it wrote, and
+// its message ends the command as it would be shown in the window.
+int PrintOutcome(const CommandContext& ctx, const char* page, std::vector<std::string> titles,
+                 PageOutcome outcome, const std::string& country, nlohmann::json extra = {}) {
+  ComposeTotals(outcome, country);
+  Table table{std::move(titles), outcome.rows};
+  for (const auto& row : outcome.totals_rows) table.rows.push_back(row);
+  if (extra.is_null()) extra = nlohmann::json::object();
+  extra["page"] = page;
+  extra["vat_country"] = country;
+  extra["totals"] = outcome.totals;
+  ctx.Print(table, extra);
+  if (outcome.error) {
+    ctx.err << *outcome.error << "\n";
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int PriceDealerdesk(const CommandContext& ctx, const DealerdeskOptions& options) {
+  const int clients = WholeNumber(options.clients, 1, 10000, "clients");
+  const int databases = WholeNumber(options.databases, 0, 1000, "databases");
+  const std::string data = ctx.DataDir();
+  const std::string source =
+      data + (options.custom ? kCustomPriceListFileName : PriceListFileName(kDealerDeskList));
+  DataFolderRead read = ReadDataFolder(data, options.custom);
+  // Only what concerns this page: the Dealerdesk list and the sell prices over it.
+  std::vector<std::string> problems;
+  for (const std::string& problem : read.problems) {
+    if (problem.find(source) != std::string::npos ||
+        problem.find(data + kUserDataFileName) != std::string::npos) {
+      problems.push_back(problem);
+    }
+  }
+  if (!read.price_table) {
+    if (problems.empty()) {
+      problems.push_back("Price list files dont exist: " + source + " is missing." +
+                         (options.custom ? " \"Save\" under Custom Pricing in Pricora makes it."
+                                         : " \"pricora-cli fetch\" fetches it."));
+    }
+    std::string message;
+    for (const std::string& p : problems) message += (message.empty() ? "" : "\n") + p;
+    throw CliFailure(kExitFailure, message);
+  }
+  for (const std::string& problem : problems) ctx.err << problem << "\n";
+
+  const CalcOutcome calc = DealerDeskCalculate(*read.price_table, clients, databases);
+  Table table;
+  for (int c = 0; c < calc.grid.ColCount(); ++c) table.titles.push_back(calc.grid.ColumnTitle(c));
+  for (int r = 1; r < calc.grid.RowCount(); ++r) table.rows.push_back(calc.grid.RowCells(r));
+  ctx.Print(table, {{"page", "Dealerdesk"},
+                    {"pricing", options.custom ? "custom" : "standard"},
+                    {"clients", clients},
+                    {"databases", databases}});
+  if (calc.error) {
+    ctx.err << *calc.error << "\n";
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+int PriceStravo(const CommandContext& ctx, const StravoOptions& options) {
+  const std::string country = ChooseCountry(options.vat);
+  const std::vector<std::string> lines = ReadListLines(ctx.DataDir(), kStravoList);
+  const StravoChoices choices = ParseStravoChoices(lines);
+  StravoInputs in;
+  in.server_sizes = choices.server_sizes;
+  in.storage_sizes = choices.storage_sizes;
+  in.addons = choices.addons;
+  in.integrations = choices.integrations;
+  // Sizes as the selectors find them (the last equal entry); each add-on or
+  // integration named ticks one entry of that name.
+  in.server_index = ChooseName(in.server_sizes, options.server, "server size", true);
+  in.storage_index = ChooseName(in.storage_sizes, options.storage, "storage size", true);
+  auto tick = [](const std::vector<std::string>& entries, const std::vector<std::string>& wanted,
+                 const char* what) {
+    std::vector<bool> ticked(entries.size(), false);
+    for (const std::string& name : wanted) {
+      size_t i = static_cast<size_t>(ChooseName(entries, name, what));
+      while (i < entries.size() && (ticked[i] || entries[i] != name)) ++i;
+      if (i < entries.size()) ticked[i] = true;
+    }
+    return ticked;
+  };
+  in.addon_ticked = tick(in.addons, options.addons, "add-on");
+  in.integration_ticked = tick(in.integrations, options.integrations, "integration");
+
+  StravoOutcome outcome = StravoCalculate(lines, in, PriceListFileName(kStravoList));
+  auto chosen = [](const std::vector<std::string>& sizes, int index) {
+    return index >= 0 ? sizes[static_cast<size_t>(index)] : std::string();
+  };
+  nlohmann::json extra = {{"server_size", chosen(in.server_sizes, outcome.server_index)},
+                          {"storage_size", chosen(in.storage_sizes, outcome.storage_index)}};
+  if (outcome.server_label) extra["server_label"] = *outcome.server_label;
+  if (outcome.storage_label) extra["storage_label"] = *outcome.storage_label;
+  PageOutcome page = std::move(outcome);
+  return PrintOutcome(ctx, "Stravo", StravoResultTitles(), std::move(page), country, extra);
+}
+
+int PriceMailshift(const CommandContext& ctx, const MailshiftOptions& options) {
+  const int accounts = WholeNumber(options.accounts, 1, 100, "e-mail accounts");
+  const int megabytes = WholeNumber(options.megabytes, 1000, 100000000, "megabytes");
+  const std::string country = ChooseCountry(options.vat);
+  const std::vector<std::string> lines = ReadListLines(ctx.DataDir(), kMailShiftList);
+  return PrintOutcome(
+      ctx, "Mailshift", {MailShiftResultTitles[0], MailShiftResultTitles[1]},
+      MailShiftCalculate(lines, accounts, megabytes, PriceListFileName(kMailShiftList)), country);
+}
+
+int PricePlan(const CommandContext& ctx, int list, const PlanOptions& options) {
+  const int accounts = WholeNumber(options.accounts, 1, 100, "accounts");
+  const std::string country = ChooseCountry(options.vat);
+  const PlanSchema& schema = list == kWebNestList ? kWebNestSchema : kNodeFarmSchema;
+  const std::vector<std::string> lines = ReadListLines(ctx.DataDir(), list);
+  const PlanChoices choices = ParsePlanChoices(lines, schema);
+  const int plan = ChooseName(choices.plans, options.plan, "plan");
+  ChooseName(choices.supports, options.support, "support plan");
+  const char* page = list == kWebNestList ? "Webnest" : "Nodefarm";
+  return PrintOutcome(ctx, page, {PlanResultTitles[0], PlanResultTitles[1], PlanResultTitles[2]},
+                      PlanCalculate(lines, choices.plan_lines[static_cast<size_t>(plan)],
+                                    options.plan, options.support, accounts,
+                                    PriceListFileName(list)),
+                      country, {{"accounts", accounts}});
+}
+
+}  // namespace pricora

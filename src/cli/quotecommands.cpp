@@ -1,0 +1,182 @@
+// The "quotes" commands: the quotes database read, never written. It is
+// opened read-only, so not even SQLite's own bookkeeping changes the file.
+#include <memory>
+#include <utility>
+
+#include "base/numbers.h"
+#include "cli/commands.h"
+#include "platform/folders.h"
+#include "pricing/datafolder.h"
+#include "quotes/quotestore.h"
+#include "quotes/reprice.h"
+
+namespace pricora {
+
+namespace {
+
+const char* const kPeriodTitles[kPeriodCount] = {"Monthly", "Yearly", "Once"};
+
+// The store of the data folder; nothing when there is no database yet (no
+// quote was ever saved). One that cannot be used ends the command.
+std::unique_ptr<QuoteStore> OpenStore(const CommandContext& ctx) {
+  const std::string path = QuotesDatabasePath(ctx.DataDir());
+  if (!FileExists(path)) return nullptr;
+  QuoteStore::Opened opened = QuoteStore::OpenReadOnly(path);
+  if (!opened.store) throw CliFailure(kExitFailure, opened.error);
+  return std::move(opened.store);
+}
+
+Quote LoadByNumber(const CommandContext& ctx, const std::string& number) {
+  std::unique_ptr<QuoteStore> store = OpenStore(ctx);
+  if (store) {
+    QuoteListing listing = store->List(number);
+    if (listing.error) throw CliFailure(kExitFailure, *listing.error);
+    for (const QuoteSummary& summary : listing.quotes) {
+      if (summary.number != number) continue;
+      LoadedQuote loaded = store->Load(summary.id);
+      if (!loaded.quote) throw CliFailure(kExitFailure, loaded.error.value_or(""));
+      return std::move(*loaded.quote);
+    }
+  }
+  throw CliFailure(kExitFailure, "There is no quote " + QuoteForMessage(number) + " in " +
+                                     QuotesDatabasePath(ctx.DataDir()));
+}
+
+std::vector<std::string> Money(const PeriodCents& cents) {
+  std::vector<std::string> texts;
+  for (Cents c : cents) texts.push_back(MoneyText(c));
+  return texts;
+}
+
+nlohmann::json AmountsJson(const PeriodAmounts& amounts) {
+  return {{"monthly", amounts[kMonthly]}, {"yearly", amounts[kYearly]}, {"once", amounts[kOnce]}};
+}
+
+}  // namespace
+
+int ListQuotes(const CommandContext& ctx, const std::string& search) {
+  Table table{{"Number", "Customer", "Reference", "Date", "Valid until", "Currency", "Lines"}, {}};
+  for (const char* period : kPeriodTitles) table.titles.push_back(std::string(period) + " (net)");
+  if (std::unique_ptr<QuoteStore> store = OpenStore(ctx)) {
+    QuoteListing listing = store->List(search);
+    if (listing.error) throw CliFailure(kExitFailure, *listing.error);
+    for (const QuoteSummary& q : listing.quotes) {
+      std::vector<std::string> row = {q.number, q.customer,    q.reference,
+                                      q.date,   q.valid_until, q.currency,
+                                      std::to_string(q.line_count)};
+      for (std::string& money : Money(q.net)) row.push_back(std::move(money));
+      table.rows.push_back(std::move(row));
+    }
+  }
+  ctx.Print(table);
+  return kExitSuccess;
+}
+
+int ShowQuote(const CommandContext& ctx, const std::string& number) {
+  const Quote quote = LoadByNumber(ctx, number);
+  const QuoteHeader& h = quote.header;
+  const QuoteTotals totals = ComputeTotals(quote);
+
+  Table table{{"Line", "Description", "Quantity", "Markup (%)"}, {}};
+  for (const char* period : kPeriodTitles) table.titles.push_back(period);
+  for (size_t i = 0; i < quote.lines.size(); ++i) {
+    const QuoteLine& line = quote.lines[i];
+    std::vector<std::string> row = {std::to_string(i + 1), line.description,
+                                    std::to_string(line.quantity),
+                                    line.sell ? std::string() : FloatToStr(line.markup_percent)};
+    if (i < totals.lines.size()) {
+      for (std::string& money : Money(totals.lines[i].sell)) row.push_back(std::move(money));
+    }
+    table.rows.push_back(std::move(row));
+  }
+  if (!totals.error) {
+    for (const auto& [label, cents] :
+         {std::pair{std::string("Net"), totals.net}, std::pair{totals.vat_label, totals.vat},
+          std::pair{std::string("Total with VAT"), totals.gross},
+          std::pair{std::string("Cost"), totals.cost}, std::pair{std::string("Profit"), totals.profit}}) {
+      std::vector<std::string> row = {"", label, "", ""};
+      for (std::string& money : Money(cents)) row.push_back(std::move(money));
+      table.rows.push_back(std::move(row));
+    }
+  }
+
+  const std::vector<std::pair<std::string, std::string>> header = {
+      {"Quote", h.number},
+      {"Customer", h.customer},
+      {"Reference", h.reference},
+      {"Date", h.date},
+      {"Valid until", h.valid_until},
+      {"VAT", totals.vat_label.empty() ? h.vat_country : totals.vat_label + " (" + h.vat_country + ")"},
+      {"Currency", h.currency.code + (h.currency.code == h.base_currency
+                                          ? std::string()
+                                          : " at " + FloatToStr(h.currency.rate) + " per " +
+                                                h.base_currency)},
+      {"Notes", h.notes}};
+  if (ctx.Format() == OutputFormat::kText) {
+    for (const auto& [key, value] : header) {
+      if (!value.empty()) ctx.out << key << ": " << value << "\n";
+    }
+    ctx.out << "\n";
+  }
+  nlohmann::json extra = nlohmann::json::object();
+  for (const auto& [key, value] : header) extra["header"][key] = value;
+  ctx.Print(table, extra);
+  if (totals.error) {
+    ctx.err << *totals.error << "\n";
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+int RepriceQuoteCommand(const CommandContext& ctx, const std::string& number, bool custom) {
+  const Quote quote = LoadByNumber(ctx, number);
+  DataFolderRead read = ReadDataFolder(ctx.DataDir(), custom);
+  for (const std::string& problem : read.problems) ctx.err << problem << "\n";
+  PriceLists lists;
+  if (read.price_table) lists.dealerdesk = std::move(*read.price_table);
+  lists.stravo = read.stravo.value_or(std::vector<std::string>{});
+  lists.mailshift = read.mailshift.value_or(std::vector<std::string>{});
+  lists.webnest = read.webnest.value_or(std::vector<std::string>{});
+  lists.nodefarm = read.nodefarm.value_or(std::vector<std::string>{});
+  const Repricing repricing = RepriceQuote(quote, lists);
+
+  static const char* const kStatus[] = {"unchanged", "changed", "missing", "unavailable"};
+  Table table{{"Line", "Description", "Status"}, {}};
+  for (const char* period : kPeriodTitles) {
+    table.titles.push_back(std::string("Old cost ") + period);
+    table.titles.push_back(std::string("New cost ") + period);
+  }
+  table.titles.push_back("Message");
+  nlohmann::json lines = nlohmann::json::array();
+  for (size_t i = 0; i < repricing.lines.size(); ++i) {
+    const LineRepricing& line = repricing.lines[i];
+    std::vector<std::string> row = {std::to_string(i + 1), quote.lines[i].description,
+                                    kStatus[static_cast<int>(line.status)]};
+    for (int p = 0; p < kPeriodCount; ++p) {
+      row.push_back(FloatToStr(line.old_cost[static_cast<size_t>(p)]));
+      row.push_back(FloatToStr(line.new_cost[static_cast<size_t>(p)]));
+    }
+    row.push_back(line.message);
+    table.rows.push_back(std::move(row));
+    nlohmann::json item = {{"status", kStatus[static_cast<int>(line.status)]},
+                           {"old_cost", AmountsJson(line.old_cost)},
+                           {"new_cost", AmountsJson(line.new_cost)},
+                           {"new_description", line.new_description},
+                           {"message", line.message}};
+    if (line.old_sell) item["old_sell"] = AmountsJson(*line.old_sell);
+    if (line.new_sell) item["new_sell"] = AmountsJson(*line.new_sell);
+    lines.push_back(std::move(item));
+  }
+  const std::string banner = RepricingBanner(repricing);
+  if (ctx.Format() == OutputFormat::kText) {
+    ctx.out << (banner.empty() ? "No price changed since this quote was made" : banner) << "\n\n";
+  }
+  ctx.Print(table, {{"quote", quote.header.number},
+                    {"banner", banner},
+                    {"changed", repricing.changed},
+                    {"missing", repricing.missing},
+                    {"lines_repriced", lines}});
+  return kExitSuccess;
+}
+
+}  // namespace pricora
