@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -137,7 +138,7 @@ PrintSheet GridExports::SheetOf(const ExportSource& source) const {
   // The VAT line names the country the totals were computed with; a page
   // that shows no totals has none.
   const PageOutcome* outcome = source.vat_totals ? KeptOutcome(source.grid) : nullptr;
-  if (outcome != nullptr && NetTotals(*outcome)) sheet.vat = VATInWords(outcome->vat_country);
+  if (outcome != nullptr && NetTotals(*outcome)) sheet.vat = VatChoiceInWords(outcome->vat);
   return sheet;
 }
 
@@ -229,6 +230,12 @@ void GridExports::FillVATCountries(const ExportSource& source) {
   // Every total parsed when its block was composed, so none fails here.
   vat_form_->ShowTable(source.page, VATInAllCountries(titles, *totals, outcome->vat_country),
                        outcome->vat_country);
+  // Under another mode than the country's rate the page's own totals differ
+  // from the bold row, and the window says how.
+  if (outcome->vat.mode != VatMode::kCountry) {
+    vat_form_->ChosenLabel->setText(vat_form_->ChosenLabel->text() + " The page's totals: " +
+                                    QString::fromStdString(VatChoiceInWords(outcome->vat)) + ".");
+  }
 }
 
 }  // namespace pricora

@@ -172,9 +172,11 @@ void TpricoraForm::DownloadDataFiles() {
   }
   const std::vector<std::string> userdata =
       ReadLineList(DataDir() + kUserDataFileName).value_or(std::vector<std::string>{});
-  if (std::optional<std::vector<PriceChange>> changes = CollectPriceChanges(outcome, userdata)) {
-    pending_changes_ = std::move(*changes);
-  }
+  std::optional<std::vector<PriceChange>> changes = CollectPriceChanges(outcome, userdata);
+  // Every fetch replaces what an earlier one said, so the bar never tells of
+  // another fetch than the report does.
+  UpdateStatus(QString::fromStdString(FetchStatusText(outcome, changes)), 1);
+  if (changes) pending_changes_ = std::move(*changes);
   // A list that did not arrive keeps its copy silently (the dashboard shows
   // its date); one that arrived but did not replace its copy is told.
   const std::string message = FetchClosingMessage(outcome);
@@ -213,6 +215,7 @@ void TpricoraForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  RememberWindow();
   closing_ = true;
   // Whatever runs on the workers is given up now; the check worker is waited
   // for when the window is destroyed.

@@ -1,8 +1,10 @@
 #include "app/mainribbon.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
+#include "base/numbers.h"
 #include "pricing/vat.h"
 #include "widgets/imagelist.h"
 
@@ -41,11 +43,18 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   SpkCheckbox1 = SpkPaneSettings->AddCheckbox("Local VAT");
   SpkCheckbox2 = SpkPaneSettings->AddCheckbox("VIES");
 
+  // "Germany – 19%": the rate is what the choice is about. The chosen
+  // country carries the check mark.
   VATPopMenu = new QMenu(this);
+  auto* countries_group = new QActionGroup(VATPopMenu);
   const std::vector<std::string> countries = VATCountryNames();
   for (size_t i = 0; i < countries.size(); ++i) {
-    VATPopMenu->addAction(images->Icon(FirstFlagImage + static_cast<int>(i)),
-                          QString::fromStdString(countries[i]));
+    QAction* entry = VATPopMenu->addAction(
+        images->Icon(FirstFlagImage + static_cast<int>(i)),
+        QString::fromStdString(countries[i] + " \u2013 " + FloatToStr(GetVATRate(countries[i])) +
+                               "%"));
+    entry->setCheckable(true);
+    countries_group->addAction(entry);
   }
 
   SpkPanePrices = AddPane("Prices");
@@ -99,6 +108,25 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
       {MenuExit, "MenuExit"},
   };
   for (const auto& [object, name] : names) object->setObjectName(name);
+
+  // A tooltip tells what a button does; its caption already says what it is.
+  const std::pair<QWidget*, const char*> tips[] = {
+      {FetchButton, "Download the eight price lists now"},
+      {OfflineModeButton, "Work without the network: no checks' probes and no downloads"},
+      {VATButtonDropdown, "Choose the customer's country, whose VAT the totals carry"},
+      {VATExcemptSmallButton, "Show the totals without VAT"},
+      {SpkCheckbox1, "Charge the VAT of your home country (chosen in Settings)"},
+      {SpkCheckbox2, "Reverse charge: no VAT, the customer pays it"},
+      {RecalculateButton, "Compute the page that shows again"},
+      {ReloadButton, "Read the price lists of the data folder again"},
+      {SaveHostingButton, "Keep your sell prices (and, under Custom Pricing, your own list)"},
+      {StdSpkRadioButton, "Price from the downloaded Dealerdesk list"},
+      {CustSpkRadioButton, "Price from your own Dealerdesk list"},
+      {onlinebuttonsmall, "Open Pricora's product page in the browser"},
+      {SpkSmallButton2, "Open the Zorvane wiki in the browser"},
+      {SpkSmallButton3, "Show the program's version and licence"},
+  };
+  for (const auto& [widget, tip] : tips) widget->setToolTip(tip);
 }
 
 }  // namespace pricora

@@ -11,6 +11,7 @@
 
 #include "app/mainribbon.h"
 #include "base/settings.h"
+#include "pricing/vatmode.h"
 
 class QAction;
 class QEventLoop;
@@ -45,7 +46,8 @@ class StravoPage;
 struct VatChoice;
 class WorkProgressDialog;
 
-// Process-wide state. Created at start-up, lives until the process ends, never saved.
+// Process-wide state. Created at start-up, lives until the process ends. The
+// VAT country, its mode and the home country are remembered between runs.
 struct PricoraState {
   bool NetworkAvailable = false;
   bool ApiReachable = false;
@@ -55,6 +57,11 @@ struct PricoraState {
   std::vector<std::string> WebNestPriceList;
   std::vector<std::string> NodeFarmPriceList;
   int SelectedVATCountry = 3;
+  // Exempt, local VAT and reverse charge replace the country's rate; the
+  // country stays chosen for when the mode is switched off again.
+  VatMode SelectedVATMode = VatMode::kCountry;
+  // The reseller's own country, whose rate local VAT charges.
+  std::string HomeCountry = "Greece";
   int DebugUnlockClicks = 0;
 };
 
@@ -151,7 +158,12 @@ class TpricoraForm : public QMainWindow {
   void PageControl1Change();
   void VATButtonDropdownClick();
   void VATMenuItemClick(QAction* item);
-  void VATExcemptSmallButtonClick() {}
+  void VATExcemptSmallButtonClick(bool on) { VatModeToggled(VatMode::kExempt, on); }
+  void SpkCheckbox1Click(bool on) { VatModeToggled(VatMode::kLocal, on); }
+  void SpkCheckbox2Click(bool on) { VatModeToggled(VatMode::kReverseCharge, on); }
+  // The Settings window's home country (a VAT table name; others are
+  // ignored): remembered, and under local VAT recalculated at once.
+  void SetHomeCountry(const std::string& country);
   void FetchButtonClick();
   void ReloadButtonClick();
   // A pricing radio button was switched on; `other` is its partner.
@@ -203,6 +215,22 @@ class TpricoraForm : public QMainWindow {
   void SetPricesEdited(bool edited);
   // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
   std::string SelectedCountryName() const;
+ public:
+  // The VAT the totals carry: the country, its mode and the home country.
+  VatChoice SelectedVat() const;
+
+ private:
+  // A VAT mode button switched on or off: the modes exclude each other, and
+  // switching the pressed one off returns to the country's rate.
+  void VatModeToggled(VatMode mode, bool on);
+  // The ribbon shows the chosen country and mode (flag, checked menu entry,
+  // pressed mode button), with no change signal raised.
+  void ShowVatChoice();
+  // The remembered choices (mainconfig.cpp): read once at start-up, written
+  // when they change and, for the window, when it closes.
+  void LoadRememberedChoices();
+  void RememberVat();
+  void RememberWindow();
   void ShowError(const std::string& text);
   // The program's data folder, looked up again on every call.
   std::string DataDir() const;
@@ -228,6 +256,11 @@ class TpricoraForm : public QMainWindow {
 
   DeploymentSettings settings_;
   std::string program_;
+  // The user's config file (UserConfigPath when the window was made).
+  QString config_path_;
+  // "Download Price Lists (API)" was ticked: the first check that finds the
+  // service fetches the lists.
+  bool download_at_start_ = false;
   Dialogs* dialogs_;
   PricoraState state_;
   QWidget* AboutForm = nullptr;

@@ -44,4 +44,20 @@ std::string FetchClosingMessage(const PriceListFetchOutcome& outcome) {
   return text;
 }
 
+std::string FetchStatusText(const PriceListFetchOutcome& outcome,
+                            const std::optional<std::vector<PriceChange>>& changes) {
+  std::string text = outcome.cancelled ? "Fetch cancelled: " : "";
+  if (changes) {
+    const size_t n = changes->size();
+    if (n == 0) return text + (text.empty() ? "No price changes" : "no price changes");
+    return text + std::to_string(n) + (n == 1 ? " price change" : " price changes") +
+           ", see the report";
+  }
+  size_t replaced = 0;
+  for (const PriceListFetchFile& file : outcome.files) replaced += file.replaced ? 1 : 0;
+  if (replaced == 0) return text + (text.empty() ? "No price list arrived" : "no price list arrived");
+  return text + std::to_string(replaced) + (replaced == 1 ? " price list" : " price lists") +
+         " fetched";
+}
+
 }  // namespace pricora

@@ -77,6 +77,31 @@ TEST(CollectPriceChanges, ComparesWhatTheFetchBroughtWithWhatItReplaced) {
   EXPECT_TRUE(CollectPriceChanges(same_loss, {",", "2,12"})->empty());
 }
 
+TEST(FetchStatusText, TellsWhatThisFetchBrought) {
+  PriceListFetchOutcome none;
+  none.files = {File(0, "dealerdesk", "Dealerdesk")};
+  PriceListFetchOutcome two = none;
+  two.files.push_back(Replaced(1, "stravo", "Stravo", std::nullopt, "x"));
+  two.files.push_back(Replaced(2, "bucketry", "Bucketry", std::nullopt, "y"));
+  PriceListFetchOutcome one_cancelled = two;
+  one_cancelled.files.pop_back();
+  one_cancelled.cancelled = true;
+  const std::vector<PriceChange> one_change(1), three_changes(3);
+  const struct {
+    const PriceListFetchOutcome& outcome;
+    std::optional<std::vector<PriceChange>> changes;
+    const char* text;
+  } cases[] = {
+      {two, three_changes, "3 price changes, see the report"},
+      {two, one_change, "1 price change, see the report"},
+      {two, std::vector<PriceChange>{}, "No price changes"},
+      {two, std::nullopt, "2 price lists fetched"},
+      {none, std::nullopt, "No price list arrived"},
+      {one_cancelled, std::nullopt, "Fetch cancelled: 1 price list fetched"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FetchStatusText(c.outcome, c.changes), c.text);
+}
+
 TEST(FetchClosingMessage, NamesEachListThatKeptItsCopyWithItsReason) {
   PriceListFetchOutcome outcome;
   PriceListFetchFile empty = File(4, "nodefarm", "Nodefarm");

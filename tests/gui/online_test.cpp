@@ -201,7 +201,7 @@ TEST_F(FetchTest, OkToTheFirstStartQuestionBringsEveryList) {
   // The dashboard knows at once that the lists are there.
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(w.DashboardSheet->dashboardgrid->Cell(1, r), "Profile");
   // Nothing to compare on a first fetch: no report, no "No price changes".
-  EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "18 price lists fetched");
   EXPECT_FALSE(w.PriceChangesWindow->isVisible());
   EXPECT_FALSE(w.findChild<QProgressDialog*>("FetchProgressDialog")->isVisible());
   EXPECT_GT(w.DealerDeskSheet->PriceStringGrid->RowCount(), 1);
@@ -339,6 +339,32 @@ TEST_F(FetchTest, AListThatCannotReplaceItsCopyIsNamedAndTheOthersArrive) {
   EXPECT_NE(dialogs.messages[0].indexOf("stravo.csv"), -1);
 }
 
+// "Download Price Lists (API)" ticked in an earlier run: the start-up fetches
+// once its first check has found the service, and only then.
+TEST_F(FetchTest, TheStartUpFetchesWhenAskedAndTheServiceAnswers) {
+  MakeDocuments();
+  const fs::path config = root_ / "home" / ".config" / "Zorvane" / "pricora.conf";
+  fs::create_directories(config.parent_path());
+  std::ofstream(config) << "[startup]\ndownload_price_lists=true\n";
+  DeploymentSettings settings = ServiceSettings();
+
+  // The service's check fails: the lists stay as they were, and the missing
+  // Dealerdesk list raises the usual question.
+  Start(settings);
+  EXPECT_TRUE(service_->Requests().empty());
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  window.reset();
+
+  prober.answering.insert("127.0.0.1");
+  prober.responses["https://" + service_->HostPort()] = {200, "Zorvane prices"};
+  TpricoraForm& w = Start(settings);
+  EXPECT_TRUE(w.State().ApiReachable);
+  EXPECT_EQ(service_->Requests().size(), 8u);
+  EXPECT_EQ(ReadData("dealerdesk.csv"), Served("dealerdesk.csv"));
+  EXPECT_GT(w.DealerDeskSheet->PriceStringGrid->RowCount(), 1);
+  EXPECT_EQ(dialogs.questions.size(), 1u);  // nothing asked this time
+}
+
 TEST_F(FetchTest, WithoutTheNetworkNothingIsRequested) {
   MakeDocuments();
   WriteData("dealerdesk.csv", "Plan,DB\r\nOld,1\r\n");
@@ -381,6 +407,9 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
   ASSERT_TRUE(w.PriceChangesWindow->isVisible());
   const std::vector<PriceChange>& changes = w.PriceChangesWindow->Changes();
   ASSERT_GE(changes.size(), 3u);
+  // The status bar tells of this fetch, not of the one before.
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text,
+            QString("1%1 price changes, see the report").arg(changes.size()));
   EXPECT_EQ(changes[0].kind, PriceChange::Kind::kWarning);
   EXPECT_EQ(changes[0].text,
             "Shared Mini now carries Month (Sell) 4, Months (Sell) 12 saved for Shared Starter");
