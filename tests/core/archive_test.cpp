@@ -161,6 +161,9 @@ TEST_F(ArchiveTest, FileThatCannotBeWrittenFails) {
 // even when the folder was made and then could not be opened.
 TEST_F(ArchiveTest, RunningOutOfFileDescriptorsLeavesNoStagingFolder) {
   const std::string zip = MakeZip({{"a.txt", "new a"}});
+  // The archive reader is loaded at its first use: before the limit, so that
+  // the steps counted are the extraction's own.
+  ExtractArchive(zip, out_.string());
   bool staging_refused = false;
   for (int spare = 0; spare <= 4; ++spare) {
     SCOPED_TRACE(spare);
