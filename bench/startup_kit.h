@@ -27,8 +27,9 @@ class NoNetworkProber : public NetworkProber {
 class SilentDialogs : public Dialogs {
  public:
   bool AskOkCancel(const QString&) override { return false; }
+  SaveAnswer AskSaveDiscardCancel(const QString&) override { return SaveAnswer::kCancel; }
   void ShowMessage(const QString&) override {}
-  void OpenUrl(const QString&) override {}
+  bool OpenUrl(const QString&) override { return true; }
   QString AskSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
   bool AskPrint(QPrinter&) override { return false; }
 };

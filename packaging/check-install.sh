@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a fresh prefix and checks it as a desktop sees it: exactly
-# the program, its desktop entry, its icons and its AppStream metadata; both
+# the program and its command-line program, its desktop entry, its icons and its AppStream metadata; both
 # validators content; every icon a PNG of its theme size.
 #
 #   check-install.sh CMAKE BUILD_DIR PREFIX
@@ -27,6 +27,9 @@ diff <(printf '%s\n' "${expected[@]}" | sort) <(find . -type f -printf '%P\n' | 
 
 [ -x bin/pricora ] || fail "bin/pricora is not executable"
 file -b bin/pricora | grep -q '^ELF' || fail "bin/pricora is not a program"
+[ -x bin/pricora-cli ] || fail "bin/pricora-cli is not executable"
+# The command-line program needs no display: it links no Qt library.
+if qt=$(readelf -d bin/pricora-cli | grep -E 'NEEDED.*libQt'); then fail "bin/pricora-cli links Qt: $qt"; fi
 
 # desktop-file-validate exits 0 on warnings and hints: any word from it counts.
 out=$(desktop-file-validate "share/applications/$id.desktop" 2>&1) || fail "desktop entry: $out"

@@ -48,7 +48,7 @@ while read -r soname path; do
     dpkg -S "${path#/usr}" 2>/dev/null) || { fail "$soname: no package ships $path"; continue; }
   pkg=${owner%%:*}
   has_dependency "${pkg//+/\\+}" || fail "Depends lacks $pkg (for $soname): $depends"
-done < <(for elf in "$unpacked/usr/bin/pricora" $module; do
+done < <(for elf in "$unpacked/usr/bin/pricora" "$unpacked/usr/bin/pricora-cli" $module; do
   join <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort) \
     <(ldd "$elf" | awk '$2 == "=>" {print $1, $3}' | sort) -a 1
 done | sort -u)
@@ -56,6 +56,7 @@ done | sort -u)
 # Only files below /usr, the program among them, and no test or build tool.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 grep -qx './usr/bin/pricora' <<<"$contents" || fail "no ./usr/bin/pricora in the package"
+grep -qx './usr/bin/pricora-cli' <<<"$contents" || fail "no ./usr/bin/pricora-cli in the package"
 grep -qx './usr/share/applications/com.zorvane.pricora.desktop' <<<"$contents" ||
   fail "no desktop entry in the package"
 if stray=$(grep -Ev '^\./(usr(/.*)?)?$' <<<"$contents"); then fail "files outside /usr: $stray"; fi

@@ -26,8 +26,11 @@ if [ ! -d "$HOME/Documents" ]; then
   mkdir -p "$HOME/Documents"
 fi
 
+# The service prints the address it serves on; its requests go to a log file
+# in the build folder rather than into this terminal.
 build-demo/tools/demo-service/pricora-demo-service --cert "$TLS_DIR/cert.pem" \
-  --key "$TLS_DIR/key.pem" --data "$DATA_DIR" --port "$PORT" &
+  --key "$TLS_DIR/key.pem" --data "$DATA_DIR" --port "$PORT" \
+  --log "$PWD/build-demo/demo-service.log" &
 SERVICE=$!
 trap 'kill "$SERVICE" 2>/dev/null || true; wait "$SERVICE" 2>/dev/null || true' EXIT
 

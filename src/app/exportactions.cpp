@@ -4,9 +4,12 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDate>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <optional>
 
 #include "base/csv.h"
@@ -15,6 +18,7 @@
 #include "platform/folders.h"
 #include "pricing/sheetcontent.h"
 #include "widgets/dialogs.h"
+#include "widgets/placement.h"
 #include "widgets/sheetpainter.h"
 #include "widgets/stringgrid.h"
 #include "windows/vatcountriesform.h"
@@ -66,6 +70,9 @@ void GridExports::Attach(const ExportSource& source) {
   connect(AddAction(grid, "ExportCsvAction", "&Export CSV\u2026",
                     "Save the grid as a CSV file for a spreadsheet"),
           &QAction::triggered, this, [this, source] { ExportCsv(source); });
+  connect(AddAction(grid, "ExportSpreadsheetAction", "Export for &spreadsheet (;)\u2026",
+                    "Save the grid for a spreadsheet that uses decimal commas"),
+          &QAction::triggered, this, [this, source] { ExportForSpreadsheet(source); });
   QAction* print = AddAction(grid, "PrintAction", "&Print\u2026", "Print the page on one sheet");
   print->setShortcut(QKeySequence::Print);
   connect(print, &QAction::triggered, this, [this, source] { Print(source); });
@@ -104,7 +111,19 @@ bool GridExports::ExportCsv(const ExportSource& source) {
   const QString path =
       dialogs_->AskSaveFileName("Export CSV", ProposedPath(source, "csv"), "CSV files (*.csv)");
   if (path.isEmpty()) return false;
-  return Save(path, SaveGridToCsv(source.grid->Table()));
+  if (!Save(path, SaveGridToCsv(source.grid->Table()))) return false;
+  emit Written("Exported " + source.page + " to " + path);
+  return true;
+}
+
+bool GridExports::ExportForSpreadsheet(const ExportSource& source) {
+  if (dialogs_ == nullptr) return false;
+  const QString path = dialogs_->AskSaveFileName("Export for spreadsheet (;)",
+                                                 ProposedPath(source, "csv"), "CSV files (*.csv)");
+  if (path.isEmpty()) return false;
+  if (!Save(path, SaveGridForSpreadsheet(source.grid->Table()))) return false;
+  emit Written("Exported " + source.page + " for a spreadsheet to " + path);
+  return true;
 }
 
 PrintSheet GridExports::SheetOf(const ExportSource& source) const {
@@ -113,11 +132,13 @@ PrintSheet GridExports::SheetOf(const ExportSource& source) const {
   sheet.date = Today().toStdString();
   sheet.page = source.page.toStdString();
   if (source.inputs) sheet.inputs = source.inputs();
-  sheet.table = source.grid->Table();
+  // On paper money reads as money; the page itself keeps its own format.
+  sheet.table = source.money ? WithAmountsInTwoDecimals(source.grid->Table())
+                             : source.grid->Table();
   // The VAT line names the country the totals were computed with; a page
   // that shows no totals has none.
   const PageOutcome* outcome = source.vat_totals ? KeptOutcome(source.grid) : nullptr;
-  if (outcome != nullptr && NetTotals(*outcome)) sheet.vat = VATInWords(outcome->vat_country);
+  if (outcome != nullptr && NetTotals(*outcome)) sheet.vat = VatChoiceInWords(outcome->vat);
   return sheet;
 }
 
@@ -146,7 +167,9 @@ bool GridExports::SavePdf(const ExportSource& source) {
     dialogs_->ShowMessage("Cannot save " + path + ": the sheet could not be drawn");
     return false;
   }
-  return Save(path, pdf.toStdString());
+  if (!Save(path, pdf.toStdString())) return false;
+  emit Written("Saved " + source.page + " as PDF to " + path);
+  return true;
 }
 
 bool GridExports::Print(const ExportSource& source) {
@@ -154,7 +177,13 @@ bool GridExports::Print(const ExportSource& source) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(
       QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kSheetMargins));
-  printer.setDocName(source.page + " - Pricora");
+  // The print dialog proposes "<document name>.pdf" for printing to a file:
+  // the name Export and Save as PDF propose. Where no printer is set up, a
+  // file is the only way to print, and it is proposed where they propose
+  // theirs; with printers, the dialog starts on a printer, as it should.
+  const QString proposed = ProposedPath(source, "pdf");
+  printer.setDocName(QFileInfo(proposed).completeBaseName());
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(proposed);
   printer.setCreator("Pricora");
   if (!dialogs_->AskPrint(printer)) return false;
   if (!PaintSheet(printer, SheetOf(source))) {
@@ -170,7 +199,11 @@ bool GridExports::ShowVATInAllCountries(const ExportSource& source) {
   if (!ShownTotals(source.grid)) return false;
   if (vat_form_ == nullptr) vat_form_ = new TVATCountriesForm(window_);
   FillVATCountries(source);
+  // Opened beside the main window where there is room, so that the page and
+  // its totals stay in sight together.
+  const bool opening = !vat_form_->isVisible();
   vat_form_->show();
+  if (opening) PlaceBesideOwner(vat_form_);
   vat_form_->raise();
   vat_form_->activateWindow();
   return true;
@@ -197,6 +230,12 @@ void GridExports::FillVATCountries(const ExportSource& source) {
   // Every total parsed when its block was composed, so none fails here.
   vat_form_->ShowTable(source.page, VATInAllCountries(titles, *totals, outcome->vat_country),
                        outcome->vat_country);
+  // Under another mode than the country's rate the page's own totals differ
+  // from the bold row, and the window says how.
+  if (outcome->vat.mode != VatMode::kCountry) {
+    vat_form_->ChosenLabel->setText(vat_form_->ChosenLabel->text() + " The page's totals: " +
+                                    QString::fromStdString(VatChoiceInWords(outcome->vat)) + ".");
+  }
 }
 
 }  // namespace pricora

@@ -1,5 +1,6 @@
 #pragma once
-// The ways out of a page's grid besides copying: "Export CSV…", "Print…" and
+// The ways out of a page's grid besides copying: "Export CSV…", "Export for
+// spreadsheet (;)…", "Print…" and
 // "Save as PDF…" in its context menu, and on pages with VAT totals "VAT in all
 // countries…". Files and dialogs go through the Dialogs interface; every
 // failure ends as a message naming the file. The totals and their VAT country
@@ -30,6 +31,8 @@ struct ExportSource {
   // The grid is a TotalsPage's result: the sheet gets a VAT line, and the
   // menu the all-countries window.
   bool vat_totals = false;
+  // The grid's numbers are money: a sheet shows them with two decimals.
+  bool money = true;
 };
 
 class GridExports : public QObject {
@@ -43,6 +46,8 @@ class GridExports : public QObject {
   // What the actions do; true when the file was written or the sheet printed,
   // false when the user cancelled or a message told what failed.
   bool ExportCsv(const ExportSource& source);
+  // The same table for spreadsheets that read ";" and decimal commas.
+  bool ExportForSpreadsheet(const ExportSource& source);
   bool Print(const ExportSource& source);
   bool SavePdf(const ExportSource& source);
   // Opens (or raises) the all-countries window for the page; false when the
@@ -56,6 +61,10 @@ class GridExports : public QObject {
 
   // The all-countries window, created at its first opening.
   TVATCountriesForm* VATCountriesForm() const { return vat_form_; }
+
+ signals:
+  // A file was written: `what` says which and where, for the status bar.
+  void Written(const QString& what);
 
  private:
   QString ProposedPath(const ExportSource& source, const char* extension) const;

@@ -172,9 +172,11 @@ void TpricoraForm::DownloadDataFiles() {
   }
   const std::vector<std::string> userdata =
       ReadLineList(DataDir() + kUserDataFileName).value_or(std::vector<std::string>{});
-  if (std::optional<std::vector<PriceChange>> changes = CollectPriceChanges(outcome, userdata)) {
-    pending_changes_ = std::move(*changes);
-  }
+  std::optional<std::vector<PriceChange>> changes = CollectPriceChanges(outcome, userdata);
+  // Every fetch replaces what an earlier one said, so the bar never tells of
+  // another fetch than the report does.
+  UpdateStatus(QString::fromStdString(FetchStatusText(outcome, changes)), 1);
+  if (changes) pending_changes_ = std::move(*changes);
   // A list that did not arrive keeps its copy silently (the dashboard shows
   // its date); one that arrived but did not replace its copy is told.
   const std::string message = FetchClosingMessage(outcome);
@@ -186,6 +188,9 @@ void TpricoraForm::PresentPriceChanges() {
   pending_changes_.reset();
   if (changes.empty()) {
     UpdateStatus("No price changes", 1);
+    // The report of an earlier fetch is no longer what the last one did.
+    PriceChangesWindow->ShowChanges(changes);
+    DashboardSheet->SetPriceChangesAvailable(false);
     return;
   }
   PriceChangesWindow->ShowChanges(changes);
@@ -195,6 +200,8 @@ void TpricoraForm::PresentPriceChanges() {
 }
 
 void TpricoraForm::FetchButtonClick() {
+  // The fetch ends with a reload, which replaces the price table.
+  if (!ConfirmDropPriceEdits()) return;
   DownloadDataFiles();
   if (closing_) return;
   DoLoadPrices();
@@ -202,6 +209,13 @@ void TpricoraForm::FetchButtonClick() {
 }
 
 void TpricoraForm::closeEvent(QCloseEvent* event) {
+  // Unsaved price edits and a changed quote are not thrown away without
+  // asking; a fetch under way has asked about the edits before it started.
+  if ((!fetch_job_ && !ConfirmDropPriceEdits()) || !QuotesMayClose()) {
+    event->ignore();
+    return;
+  }
+  RememberWindow();
   closing_ = true;
   // Whatever runs on the workers is given up now; the check worker is waited
   // for when the window is destroyed.

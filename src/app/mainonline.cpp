@@ -42,6 +42,11 @@ void TpricoraForm::DescribeNetworkPanel() {
   QString state = "Offline";
   if (state_.NetworkAvailable) state = state_.ApiReachable ? "Online, service reachable" : "Online";
   StatusBar1->SetPanelAccessibleText(1, state, "Network");
+  // The two icons in words for the mouse as well.
+  StatusBar1->PanelAt(1).tooltip =
+      !state_.NetworkAvailable ? "Network: offline. Price-list service: not reachable"
+      : state_.ApiReachable    ? "Network: online. Price-list service: reachable"
+                               : "Network: online. Price-list service: not answering";
 }
 
 void TpricoraForm::UpdateOnlineButtons() {

@@ -1,8 +1,10 @@
 #include "app/mainribbon.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
+#include "base/numbers.h"
 #include "pricing/vat.h"
 #include "widgets/imagelist.h"
 
@@ -15,16 +17,16 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   DashboardTab = TabHeader();
   DashboardTab->setObjectName("DashboardTab");
 
-  // The ribbon menu carries its entries for show only; none has an action.
+  // The window binds what the entries do.
   MainMenu = new QMenu(this);
   MainMenu->setObjectName("MainMenu");
   MainMenu->addSeparator();
   QMenu* about = MainMenu->addMenu("About");
-  about->addAction("Pricora");
-  about->addAction("WiKi");
-  about->addAction("About");
+  MenuPricora = about->addAction("Pricora");
+  MenuWiki = about->addAction("WiKi");
+  MenuAbout = about->addAction("About");
   about->addSeparator();
-  about->addAction("Exit");
+  MenuExit = about->addAction("Exit");
   SetMenu(MainMenu);
 
   SpkPaneOnline = AddPane("Online");
@@ -41,11 +43,18 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   SpkCheckbox1 = SpkPaneSettings->AddCheckbox("Local VAT");
   SpkCheckbox2 = SpkPaneSettings->AddCheckbox("VIES");
 
+  // "Germany – 19%": the rate is what the choice is about. The chosen
+  // country carries the check mark.
   VATPopMenu = new QMenu(this);
+  auto* countries_group = new QActionGroup(VATPopMenu);
   const std::vector<std::string> countries = VATCountryNames();
   for (size_t i = 0; i < countries.size(); ++i) {
-    VATPopMenu->addAction(images->Icon(FirstFlagImage + static_cast<int>(i)),
-                          QString::fromStdString(countries[i]));
+    QAction* entry = VATPopMenu->addAction(
+        images->Icon(FirstFlagImage + static_cast<int>(i)),
+        QString::fromStdString(countries[i] + " \u2013 " + FloatToStr(GetVATRate(countries[i])) +
+                               "%"));
+    entry->setCheckable(true);
+    countries_group->addAction(entry);
   }
 
   SpkPanePrices = AddPane("Prices");
@@ -57,6 +66,12 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   StdSpkRadioButton = SpkPaneDealerDesk->AddRadioButton("Standard Pricing");
   CustSpkRadioButton = SpkPaneDealerDesk->AddRadioButton("Custom Pricing");
   StdSpkRadioButton->setChecked(true);
+
+  SpkPaneQuote = AddPane("Quote");
+  AddToQuoteButton = SpkPaneQuote->AddLargeButton("Add to Quote", images, 10);
+  AddToQuoteButton->setToolTip("Add this page's choice to the quote as one line (Ctrl+Shift+A)");
+  QuoteButton = SpkPaneQuote->AddLargeButton("Quote", images, 9);
+  QuoteButton->setToolTip("Show the quote: its lines, totals, saving and sheets");
 
   SpkPaneZorvane = AddPane("Zorvane");
   onlinebuttonsmall = SpkPaneZorvane->AddSmallButton("Product Page", images, 4, true);
@@ -80,12 +95,38 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
       {SaveHostingButton, "SaveHostingButton"},
       {StdSpkRadioButton, "StdSpkRadioButton"},
       {CustSpkRadioButton, "CustSpkRadioButton"},
+      {SpkPaneQuote, "SpkPaneQuote"},
+      {AddToQuoteButton, "AddToQuoteButton"},
+      {QuoteButton, "QuoteButton"},
       {SpkPaneZorvane, "SpkPaneZorvane"},
       {onlinebuttonsmall, "onlinebuttonsmall"},
       {SpkSmallButton2, "SpkSmallButton2"},
       {SpkSmallButton3, "SpkSmallButton3"},
+      {MenuPricora, "MenuPricora"},
+      {MenuWiki, "MenuWiki"},
+      {MenuAbout, "MenuAbout"},
+      {MenuExit, "MenuExit"},
   };
   for (const auto& [object, name] : names) object->setObjectName(name);
+
+  // A tooltip tells what a button does; its caption already says what it is.
+  const std::pair<QWidget*, const char*> tips[] = {
+      {FetchButton, "Download the eight price lists now"},
+      {OfflineModeButton, "Work without the network: no checks' probes and no downloads"},
+      {VATButtonDropdown, "Choose the customer's country, whose VAT the totals carry"},
+      {VATExcemptSmallButton, "Show the totals without VAT"},
+      {SpkCheckbox1, "Charge the VAT of your home country (chosen in Settings)"},
+      {SpkCheckbox2, "Reverse charge: no VAT, the customer pays it"},
+      {RecalculateButton, "Compute the page that shows again"},
+      {ReloadButton, "Read the price lists of the data folder again"},
+      {SaveHostingButton, "Keep your sell prices (and, under Custom Pricing, your own list)"},
+      {StdSpkRadioButton, "Price from the downloaded Dealerdesk list"},
+      {CustSpkRadioButton, "Price from your own Dealerdesk list"},
+      {onlinebuttonsmall, "Open Pricora's product page in the browser"},
+      {SpkSmallButton2, "Open the Zorvane wiki in the browser"},
+      {SpkSmallButton3, "Show the program's version and licence"},
+  };
+  for (const auto& [widget, tip] : tips) widget->setToolTip(tip);
 }
 
 }  // namespace pricora

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's ribbon: one tab of five panes (Online, Settings, Prices,
-// Dealerdesk, Zorvane), the "=" menu and the VAT country menu. It only builds
+// The main window's ribbon: one tab of six panes (Online, Settings, Prices,
+// Dealerdesk, Quote, Zorvane), the "=" menu and the VAT country menu. It only builds
 // and holds the controls; the window binds their events.
 #include "widgets/ribbon.h"
 
@@ -21,6 +21,11 @@ class PricoraRibbon : public RibbonToolbar {
 
   QWidget* DashboardTab;
   QMenu* MainMenu;
+  // The entries of the menu's "About" sub-menu.
+  QAction* MenuPricora;
+  QAction* MenuWiki;
+  QAction* MenuAbout;
+  QAction* MenuExit;
   RibbonPane* SpkPaneOnline;
   RibbonLargeButton* FetchButton;
   RibbonLargeButton* OfflineModeButton;
@@ -38,6 +43,10 @@ class PricoraRibbon : public RibbonToolbar {
   RibbonSmallButton* SaveHostingButton;
   QRadioButton* StdSpkRadioButton;
   QRadioButton* CustSpkRadioButton;
+  // Quotes: the showing page's configuration as a quote line, and the Quote window.
+  RibbonPane* SpkPaneQuote;
+  RibbonLargeButton* AddToQuoteButton;
+  RibbonLargeButton* QuoteButton;
   RibbonPane* SpkPaneZorvane;
   RibbonSmallButton* onlinebuttonsmall;
   RibbonSmallButton* SpkSmallButton2;

@@ -33,9 +33,11 @@
 #include "pricing/datafolder.h"
 #include "pricing/pricefiles.h"
 #include "pricing/vat.h"
+#include "widgets/boundedspinbox.h"
 #include "widgets/dialogs.h"
 #include "widgets/statusbar.h"
 #include "widgets/stringgrid.h"
+#include "widgets/userconfig.h"
 #include "windows/pricechangesform.h"
 
 namespace pricora {
@@ -48,6 +50,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
       dialogs_(dialogs),
       own_prober_(prober ? nullptr : std::make_unique<SystemProber>(HttpOptionsFor(settings))),
       prober_(prober ? prober : own_prober_.get()) {
+  config_path_ = UserConfigPath();
   setWindowTitle("Zorvane Reseller Calculator");
   setObjectName("pricoraForm");
   auto* central = new QWidget(this);
@@ -79,7 +82,9 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
 
   check_worker_ = std::make_unique<CheckWorker>();
   WireEvents();
+  WireMenuAndKeys();
   WireExports();
+  WireQuotes();
   FormCreate();
   Timer30S->start();
 }
@@ -105,6 +110,12 @@ void TpricoraForm::BuildPages() {
   PageControl1->addTab(WebNestSheet = new PlanPage(kWebNestDesign), "Webnest");
   PageControl1->addTab(NodeFarmSheet = new PlanPage(kNodeFarmDesign), "Nodefarm");
   PageControl1->addTab(DebugSheet = new DebugPage, "Debug");
+  // Until a load finds them, no page has its price list.
+  DealerDeskSheet->ShowListHint("Dealerdesk", false);
+  StravoSheet->ShowListHint("Stravo", false);
+  MailShiftSheet->ShowListHint("Mailshift", false);
+  WebNestSheet->ShowListHint("Webnest", false);
+  NodeFarmSheet->ShowListHint("Nodefarm", false);
   // The designed layout opens on the Stravo page; start-up moves to the dashboard.
   SelectPage(2);
 }
@@ -123,18 +134,19 @@ void TpricoraForm::BuildStatusBar() {
 void TpricoraForm::WireEvents() {
   PricoraRibbon* r = SpkToolbar1;
   auto recalc = [this] { DoRecalculate(); };
-  auto load = [this] { DoLoadPrices(); };
   connect(r->RecalculateButton, &QToolButton::clicked, this, recalc);
-  connect(r->ReloadButton, &QToolButton::clicked, this, load);
+  connect(r->ReloadButton, &QToolButton::clicked, this, &TpricoraForm::ReloadButtonClick);
   // Check boxes, radio buttons and toggles act on their change of state, so a
   // screen reader's Toggle action does what a click does; a radio button that
   // is switched off says nothing (its partner reports the change). Changes
   // made from code are made with the signals blocked.
-  for (QRadioButton* radio : {r->StdSpkRadioButton, r->CustSpkRadioButton}) {
-    connect(radio, &QRadioButton::toggled, this, [load](bool on) {
-      if (on) load();
+  for (auto [radio, other] : {std::pair{r->StdSpkRadioButton, r->CustSpkRadioButton},
+                              std::pair{r->CustSpkRadioButton, r->StdSpkRadioButton}}) {
+    connect(radio, &QRadioButton::toggled, this, [this, radio, other](bool on) {
+      if (on) PricingRadioButtonClick(radio, other);
     });
   }
+  connect(DealerDeskSheet, &DealerDeskPage::PricesEdited, this, [this] { SetPricesEdited(true); });
   connect(r->FetchButton, &QToolButton::clicked, this, &TpricoraForm::FetchButtonClick);
   connect(r->OfflineModeButton, &QToolButton::toggled, this, &TpricoraForm::OfflineModeButtonClick);
   connect(r->VATButtonDropdown, &RibbonLargeButton::DropdownClicked, this,
@@ -142,6 +154,8 @@ void TpricoraForm::WireEvents() {
   connect(r->VATPopMenu, &QMenu::triggered, this, &TpricoraForm::VATMenuItemClick);
   connect(r->VATExcemptSmallButton, &QToolButton::toggled, this,
           &TpricoraForm::VATExcemptSmallButtonClick);
+  connect(r->SpkCheckbox1, &QCheckBox::toggled, this, &TpricoraForm::SpkCheckbox1Click);
+  connect(r->SpkCheckbox2, &QCheckBox::toggled, this, &TpricoraForm::SpkCheckbox2Click);
   connect(r->SpkPaneSettings, &RibbonPane::MoreOptionsClicked, this,
           &TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick);
   connect(r->SaveHostingButton, &QToolButton::clicked, this, &TpricoraForm::saveHostingButtonClick);
@@ -152,6 +166,20 @@ void TpricoraForm::WireEvents() {
   for (Page* page : std::initializer_list<Page*>{DealerDeskSheet, StravoSheet, MailShiftSheet,
                                                  WebNestSheet, NodeFarmSheet}) {
     connect(page, &Page::InputsChanged, this, recalc);
+    connect(page, &Page::Notice, this, [this](const QString& message) { UpdateStatus(message, 0); });
+    // A number typed beyond an input's range is refused by the box; the
+    // status bar says so, or the price would silently be that of another.
+    for (BoundedSpinBox* spin : page->findChildren<BoundedSpinBox*>()) {
+      connect(spin, &BoundedSpinBox::OutOfRange, this, [this, spin](qlonglong typed) {
+        UpdateStatus(QString("%1 go from %2 to %3 on this page: %4 was not taken, %5 stays")
+                         .arg(spin->accessibleName())
+                         .arg(spin->minimum())
+                         .arg(spin->maximum())
+                         .arg(typed)
+                         .arg(spin->value()),
+                     0);
+      });
+    }
   }
 
   // Only user page changes reach the handler: SelectPage blocks the signal.
@@ -174,7 +202,8 @@ void TpricoraForm::FormCreate() {
   // The Dealerdesk pane belongs to its page, which is not the one showing.
   SpkToolbar1->SpkPaneDealerDesk->setVisible(false);
   state_.SelectedVATCountry = 3;
-  SpkToolbar1->VATButtonDropdown->SetImageIndex(FirstFlagImage + 3);
+  // Greece and the designed place unless an earlier run remembered others.
+  LoadRememberedChoices();
   SetFormatSettings();
   // The window shows while the first check runs on the worker; the TLS
   // provisioning and the loading, which depend on its outcome, follow in
@@ -195,7 +224,13 @@ void TpricoraForm::FinishStartUp() {
     // Temporary files of saves and downloads that were killed halfway would
     // otherwise pile up in the data folder for good.
     RemoveStaleTempFiles(DataDir());
-    DoLoadPrices();
+    // "Download Price Lists (API)": a fetch loads the lists it brought, so it
+    // stands in for the plain load when the service answered the first check.
+    if (download_at_start_ && state_.ApiReachable && !closing_) {
+      FetchButtonClick();
+    } else {
+      DoLoadPrices();
+    }
   } else if (DirExists(GetUserDocumentsDir())) {
     // Without a Documents folder there is nowhere to keep price lists, and the
     // program just starts empty; with one, a folder that cannot be made is
@@ -264,7 +299,7 @@ void TpricoraForm::DoRecalculate() {
     if (caption == "Dealerdesk") error = DealerDeskSheet->Recalculate();
     for (const auto& page : priced) {
       if (caption == page.caption) {
-        error = page.page->Recalculate(page.lines, SelectedCountryName());
+        error = page.page->Recalculate(page.lines, SelectedVat());
       }
     }
   } catch (const ConvertError& e) {
@@ -295,7 +330,14 @@ void TpricoraForm::DoLoadPrices() {
   // Without a Dealerdesk list the grid keeps what it showed; a record file
   // replaces its line list when it is there, and the selectors are emptied
   // either way and filled from a file that was found.
-  if (read.price_table) DealerDeskSheet->ShowPriceTable(std::move(*read.price_table));
+  if (read.price_table) {
+    DealerDeskSheet->ShowPriceTable(std::move(*read.price_table));
+    SetPricesEdited(false);
+  }
+  // What each page can price from now; an empty page says how to fill it.
+  const bool stravo_read = read.stravo.has_value();
+  const bool webnest_read = read.webnest.has_value();
+  const bool nodefarm_read = read.nodefarm.has_value();
   auto keep = [](std::optional<std::vector<std::string>>& lines, std::vector<std::string>& list) {
     if (lines) list = std::move(*lines);
     return lines ? &list : nullptr;
@@ -304,6 +346,11 @@ void TpricoraForm::DoLoadPrices() {
   keep(read.mailshift, state_.MailShiftPriceList);
   WebNestSheet->FillSelectors(keep(read.webnest, state_.WebNestPriceList));
   NodeFarmSheet->FillSelectors(keep(read.nodefarm, state_.NodeFarmPriceList));
+  DealerDeskSheet->ShowListHint("Dealerdesk", DealerDeskSheet->PriceStringGrid->RowCount() > 1);
+  StravoSheet->ShowListHint("Stravo", stravo_read);
+  MailShiftSheet->ShowListHint("Mailshift", !state_.MailShiftPriceList.empty());
+  WebNestSheet->ShowListHint("Webnest", webnest_read);
+  NodeFarmSheet->ShowListHint("Nodefarm", nodefarm_read);
 
   if (!read.problems.empty()) {
     std::string text;
@@ -329,21 +376,11 @@ void TpricoraForm::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect
   // The icons show the values of this moment, so does what a screen reader hears.
   if (panel == 1) DescribeNetworkPanel();
   PaintStatusPanel(painter, panel, rect, StatusBar1->PanelAt(0).text, state_.NetworkAvailable,
-                   state_.ApiReachable, palette().color(QPalette::Button), StatusBar1->font());
+                   state_.ApiReachable, palette().color(QPalette::Button), StatusBar1->font(),
+                   palette().color(QPalette::ButtonText));
 }
 
 void TpricoraForm::VATButtonDropdownClick() { SpkToolbar1->VATPopMenu->popup(QCursor::pos()); }
-
-void TpricoraForm::VATMenuItemClick(QAction* item) {
-  // The entry's position, not its text: a theme may decorate the text with an
-  // accelerator, and the position is the country's place in the VAT table.
-  const int i = static_cast<int>(SpkToolbar1->VATPopMenu->actions().indexOf(item));
-  if (i >= 0) {
-    SpkToolbar1->VATButtonDropdown->SetImageIndex(FirstFlagImage + i);
-    state_.SelectedVATCountry = i;
-  }
-  DoRecalculate();
-}
 
 void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
   if (settingsform == nullptr) return;
@@ -354,19 +391,16 @@ void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
 
 void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
   const QString caption = button->text();
-  const QString site = "https://" + QString::fromStdString(settings_.CompanySiteHost);
   if (caption == "Product Page") {
-    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/software/pricora");
+    OpenCompanyPage("/software/pricora");
   } else if (caption == "WiKi") {
-    if (dialogs_ != nullptr) dialogs_->OpenUrl(site + "/wiki");
-  } else if (caption == "About" && AboutForm != nullptr) {
-    AboutForm->show();
-    AboutForm->raise();
-    AboutForm->activateWindow();
+    OpenCompanyPage("/wiki");
+  } else if (caption == "About") {
+    ShowAboutForm();
   }
 }
 
-void TpricoraForm::saveHosting() {
+bool TpricoraForm::saveHosting() {
   const std::string data = DataDir();
   const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
   // Without a price list (none there, or one that could not be read) the grid
@@ -375,7 +409,7 @@ void TpricoraForm::saveHosting() {
   if (prices.RowCount() < 2) {
     ShowError("Nothing was saved: no Dealerdesk price table is loaded. Your saved prices in " +
               data + "userdata.csv stay as they are.");
-    return;
+    return false;
   }
   // Each file replaces the old one whole or not at all; a failure is told and
   // ends the command, so nothing after it runs on a half-saved state.
@@ -386,15 +420,25 @@ void TpricoraForm::saveHosting() {
     }
     return true;
   };
-  if (!save(data + kUserDataFileName, UserDataText(prices))) return;
-  if (!SpkToolbar1->CustSpkRadioButton->isChecked()) return;
+  if (!save(data + kUserDataFileName, UserDataText(prices))) return false;
+  const QString userdata = QString::fromStdString(data + kUserDataFileName);
+  if (!SpkToolbar1->CustSpkRadioButton->isChecked()) {
+    SetPricesEdited(false);
+    UpdateStatus("Saved the sell prices to " + userdata, 1);
+    return true;
+  }
 
   // The custom list keeps "0" in both sell columns: the sell prices live in
   // userdata.csv and come back over it on the reload.
   TextGrid custom = prices;
   ZeroSellPrices(custom);
-  if (!save(data + kCustomPriceListFileName, SaveGridToCsv(custom))) return;
+  if (!save(data + kCustomPriceListFileName, SaveGridToCsv(custom))) return false;
+  SetPricesEdited(false);
   DoLoadPrices();
+  UpdateStatus("Saved the sell prices to " + userdata + " and the price list to " +
+                   QString::fromStdString(data + kCustomPriceListFileName),
+               1);
+  return true;
 }
 
 }  // namespace pricora

@@ -11,11 +11,13 @@
 
 #include "app/mainribbon.h"
 #include "base/settings.h"
+#include "pricing/vatmode.h"
 
 class QAction;
 class QEventLoop;
 class QMenu;
 class QPainter;
+class QRadioButton;
 class QTabWidget;
 class QTimer;
 
@@ -37,10 +39,15 @@ struct PriceChange;
 struct PriceListFetchOutcome;
 struct PriceListFetchRequest;
 class PlanPage;
+struct PriceLists;
+struct LineSource;
+class QuoteWindow;
 class StravoPage;
+struct VatChoice;
 class WorkProgressDialog;
 
-// Process-wide state. Created at start-up, lives until the process ends, never saved.
+// Process-wide state. Created at start-up, lives until the process ends. The
+// VAT country, its mode and the home country are remembered between runs.
 struct PricoraState {
   bool NetworkAvailable = false;
   bool ApiReachable = false;
@@ -50,6 +57,11 @@ struct PricoraState {
   std::vector<std::string> WebNestPriceList;
   std::vector<std::string> NodeFarmPriceList;
   int SelectedVATCountry = 3;
+  // Exempt, local VAT and reverse charge replace the country's rate; the
+  // country stays chosen for when the mode is switched off again.
+  VatMode SelectedVATMode = VatMode::kCountry;
+  // The reseller's own country, whose rate local VAT charges.
+  std::string HomeCountry = "Greece";
   int DebugUnlockClicks = 0;
 };
 
@@ -94,9 +106,17 @@ class TpricoraForm : public QMainWindow {
   // Whether a fetch's downloads are still running on their worker.
   bool FetchWorkerRunning() const;
   // Saves the user's sell prices, and under Custom Pricing the whole price
-  // table as their own list, then reloads. Refused with a message while the
+  // table as their own list, then reloads; the status bar names the files. Refused with a message while the
   // price table holds no plans, so that no saved price is ever erased by it.
-  void saveHosting();
+  // False when nothing could be saved.
+  bool saveHosting();
+  // Whether the price table holds edits that Save has not written yet. Shown
+  // by a "*" in the window title.
+  bool PricesEdited() const { return prices_edited_; }
+  // Before something throws the price table's edits away: asks "Save your
+  // price changes?" (Save, Discard, Cancel) when there are any. True when the
+  // caller may go on: no edits, Discard, or Save that succeeded.
+  bool ConfirmDropPriceEdits();
   // Selects a page from code: no page-change handler runs.
   void SelectPage(int index);
   // Counts recalculations, so that tests can tell whether one ran.
@@ -118,14 +138,36 @@ class TpricoraForm : public QMainWindow {
   GridExports* Exports = nullptr;
   // The report of the last fetch, kept for the run.
   PriceChangesForm* PriceChangesWindow;
+  // The quote being built, kept for the run; closing it only hides it.
+  QuoteWindow* QuoteForm = nullptr;
+
+  // Quotes (mainquotes.cpp). "Add to Quote": the showing page's inputs as a
+  // line of the quote; a message says why when there is none.
+  void AddToQuote();
+  void ShowQuoteWindow();
+  // The VAT a new quote starts with: the country chosen here, charged as
+  // that country charges it.
+  VatChoice CurrentVatChoice() const;
+  // The price lists as the pages hold them, the Dealerdesk table with its edits.
+  PriceLists CurrentPriceLists() const;
+  // False when a changed quote is there and the user keeps it.
+  bool QuotesMayClose();
 
   // Event handlers.
   void FormCreate();
   void PageControl1Change();
   void VATButtonDropdownClick();
   void VATMenuItemClick(QAction* item);
-  void VATExcemptSmallButtonClick() {}
+  void VATExcemptSmallButtonClick(bool on) { VatModeToggled(VatMode::kExempt, on); }
+  void SpkCheckbox1Click(bool on) { VatModeToggled(VatMode::kLocal, on); }
+  void SpkCheckbox2Click(bool on) { VatModeToggled(VatMode::kReverseCharge, on); }
+  // The Settings window's home country (a VAT table name; others are
+  // ignored): remembered, and under local VAT recalculated at once.
+  void SetHomeCountry(const std::string& country);
   void FetchButtonClick();
+  void ReloadButtonClick();
+  // A pricing radio button was switched on; `other` is its partner.
+  void PricingRadioButtonClick(QRadioButton* on, QRadioButton* other);
   void OfflineModeButtonClick();
   void Timer30STimer();
   void StatusBar1Resize();
@@ -157,11 +199,38 @@ class TpricoraForm : public QMainWindow {
   void BuildPages();
   void BuildStatusBar();
   void WireEvents();
+  // The ribbon menu's entries and the desktop's usual keys (mainmenu.cpp).
+  void WireMenuAndKeys();
+  // Opens page `path` of the company site ("/wiki") in the browser.
+  void OpenCompanyPage(const QString& path);
+  void ShowAboutForm();
   // Gives the dashboard and every result grid their ways out (mainexports.cpp).
   void WireExports();
+  // Builds the Quote window and gives the ribbon its quote buttons.
+  void WireQuotes();
+  // The showing page's inputs as a quote line's source; none, with `why`
+  // set, on a page without one or before a plan is chosen.
+  std::optional<LineSource> CurrentLineSource(std::string& why) const;
   void SetFormatSettings();
+  void SetPricesEdited(bool edited);
   // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
   std::string SelectedCountryName() const;
+ public:
+  // The VAT the totals carry: the country, its mode and the home country.
+  VatChoice SelectedVat() const;
+
+ private:
+  // A VAT mode button switched on or off: the modes exclude each other, and
+  // switching the pressed one off returns to the country's rate.
+  void VatModeToggled(VatMode mode, bool on);
+  // The ribbon shows the chosen country and mode (flag, checked menu entry,
+  // pressed mode button), with no change signal raised.
+  void ShowVatChoice();
+  // The remembered choices (mainconfig.cpp): read once at start-up, written
+  // when they change and, for the window, when it closes.
+  void LoadRememberedChoices();
+  void RememberVat();
+  void RememberWindow();
   void ShowError(const std::string& text);
   // The program's data folder, looked up again on every call.
   std::string DataDir() const;
@@ -187,11 +256,17 @@ class TpricoraForm : public QMainWindow {
 
   DeploymentSettings settings_;
   std::string program_;
+  // The user's config file (UserConfigPath when the window was made).
+  QString config_path_;
+  // "Download Price Lists (API)" was ticked: the first check that finds the
+  // service fetches the lists.
+  bool download_at_start_ = false;
   Dialogs* dialogs_;
   PricoraState state_;
   QWidget* AboutForm = nullptr;
   QWidget* settingsform = nullptr;
   int recalculations_ = 0;
+  bool prices_edited_ = false;
   std::unique_ptr<NetworkProber> own_prober_;
   NetworkProber* prober_;
   // Every network check runs here, one at a time: prober_ is used from this

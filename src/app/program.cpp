@@ -3,6 +3,7 @@
 #include "platform/appdata.h"
 #include "platform/folders.h"
 #include "widgets/imagelist.h"
+#include "widgets/userconfig.h"
 
 namespace pricora {
 
@@ -21,9 +22,11 @@ ProgramWindows::ProgramWindows(const DeploymentSettings& deployment, const std::
                                Dialogs* dialogs, NetworkProber* prober)
     : main(deployment, program, dialogs, prober),
       about({ShippedAppDataBlock(deployment.CompanySiteHost), program}, dialogs, &main),
-      settings(&main) {
+      settings(&main, UserConfigPath()) {
   main.SetAboutForm(&about);
   main.SetSettingsForm(&settings);
+  QObject::connect(&settings, &Tsettingsform::HomeCountryChanged, &main,
+                   [this](const QString& country) { main.SetHomeCountry(country.toStdString()); });
 }
 
 }  // namespace pricora

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/numbers.h"
+
 #include "base/fields.h"
 
 namespace pricora {
@@ -208,6 +210,41 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
     return true;
   });
   return whole;
+}
+
+std::string SaveGridForSpreadsheet(const TextGrid& grid) {
+  std::string out = "\xEF\xBB\xBF";
+  const int cols = grid.ColCount();
+  auto append = [&out](std::string_view field) {
+    const bool quoted = std::any_of(field.begin(), field.end(), [](char c) {
+      return c == ';' || c == '"' || static_cast<unsigned char>(c) < 32;
+    });
+    if (quoted) out += '"';
+    for (char c : field) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    if (quoted) out += '"';
+  };
+  auto append_line = [&](auto&& cell, bool numbers) {
+    for (int c = 0; c < cols; ++c) {
+      if (c > 0) out += ';';
+      std::string text(cell(c));
+      if (numbers && IsNumber(text)) std::replace(text.begin(), text.end(), '.', ',');
+      // A line of one empty field would be an empty line, which is skipped.
+      if (cols == 1 && text.empty()) {
+        out += "\"\"";
+      } else {
+        append(text);
+      }
+    }
+    out += "\r\n";
+  };
+  append_line([&](int c) { return grid.ColumnTitle(c); }, false);
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    append_line([&](int c) { return grid.Cell(c, r); }, true);
+  }
+  return out;
 }
 
 std::string SaveGridToCsv(const TextGrid& grid) {

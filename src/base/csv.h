@@ -19,5 +19,12 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text);
 // back as an empty line and lost; a first title that begins with a UTF-8
 // byte-order mark is quoted, so that the reader does not drop the mark.
 std::string SaveGridToCsv(const TextGrid& grid);
+// The same table as spreadsheets of decimal-comma countries open it with a
+// double-click: UTF-8 with a byte-order mark (so that "€" and "ü" are read
+// as such), fields separated by ";", and every cell that is a number written
+// with a decimal comma ("35.96" gives "35,96"); titles and text stay as they
+// are. A field holding a ";", a double quote or a character below 32 is
+// quoted (inner quotes doubled); lines end CR LF.
+std::string SaveGridForSpreadsheet(const TextGrid& grid);
 
 }  // namespace pricora

@@ -1,6 +1,7 @@
 #include "base/tabletext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 #include <string_view>
 
@@ -80,6 +81,25 @@ std::vector<bool> AmountColumns(const TextGrid& grid) {
     amounts.push_back(filled > 0 && numbers * 2 > filled);
   }
   return amounts;
+}
+
+TextGrid WithAmountsInTwoDecimals(TextGrid table) {
+  const std::vector<bool> amounts = AmountColumns(table);
+  for (int col = 1; col < table.ColCount(); ++col) {
+    if (!amounts[static_cast<size_t>(col)]) continue;
+    for (int row = 1; row < table.RowCount(); ++row) {
+      double value = 0;
+      if (!TryStrToFloat(table.Cell(col, row), value)) continue;
+      double rounded = RoundTo2(value);
+      if (rounded == 0) rounded = 0;  // no "-0.00"
+      char text[400];  // the longest fixed double with two decimals fits
+      // to_chars never looks at the locale: the point stays a point.
+      const auto written =
+          std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 2);
+      if (written.ec == std::errc()) table.SetCell(col, row, std::string_view(text, written.ptr - text));
+    }
+  }
+  return table;
 }
 
 std::string ExportFileName(const std::string& page, const std::string& date,

@@ -32,6 +32,13 @@ std::string SelectionAsTabText(const TextGrid& grid, const std::vector<GridCell>
 // without any non-empty data cell holds none.
 std::vector<bool> AmountColumns(const TextGrid& grid);
 
+// The table as paper shows a page's money: every number in an amount column
+// (AmountColumns) after the first column, with two decimals rounded as
+// RoundTo2 rounds ("423.45625" gives "423.46", "20" gives "20.00"). The
+// first column's labels and quantities ("10 Accounts"), the titles and every
+// cell that is no number stay as they are.
+TextGrid WithAmountsInTwoDecimals(TextGrid table);
+
 // "<page>-<date>.<extension>", the name a saved copy of a page proposes, such
 // as "Mailshift-2024-05-31.csv". `date` is written yyyy-mm-dd by the caller.
 std::string ExportFileName(const std::string& page, const std::string& date,
@@ -45,6 +52,7 @@ struct PrintSheet {
   std::vector<std::string> inputs;  // what produced the figures, in words
   TextGrid table;                   // the grid: titles and every row
   std::optional<std::string> vat;   // the VAT country and rate, on pages with VAT totals
+  std::vector<std::string> notes;   // closing lines below the VAT line, such as a quote's notes
 };
 
 }  // namespace pricora

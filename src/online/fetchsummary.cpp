@@ -12,7 +12,9 @@ std::optional<std::vector<PriceChange>> CollectPriceChanges(
     // A list seen for the first time has nothing to be compared with.
     if (!file.replaced || !file.old_text) continue;
     compared = true;
-    if (file.index == kDealerDeskList) {
+    // An unchanged list warns of nothing: what it did to the sell prices was
+    // told by the fetch that brought it.
+    if (file.index == kDealerDeskList && *file.old_text != file.new_text) {
       // The user's own prices come first: they go wrong without the user doing anything.
       for (PriceChange& w :
            DealerdeskMarginWarnings(file.name, *file.old_text, file.new_text, userdata)) {
@@ -40,6 +42,22 @@ std::string FetchClosingMessage(const PriceListFetchOutcome& outcome) {
     if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
   }
   return text;
+}
+
+std::string FetchStatusText(const PriceListFetchOutcome& outcome,
+                            const std::optional<std::vector<PriceChange>>& changes) {
+  std::string text = outcome.cancelled ? "Fetch cancelled: " : "";
+  if (changes) {
+    const size_t n = changes->size();
+    if (n == 0) return text + (text.empty() ? "No price changes" : "no price changes");
+    return text + std::to_string(n) + (n == 1 ? " price change" : " price changes") +
+           ", see the report";
+  }
+  size_t replaced = 0;
+  for (const PriceListFetchFile& file : outcome.files) replaced += file.replaced ? 1 : 0;
+  if (replaced == 0) return text + (text.empty() ? "No price list arrived" : "no price list arrived");
+  return text + std::to_string(replaced) + (replaced == 1 ? " price list" : " price lists") +
+         " fetched";
 }
 
 }  // namespace pricora

@@ -31,4 +31,12 @@ std::optional<std::vector<PriceChange>> CollectPriceChanges(
 // not named: the dashboard shows the age of its copy.
 std::string FetchClosingMessage(const PriceListFetchOutcome& outcome);
 
+// What the status bar says after a fetch that was not refused, from the same
+// fetch's outcome and its CollectPriceChanges: "2 price changes, see the
+// report" ("1 price change, ..."), "No price changes", and when no list could
+// be compared "8 price lists fetched" ("1 price list fetched") or "No price
+// list arrived". A cancelled fetch starts with "Fetch cancelled: ".
+std::string FetchStatusText(const PriceListFetchOutcome& outcome,
+                            const std::optional<std::vector<PriceChange>>& changes);
+
 }  // namespace pricora

@@ -65,13 +65,15 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   for (QSpinBox* spin : {clientSpinEdit, dbSpinEdit, sitesSpinEdit}) {
     connect(spin, &QSpinBox::valueChanged, this, &Page::InputsChanged);
   }
-  // A price cell ends its edit holding a whole number or "0"; a typed comma
-  // has become a point by then, so "12,5" ends as "0".
-  PriceStringGrid->set_edit_text = [](int, int, const std::string& text) {
-    int32_t value = 0;
-    return TryStrToInt(text, value) ? text : std::string("0");
+  // A price cell ends its edit holding a number, "0" when emptied, or its old
+  // price with a word why; a typed comma has become a point by then.
+  PriceStringGrid->set_edit_text = [this](int col, int row, const std::string& text) {
+    PriceCellEdit edit = EditPriceCell(text, std::string(PriceStringGrid->Table().Cell(col, row)));
+    if (edit.refusal) emit Notice(QString::fromStdString(*edit.refusal));
+    return edit.kept;
   };
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
+  connect(PriceStringGrid, &StringGrid::CellTextChanged, this, &DealerDeskPage::PricesEdited);
 }
 
 bool DealerDeskPage::eventFilter(QObject* watched, QEvent* event) {

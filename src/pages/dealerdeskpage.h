@@ -37,6 +37,8 @@ class DealerDeskPage : public Page {
  signals:
   // The strip itself was double-clicked, not one of its inputs.
   void StripDoubleClicked();
+  // An edit of the price table ended with a cell holding another value.
+  void PricesEdited();
 
  public:
   QWidget* Panel4;

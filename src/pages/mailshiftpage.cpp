@@ -1,6 +1,7 @@
 #include "pages/mailshiftpage.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -14,7 +15,10 @@ namespace pricora {
 
 MailShiftPage::MailShiftPage(QWidget* parent) : TotalsPage(parent) {
   setObjectName("MailShiftSheet");
-  auto* layout = FlushLayout<QHBoxLayout>(this);
+  // The inputs and the grid side by side, under the hint of an empty page.
+  auto* layout = new QHBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  FlushLayout<QVBoxLayout>(this)->addLayout(layout, 1);
   auto* inputs = new QWidget(this);
   auto* row = new QHBoxLayout(inputs);
   row->setContentsMargins(2, 4, 8, 4);
@@ -40,11 +44,11 @@ MailShiftPage::MailShiftPage(QWidget* parent) : TotalsPage(parent) {
 }
 
 std::optional<std::string> MailShiftPage::Recalculate(const std::vector<std::string>& lines,
-                                                      const std::string& country) {
+                                                      const VatChoice& vat) {
   return ShowOutcome(mailshiftgrid,
                      MailShiftCalculate(lines, mailshiftaccounts->value(), mailshiftdata->value(),
                                         PriceListFileName(kMailShiftList)),
-                     country);
+                     vat);
 }
 
 std::vector<std::string> MailShiftPage::InputsInWords() const {

@@ -19,10 +19,10 @@ class MailShiftPage : public TotalsPage {
   explicit MailShiftPage(QWidget* parent = nullptr);
 
   // Prices the accounts and the data from the lines of mailshift.csv and
-  // appends the totals with the VAT of `country`. Returns the message of a
+  // appends the totals with the VAT of `vat`. Returns the message of a
   // fault, if any; the rows before it stay.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
-                                         const std::string& country) override;
+                                         const VatChoice& vat) override;
   // "10 e-mail accounts, 25000 MB".
   std::vector<std::string> InputsInWords() const override;
 

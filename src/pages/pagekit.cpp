@@ -6,6 +6,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "widgets/boundedspinbox.h"
 #include "widgets/plaintext.h"
 #include "widgets/stringgrid.h"
 
@@ -19,7 +20,8 @@ QWidget* MakePanel(QWidget* parent, const char* name) {
 
 QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int min, int max, int value,
                        const QString& accessible_name) {
-  auto* spin = new QSpinBox(parent);
+  // A number typed beyond the range is told (Page::Notice), not just dropped.
+  auto* spin = new BoundedSpinBox(parent);
   spin->setObjectName(name);
   spin->setRange(min, max);
   spin->setValue(value);

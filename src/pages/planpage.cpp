@@ -47,7 +47,10 @@ const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
 PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent)
     : TotalsPage(parent), design_(design) {
   setObjectName(design.sheet);
-  auto* layout = FlushLayout<QHBoxLayout>(this);
+  // The inputs and the grid side by side, under the hint of an empty page.
+  auto* layout = new QHBoxLayout;
+  layout->setContentsMargins(0, 0, 0, 0);
+  FlushLayout<QVBoxLayout>(this)->addLayout(layout, 1);
   auto* inputs = new QWidget(this);
   auto* v = new QVBoxLayout(inputs);
   v->setContentsMargins(2, 2, 8, 2);
@@ -109,14 +112,14 @@ void PlanPage::FillSelectors(const std::vector<std::string>* lines) {
 }
 
 std::optional<std::string> PlanPage::Recalculate(const std::vector<std::string>& lines,
-                                                 const std::string& country) {
+                                                 const VatChoice& vat) {
   const int entry = plans->currentIndex();
   const int line =
       entry >= 0 && entry < static_cast<int>(plan_lines_.size()) ? plan_lines_[entry] : -1;
   return ShowOutcome(grid,
                      PlanCalculate(lines, line, ComboText(plans), ComboText(support),
                                    accounts->value(), PriceListFileName(design_.prices->list)),
-                     country);
+                     vat);
 }
 
 std::vector<std::string> PlanPage::InputsInWords() const {

@@ -48,10 +48,10 @@ class PlanPage : public TotalsPage {
   // (and "None", where the design says so).
   void FillSelectors(const std::vector<std::string>* lines);
   // Prices the chosen plan (from the very line it was read from) and support
-  // plan per account, then appends the totals with the VAT of `country`.
+  // plan per account, then appends the totals with the VAT of `vat`.
   // Returns the message of a fault, if any; the rows before it stay.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
-                                         const std::string& country) override;
+                                         const VatChoice& vat) override;
   // "3 accounts, plan Basic" and the support plan.
   std::vector<std::string> InputsInWords() const override;
 

@@ -1,6 +1,7 @@
 #include "pages/stravopage.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -48,7 +49,8 @@ StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) {
   FlushLayout<QVBoxLayout>(this)->addWidget(Splitter3);
 
   Panel5 = MakePanel(Splitter3, "Panel5");
-  Panel5->setMinimumHeight(100);
+  // No fixed floor: the selectors' own minimum sizes keep the combos and both
+  // information lines whole when the window is at its smallest.
   auto* upper = FlushLayout<QHBoxLayout>(Panel5);
   upper->setSpacing(0);
   Panel10 = MakePanel(Panel5, "Panel10");
@@ -98,6 +100,11 @@ StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) {
   Splitter2->setSizes({448, 440});
   Splitter3->addWidget(Panel6);
   Splitter3->setSizes({192, 240});
+  // The results get whatever height the window gains; the check lists keep
+  // the room their entries need (FitListsPane), and neither part collapses.
+  Splitter3->setChildrenCollapsible(false);
+  Splitter3->setStretchFactor(0, 1);
+  Splitter3->setStretchFactor(1, 0);
 
   for (QComboBox* combo : {stravoServerCombo, stravoStorageCombo}) {
     connect(combo, &QComboBox::currentIndexChanged, this, &Page::InputsChanged);
@@ -115,10 +122,29 @@ void StravoPage::FillSelectors(const std::vector<std::string>* lines) {
   CheckListSetItems(StravoIntegrationsCheckListBox, choices.integrations);
   if (stravoStorageCombo->count() > 0) ComboSetIndex(stravoStorageCombo, 0);
   if (stravoServerCombo->count() > 0) ComboSetIndex(stravoServerCombo, 0);
+  FitListsPane();
+}
+
+void StravoPage::FitListsPane() {
+  // As high as the longer list's entries and its heading, within 60 pixels
+  // and the 240 of the designed layout: an empty pane would only push the
+  // totals under the grid's fold.
+  int rows = std::max(StravoAddonsCheckListBox->count(), StravoIntegrationsCheckListBox->count());
+  rows = std::max(rows, 1);
+  const int row_height = std::max(StravoAddonsCheckListBox->sizeHintForRow(0),
+                                  StravoAddonsCheckListBox->fontMetrics().height() + 4);
+  const int wanted =
+      Panel8->height() + rows * row_height + 2 * StravoAddonsCheckListBox->frameWidth() + 4;
+  const int lower = std::clamp(wanted, 60, 240);
+  const QList<int> sizes = Splitter3->sizes();
+  int total = 0;
+  for (int size : sizes) total += size;
+  if (total <= 0) total = 432;
+  Splitter3->setSizes({std::max(total - lower, 1), lower});
 }
 
 std::optional<std::string> StravoPage::Recalculate(const std::vector<std::string>& lines,
-                                                   const std::string& country) {
+                                                   const VatChoice& vat) {
   StravoInputs inputs;
   inputs.server_sizes = ComboItems(stravoServerCombo);
   inputs.server_index = stravoServerCombo->currentIndex();
@@ -142,7 +168,13 @@ std::optional<std::string> StravoPage::Recalculate(const std::vector<std::string
   if (outcome.storage_label) {
     stravoStorageSizeLabel->setText(QString::fromStdString(*outcome.storage_label));
   }
-  return ShowOutcome(StravoCalculationStringGrid, std::move(outcome), country);
+  // The status bar holds one message: both moves go into it.
+  if (!outcome.notices.empty()) {
+    std::string text;
+    for (const std::string& notice : outcome.notices) text += (text.empty() ? "" : "; ") + notice;
+    emit Notice(QString::fromStdString(text));
+  }
+  return ShowOutcome(StravoCalculationStringGrid, std::move(outcome), vat);
 }
 
 std::vector<std::string> StravoPage::InputsInWords() const {

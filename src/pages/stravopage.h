@@ -26,10 +26,10 @@ class StravoPage : public TotalsPage {
   // and selects the first server and storage size.
   void FillSelectors(const std::vector<std::string>* lines);
   // Prices the chosen items from `lines` and appends the totals with the VAT
-  // of `country`. Moves the size selectors up to what the ticked items need,
+  // of `vat`. Moves the size selectors up to what the ticked items need,
   // without raising InputsChanged. Returns the message of a fault, if any.
   std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
-                                         const std::string& country) override;
+                                         const VatChoice& vat) override;
   // The chosen sizes and the ticked add-ons and integrations.
   std::vector<std::string> InputsInWords() const override;
 
@@ -49,6 +49,10 @@ class StravoPage : public TotalsPage {
   QSplitter* Splitter2;
   QListWidget* StravoAddonsCheckListBox;
   QListWidget* StravoIntegrationsCheckListBox;
+
+ private:
+  // Gives the check lists the height of their entries and the results the rest.
+  void FitListsPane();
 };
 
 }  // namespace pricora

@@ -8,8 +8,8 @@
 namespace pricora {
 
 std::optional<std::string> TotalsPage::ShowOutcome(StringGrid* grid, PageOutcome outcome,
-                                                   const std::string& country) {
-  ComposeTotals(outcome, country);
+                                                   const VatChoice& vat) {
+  ComposeTotals(outcome, vat);
   // The result replaces every row: a copy of the shown ones would only be freed.
   TextGrid table = GridWithoutRows(grid->Table());
   for (const auto& row : outcome.rows) table.AppendRow(row);

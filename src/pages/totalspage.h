@@ -9,6 +9,7 @@
 
 #include "pages/page.h"
 #include "pricing/pages.h"
+#include "pricing/vatmode.h"
 
 namespace pricora {
 
@@ -20,11 +21,11 @@ class TotalsPage : public Page {
   using Page::Page;
 
   // Prices the page's inputs from `lines` and shows the rows with the totals
-  // block in the VAT of `country`. Returns the message of a fault, if any;
-  // the rows before it stay. Throws UnknownCountryError for a country that is
+  // block in the VAT of `vat`. Returns the message of a fault, if any;
+  // the rows before it stay. Throws UnknownCountryError for a rated country that is
   // not in the VAT table, and then shows and keeps nothing new.
   virtual std::optional<std::string> Recalculate(const std::vector<std::string>& lines,
-                                                 const std::string& country) = 0;
+                                                 const VatChoice& vat) = 0;
   // The outcome the page's grid shows; nothing before the first calculation.
   const std::optional<PageOutcome>& LastOutcome() const { return last_; }
 
@@ -33,7 +34,7 @@ class TotalsPage : public Page {
   // totals under the title row of `grid`, and keeps it. Returns the message to
   // show: the calculation's error, or that of a total that does not parse.
   std::optional<std::string> ShowOutcome(StringGrid* grid, PageOutcome outcome,
-                                         const std::string& country);
+                                         const VatChoice& vat);
 
  private:
   std::optional<PageOutcome> last_;

@@ -70,6 +70,16 @@ bool MayWrite(const std::string& path, const struct stat& st) {
   return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
+// Whether the folder's permissions let a file be made in it. As for a file,
+// root passes every mode bit, so for root a folder that nobody may write
+// counts as closed: the user made it so on purpose.
+bool FolderMayBeWritten(const std::string& folder) {
+  if (geteuid() != 0) return true;  // the system itself says so when it is not
+  struct stat st {};
+  const std::string shown = folder.empty() ? "." : folder;
+  return stat(shown.c_str(), &st) != 0 || (st.st_mode & 0222) != 0;
+}
+
 // Faults that lie with the folder when a file cannot be made or renamed in it.
 bool IsFolderFault(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
@@ -121,6 +131,7 @@ std::optional<std::string> FileReplacements::Add(const std::string& path, const 
     return why_prefix + (staged.target == path ? "the file" : staged.target) + " is write-protected";
   }
   const std::string folder = FolderOf(staged.target);
+  if (!FolderMayBeWritten(folder)) return FolderFailure(path, folder, EACCES);
 
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

@@ -28,7 +28,9 @@ inline constexpr char kTempFilePrefix[] = ".pricora-part-";
 //   root included, who would otherwise pass every mode bit:
 //   "Cannot write /x/userdata.csv: the file is write-protected", or for a link
 //   "Cannot write /x/userdata.csv: /y/userdata.csv is write-protected";
-// - a folder that does not let a file be made or renamed in it is named:
+// - a folder that does not let a file be made or renamed in it is named, even
+//   when the file itself could be written; for root, a folder whose
+//   permission bits let nobody write it counts as such:
 //   "Cannot write /x/userdata.csv: the folder /x is not writable (Permission denied)";
 // - a folder at `path` is never replaced ("...: Is a directory"); any other
 //   fault gives the system's words ("...: No space left on device").

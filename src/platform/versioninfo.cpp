@@ -48,6 +48,9 @@ std::string GetFileDescription() { return VersionString("FileDescription"); }
 std::string GetLegalCopyright() { return VersionString("LegalCopyright"); }
 std::string GetProductName() { return VersionString("ProductName"); }
 std::string GetComments() { return VersionString("Comments"); }
+std::string LegalCopyrightFor(const std::string& site_host) {
+  return "\u00a9 2026 zorvane, " + site_host;
+}
 
 TAppVersionInfo::TAppVersionInfo()
     : major_(PRICORA_FILE_VERSION_MAJOR),

@@ -12,6 +12,9 @@ std::string GetFileDescription();
 std::string GetLegalCopyright();
 std::string GetProductName();
 std::string GetComments();
+// The copyright line naming the company site `site_host` ("www.zorvane.example"
+// in the record's own line): a program built for another site names that one.
+std::string LegalCopyrightFor(const std::string& site_host);
 
 // The four file-version numbers, read from the record once, on first use, and
 // kept for the rest of the run.

@@ -142,4 +142,16 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
   return out;
 }
 
+PriceCellEdit EditPriceCell(const std::string& typed, const std::string& before) {
+  const size_t first = typed.find_first_not_of(" \t");
+  if (first == std::string::npos) return {"0", std::nullopt};
+  const size_t last = typed.find_last_not_of(" \t");
+  std::string trimmed = typed.substr(first, last - first + 1);
+  double ignored = 0;
+  if (TryStrToFloat(trimmed, ignored)) return {std::move(trimmed), std::nullopt};
+  // The old price stays: a silent 0 would be taken for a real price.
+  return {before, "\"" + QuoteForMessage(typed) + "\" is not a price: the cell " +
+                      (before.empty() ? std::string("stays empty") : "keeps " + before)};
+}
+
 }  // namespace pricora

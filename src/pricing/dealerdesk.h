@@ -39,4 +39,17 @@ struct CalcOutcome {
 // "Price list has no \"DB\" column". A grid with only its title row is no error.
 CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databases);
 
+// What a price cell holds when an edit of it ends. `typed` is the editor's
+// text (a typed comma has already become a point), `before` what the cell held.
+// A number by the program's number rules ("4.50", "12.5", "-7", "1e3") is kept
+// as typed, without surrounding spaces; an empty text (spaces only too) is
+// "0". Anything else is refused: the cell keeps `before`, and `refusal` says
+// why in words for the status bar, such as
+// "\"abc\" is not a price: the cell keeps 4".
+struct PriceCellEdit {
+  std::string kept;
+  std::optional<std::string> refusal;
+};
+PriceCellEdit EditPriceCell(const std::string& typed, const std::string& before);
+
 }  // namespace pricora

@@ -90,10 +90,15 @@ std::unordered_map<std::string_view, int> LastPositions(const std::vector<std::s
 // Moves `index` up to the smallest size that every ticked item names in its
 // needed-size field. A needed size that is not an entry gives -1, which still "moves"
 // an empty selection to -1 and leaves any real selection alone.
-void ApplySizeFloor(const std::vector<std::string>& lines, const FieldLineIndex& by_name,
-                    const std::vector<std::string>& items, const std::vector<bool>& ticks,
-                    const std::vector<std::string>& sizes, int& index) {
+// Returns the item whose needed size the selection ended on when it moved up,
+// nullptr when it stayed.
+const std::string* ApplySizeFloor(const std::vector<std::string>& lines,
+                                  const FieldLineIndex& by_name,
+                                  const std::vector<std::string>& items,
+                                  const std::vector<bool>& ticks,
+                                  const std::vector<std::string>& sizes, int& index) {
   const std::unordered_map<std::string_view, int> positions = LastPositions(sizes);
+  const std::string* raised_by = nullptr;
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsTicked(ticks, i)) continue;
     const int line = by_name.Find(items[i]);
@@ -101,8 +106,20 @@ void ApplySizeFloor(const std::vector<std::string>& lines, const FieldLineIndex&
     const auto found = positions.find(
         FieldView(lines[static_cast<size_t>(line)], kStravoSchema.needed_size_field));
     const int needed = found == positions.end() ? -1 : found->second;
+    if (needed > index) raised_by = &items[i];
     if (needed >= index) index = needed;
   }
+  return raised_by;
+}
+
+// "Server size raised from S2 to S3: Private Network needs S3".
+std::string RaisedText(const char* what, const std::vector<std::string>& sizes, int from, int to,
+                       const std::string& item) {
+  const std::string old_size =
+      from >= 0 && static_cast<size_t>(from) < sizes.size() ? sizes[static_cast<size_t>(from)] : "none";
+  const std::string& new_size = sizes[static_cast<size_t>(to)];
+  return std::string(what) + " raised from " + old_size + " to " + new_size + ": " + item +
+         " needs " + new_size;
 }
 
 // The line of the selected size, looked up by name; nothing when no size is
@@ -174,9 +191,18 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   // with thousands of ticked add-ons costs no more than reading it.
   const FieldLineIndex by_size(lines, s.server_size.name_field);
   const FieldLineIndex by_name(lines, s.addon.name_field);
-  ApplySizeFloor(lines, by_name, in.addons, in.addon_ticked, in.server_sizes, out.server_index);
-  ApplySizeFloor(lines, by_name, in.integrations, in.integration_ticked, in.storage_sizes,
-                 out.storage_index);
+  // A selection the floors move is told, so that a price never climbs unseen.
+  if (const std::string* item = ApplySizeFloor(lines, by_name, in.addons, in.addon_ticked,
+                                               in.server_sizes, out.server_index)) {
+    out.notices.push_back(
+        RaisedText("Server size", in.server_sizes, in.server_index, out.server_index, *item));
+  }
+  if (const std::string* item = ApplySizeFloor(lines, by_name, in.integrations,
+                                               in.integration_ticked, in.storage_sizes,
+                                               out.storage_index)) {
+    out.notices.push_back(
+        RaisedText("Storage size", in.storage_sizes, in.storage_index, out.storage_index, *item));
+  }
 
   std::vector<int> row_lines;
   auto line_of = [&lines](const std::string* text) {

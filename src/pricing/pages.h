@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pricing/vatmode.h"
+
 namespace pricora {
 
 using TextRows = std::vector<std::vector<std::string>>;
@@ -31,8 +33,9 @@ struct PageOutcome {
   // Cost", "VAT R%" and "Total Cost (with R% VAT)". Empty before, and for an
   // outcome that stopped with an error.
   TextRows totals_rows;
-  // The VAT country of that block.
+  // The VAT country of that block (the customer's), and the whole choice.
   std::string vat_country;
+  VatChoice vat;
 };
 
 struct StravoInputs {
@@ -53,6 +56,10 @@ struct StravoOutcome : PageOutcome {
   // New captions of the two information labels; nothing when a label keeps its text.
   std::optional<std::string> server_label;
   std::optional<std::string> storage_label;
+  // One line per selection the floors moved up, naming the ticked item that
+  // needs the new size: "Server size raised from S2 to S3: Private Network
+  // needs S3" (from "none" when nothing was selected). Empty when none moved.
+  std::vector<std::string> notices;
 };
 
 // Fields are those of kStravoSchema (pricing/schema.h).

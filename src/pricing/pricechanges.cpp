@@ -259,18 +259,27 @@ void CompareRecords(const std::string& key, const std::string& list, const std::
   for (int n : new_unknown) {
     const std::string& line = new_lines[static_cast<size_t>(n - 1)];
     if (old_other.count(line) == 0) {
-      out.push_back(Simple(list, Kind::kMalformed, "",
-                           "Line " + std::to_string(n) + " is no price record: " + Quoted(line)));
+      PriceChange bad = Simple(list, Kind::kMalformed, "",
+                               "Line " + std::to_string(n) + " is no price record: " + Quoted(line));
+      bad.new_value = line;
+      out.push_back(bad);
     }
   }
+  // Records are named as the pages name them, not by their kinds in the file.
+  auto item_of = [&kinds](const std::string& kind, const std::string& name) {
+    for (const RecordKind& k : kinds) {
+      if (kind == k.kind) return std::string(k.caption) + " " + name;
+    }
+    return kind + " " + name;
+  };
   for (const Record& d : duplicates) {
-    const std::string item = std::string(d.kind->kind) + " " + d.name;
+    const std::string item = item_of(d.kind->kind, d.name);
     out.push_back(
         Simple(list, Kind::kDuplicate, item,
                item + " stands twice; line " + std::to_string(d.line_number) + " is not used"));
   }
   for (const auto& [id, record] : after) {
-    const std::string item = id.first + " " + id.second;
+    const std::string item = item_of(id.first, id.second);
     auto found = before.find(id);
     if (found == before.end()) {
       out.push_back(Simple(list, Kind::kAdded, item, item + " is new"));
@@ -294,7 +303,7 @@ void CompareRecords(const std::string& key, const std::string& list, const std::
   }
   for (const auto& [id, record] : before) {
     if (after.count(id) == 0) {
-      const std::string item = id.first + " " + id.second;
+      const std::string item = item_of(id.first, id.second);
       out.push_back(Simple(list, Kind::kRemoved, item, item + " is gone"));
     }
   }
@@ -369,9 +378,13 @@ std::vector<PriceChange> ComparePriceList(const std::string& key, const std::str
   } else {
     const size_t before = SplitLines(old_text).size();
     const size_t after = SplitLines(new_text).size();
-    out.push_back(Simple(
+    PriceChange changed = Simple(
         name, Kind::kChanged, "",
-        "Changed: " + std::to_string(before) + " lines before, " + std::to_string(after) + " now"));
+        "Changed: " + std::to_string(before) + " lines before, " + std::to_string(after) + " now");
+    changed.column = "Lines";
+    changed.old_value = std::to_string(before);
+    changed.new_value = std::to_string(after);
+    out.push_back(changed);
   }
   // A change of line ends or spacing only: still say that the list changed.
   if (out.empty()) out.push_back(Simple(name, Kind::kChanged, "", "Changed, no price moved"));
@@ -397,26 +410,39 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
     const std::string now(after.Cell(0, r));
     const std::string was(before.Cell(0, r));  // empty beyond the old list's rows
     if (now == was) continue;
+    // The prices are named by their columns, as the price table shows them.
+    const std::string prices = std::string(DealerDeskInputTitles[kUserDataInputs[0]]) + " " +
+                               month + ", " + DealerDeskInputTitles[kUserDataInputs[1]] + " " +
+                               months;
+    const std::string saved_for = was.empty() ? "row " + std::to_string(r) : was;
     PriceChange w =
-        Simple(name, Kind::kWarning, now,
-               now + " now carries the sell price " + month + " / " + months +
-                   " months saved for " + (was.empty() ? "row " + std::to_string(r) : was));
-    w.column = DealerDeskInputTitles[kUserDataInputs[0]];
-    w.old_value = was;
+        Simple(name, Kind::kWarning, now, now + " now carries " + prices + " saved for " + saved_for);
+    w.column = "Saved for";
+    w.old_value = saved_for;
     w.new_value = now;
     out.push_back(w);
   }
 
   ApplyUserData(before, userdata);
   ApplyUserData(after, userdata);
+  // Each plan is priced on its own: the page's calculation stops at the first
+  // price it cannot read, and a plan below an unreadable one still needs its
+  // warning. A plan that cannot be priced has no profit to compare.
   auto profits = [](const TextGrid& prices) {
     std::map<std::string, double> by_title;
-    const CalcOutcome result = DealerDeskCalculate(prices, 1, 1);
-    const int profit_col = GridColumnByTitle(result.grid, "Profit");
-    for (int r = 1; r < result.grid.RowCount(); ++r) {
+    TextGrid one;
+    one.fixed_cols = prices.fixed_cols;
+    one.columns = prices.columns;
+    one.SetRowCount(1);
+    for (int c = 0; c < prices.ColCount(); ++c) one.SetCell(c, 0, prices.Cell(c, 0));
+    for (int r = 1; r < prices.RowCount(); ++r) {
+      one.SetRowCount(1);
+      one.AppendRow(prices.RowCells(r));
+      const CalcOutcome result = DealerDeskCalculate(one, 1, 1);
       double value = 0;
-      if (TryStrToFloat(result.grid.Cell(profit_col, r), value)) {
-        by_title.emplace(result.grid.Cell(0, r), value);
+      if (!result.error && result.grid.RowCount() == 2 &&
+          TryStrToFloat(result.grid.Cell(GridColumnByTitle(result.grid, "Profit"), 1), value)) {
+        by_title.emplace(prices.Cell(0, r), value);
       }
     }
     return by_title;
@@ -435,11 +461,16 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
       w.text = title + ": the profit per database fell from " + w.old_value + " to " + w.new_value;
       out.push_back(w);
     }
-    if (now->second < 0) {
+    // A loss that was there before and did not deepen is old news: warned
+    // on every fetch it would drown the warnings that are new.
+    const bool new_loss =
+        was == old_profit.end() || was->second >= 0 || now->second < was->second;
+    if (now->second < 0 && new_loss) {
       PriceChange w =
           Simple(name, Kind::kWarning, title,
                  title + " loses money: the profit per database is " + FormatFixed1(now->second));
       w.column = "Profit";
+      if (was != old_profit.end()) w.old_value = FormatFixed1(was->second);
       w.new_value = FormatFixed1(now->second);
       out.push_back(w);
     }
@@ -477,11 +508,11 @@ std::string PriceChangesText(const std::vector<PriceChange>& changes) {
 
 std::string PriceChangesCsv(const std::vector<PriceChange>& changes) {
   TextGrid grid;
-  grid.columns = {{"List", 0}, {"Kind", 0}, {"Item", 0},   {"Column", 0},
-                  {"Old", 0},  {"New", 0},  {"Percent", 0}};
+  grid.columns = {{"List", 0}, {"Kind", 0},    {"Item", 0}, {"Column", 0},
+                  {"Old", 0},  {"New", 0},     {"Percent", 0}, {"Text", 0}};
   for (const PriceChange& c : SortedForReport(changes)) {
     grid.AppendRow({c.list, PriceChangeKindName(c.kind), c.item, c.column, c.old_value, c.new_value,
-                    c.percent ? FormatFixed1(*c.percent) : ""});
+                    c.percent ? FormatFixed1(*c.percent) : "", c.text});
   }
   return SaveGridToCsv(grid);
 }

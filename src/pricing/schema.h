@@ -31,6 +31,7 @@ struct RecordKind {
   const char* kind;                    // field 0
   int name_field;                      // the field the pages look a record up by
   std::span<const PriceField> prices;  // in the page's column order
+  const char* caption;                 // how reports name the kind: "Server size"
 };
 
 // ---- stravo.csv ----
@@ -58,9 +59,9 @@ inline constexpr PriceField kStravoItemPrices[] = {
     {5, "Month"}, {6, "Quarter"}, {7, "Semi Annual"}, {8, "Annual"}};
 
 inline constexpr StravoSchema kStravoSchema{
-    {"serversize", 1, kStravoServerPrices},   2, 3,
-    {"storagesize", 1, kStravoStoragePrices}, 2, {"addon", 2, kStravoItemPrices},
-    {"integration", 2, kStravoItemPrices},    4,
+    {"serversize", 1, kStravoServerPrices, "Server size"},   2, 3,
+    {"storagesize", 1, kStravoStoragePrices, "Storage size"}, 2, {"addon", 2, kStravoItemPrices, "Add-on"},
+    {"integration", 2, kStravoItemPrices, "Integration"},    4,
 };
 
 // ---- webnest.csv and nodefarm.csv ----
@@ -79,11 +80,11 @@ struct PlanSchema {
 };
 
 inline constexpr PlanSchema kWebNestSchema{kWebNestList,
-                                           {"plan", kPlanNameField, kPlanPrices},
-                                           {"websupport", kPlanNameField, kPlanPrices}};
+                                           {"plan", kPlanNameField, kPlanPrices, "Webnest plan"},
+                                           {"websupport", kPlanNameField, kPlanPrices, "Webnest support plan"}};
 inline constexpr PlanSchema kNodeFarmSchema{kNodeFarmList,
-                                            {"server", kPlanNameField, kPlanPrices},
-                                            {"serversupport", kPlanNameField, kPlanPrices}};
+                                            {"server", kPlanNameField, kPlanPrices, "Nodefarm plan"},
+                                            {"serversupport", kPlanNameField, kPlanPrices, "Nodefarm support plan"}};
 
 // The record kinds of the catalogue list `key` in file order of the layout
 // above; empty for a list that is not read record by record (dealerdesk,

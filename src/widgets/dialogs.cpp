@@ -19,6 +19,22 @@ bool MessageBoxDialogs::AskOkCancel(const QString& text) {
   return box.exec() == QMessageBox::Ok;
 }
 
+Dialogs::SaveAnswer MessageBoxDialogs::AskSaveDiscardCancel(const QString& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveAnswer::kSave;
+    case QMessageBox::Discard:
+      return SaveAnswer::kDiscard;
+    default:
+      return SaveAnswer::kCancel;
+  }
+}
+
 void MessageBoxDialogs::ShowMessage(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
                   parent_);
@@ -26,9 +42,14 @@ void MessageBoxDialogs::ShowMessage(const QString& text) {
   box.exec();
 }
 
-void MessageBoxDialogs::OpenUrl(const QString& url) {
-  // A browser that cannot be started is not reported: the click just has no effect.
-  if (!url.isEmpty()) QDesktopServices::openUrl(QUrl(url));
+bool MessageBoxDialogs::OpenUrl(const QString& url) {
+  if (url.isEmpty()) return true;
+  return QDesktopServices::openUrl(QUrl(url));
+}
+
+void OpenLink(Dialogs* dialogs, const QString& url) {
+  if (dialogs == nullptr || url.isEmpty() || dialogs->OpenUrl(url)) return;
+  dialogs->ShowMessage("No web browser could be started. Copy this address into one:\n" + url);
 }
 
 QString MessageBoxDialogs::AskSaveFileName(const QString& title, const QString& proposed,

@@ -13,13 +13,19 @@ namespace pricora {
 // implementation shows them as plain text, never as rich text.
 class Dialogs {
  public:
+  // The answers to a question about changes not yet saved.
+  enum class SaveAnswer { kSave, kDiscard, kCancel };
+
   virtual ~Dialogs() = default;
   // Information dialog with OK and Cancel; true for OK.
   virtual bool AskOkCancel(const QString& text) = 0;
+  // Question with Save, Discard and Cancel; closing it counts as Cancel.
+  virtual SaveAnswer AskSaveDiscardCancel(const QString& text) = 0;
   // Message with an OK button (used for errors that stop an operation).
   virtual void ShowMessage(const QString& text) = 0;
   // Hands a URL to the default web browser; an empty URL is never opened.
-  virtual void OpenUrl(const QString& url) = 0;
+  // False when no browser could be started for it.
+  virtual bool OpenUrl(const QString& url) = 0;
   // Save-file dialog titled `title` that proposes the path `proposed` and lists
   // the files `filter` names ("CSV files (*.csv)"). Returns the chosen path,
   // empty when the user cancels.
@@ -36,8 +42,9 @@ class MessageBoxDialogs : public Dialogs {
   explicit MessageBoxDialogs(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
   bool AskOkCancel(const QString& text) override;
+  SaveAnswer AskSaveDiscardCancel(const QString& text) override;
   void ShowMessage(const QString& text) override;
-  void OpenUrl(const QString& url) override;
+  bool OpenUrl(const QString& url) override;
   QString AskSaveFileName(const QString& title, const QString& proposed,
                           const QString& filter) override;
   bool AskPrint(QPrinter& printer) override;
@@ -45,5 +52,9 @@ class MessageBoxDialogs : public Dialogs {
  private:
   QWidget* parent_;
 };
+
+// Hands `url` to the browser through `dialogs`; when none can be started, a
+// message gives the address so that the user can copy it into one.
+void OpenLink(Dialogs* dialogs, const QString& url);
 
 }  // namespace pricora

@@ -138,6 +138,16 @@ void ImageList::Draw(QPainter& painter, int x, int y, int index) const {
   if (!pixmap.isNull()) painter.drawPixmap(x, y, pixmap);
 }
 
+void ImageList::DrawInk(QPainter& painter, int x, int y, int index, const QColor& ink) const {
+  QPixmap pixmap = Pixmap(index);
+  if (pixmap.isNull()) return;
+  QPainter tint(&pixmap);
+  tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  tint.fillRect(pixmap.rect(), ink);
+  tint.end();
+  painter.drawPixmap(x, y, pixmap);
+}
+
 // clang-format off
 const ImageList& ImageList1() {
   static const ImageList list(64, {

@@ -21,6 +21,9 @@ class ImageList {
   QIcon Icon(int index) const;
   // Draws image i at (x, y) in its own size.
   void Draw(class QPainter& painter, int x, int y, int index) const;
+  // Draws image i at (x, y) with every painted pixel in `ink`: the
+  // single-colour glyphs then follow the theme's text colour.
+  void DrawInk(class QPainter& painter, int x, int y, int index, const QColor& ink) const;
 
  private:
   int size_;

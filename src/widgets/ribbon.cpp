@@ -28,13 +28,15 @@ constexpr int kLargeImage = 32;
 constexpr int kSmallImage = 16;
 constexpr int kMoreSize = 14;
 
-const QColor kLine(0xd5, 0xdb, 0xe3);
-const QColor kCaptionText(0x5b, 0x67, 0x70);
-const QColor kHoverFill(0xe3, 0xee, 0xfa);
-const QColor kHoverBorder(0xa9, 0xc7, 0xea);
-const QColor kDownFill(0xc5, 0xda, 0xf2);
-const QColor kDownBorder(0x7a, 0xa7, 0xd9);
-const QColor kAccent(0x2b, 0x6c, 0xb0);
+// Every colour comes from the palette, so that a dark theme gets a dark
+// ribbon with light text rather than light text on white.
+QColor LineColour(const QWidget& w) { return w.palette().color(QPalette::Mid); }
+QColor CaptionColour(const QWidget& w) { return w.palette().color(QPalette::PlaceholderText); }
+QColor Highlight(const QWidget& w, int alpha) {
+  QColor c = w.palette().color(QPalette::Highlight);
+  c.setAlpha(alpha);
+  return c;
+}
 
 // The flat ribbon look shared by large and small buttons: nothing at rest, a
 // light frame under the mouse, a darker one while pressed or checked, and a
@@ -44,12 +46,12 @@ void PaintButtonFrame(QPainter& p, const QAbstractButton& b) {
   const bool down = b.isDown() || b.isChecked();
   const bool hover = b.isEnabled() && b.underMouse();
   if (down || hover) {
-    p.setPen(down ? kDownBorder : kHoverBorder);
-    p.setBrush(down ? kDownFill : kHoverFill);
+    p.setPen(Highlight(b, down ? 200 : 120));
+    p.setBrush(Highlight(b, down ? 90 : 40));
     p.drawRoundedRect(r, 2, 2);
   }
   if (b.hasFocus()) {
-    QPen pen(kAccent, 1, Qt::DotLine);
+    QPen pen(Highlight(b, 255), 1, Qt::DotLine);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
@@ -83,12 +85,12 @@ bool ActivateOnReturn(QAbstractButton& b, QKeyEvent* event) {
 }
 
 // The small corner arrow of a pane's more-options button, drawn in code.
-QIcon MoreOptionsIcon() {
+QIcon MoreOptionsIcon(const QColor& colour) {
   QPixmap pm(10, 10);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(kCaptionText, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(colour, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.drawLine(QPointF(2, 2), QPointF(8, 8));
   p.drawPolyline(QPolygonF({QPointF(8, 3.5), QPointF(8, 8), QPointF(3.5, 8)}));
   p.end();
@@ -218,15 +220,13 @@ RibbonPane::RibbonPane(const QString& caption, QWidget* parent) : QWidget(parent
   caption_row->addSpacing(kMoreSize);
   caption_ = new QLabel(caption, this);
   caption_->setAlignment(Qt::AlignCenter);
-  QPalette pal = caption_->palette();
-  pal.setColor(QPalette::WindowText, kCaptionText);
-  caption_->setPalette(pal);
+  caption_->setForegroundRole(QPalette::PlaceholderText);
   caption_->setFixedHeight(kCaptionHeight);
   caption_row->addWidget(caption_, 1);
 
   more_ = new QToolButton(this);
   more_->setAutoRaise(true);
-  more_->setIcon(MoreOptionsIcon());
+  more_->setIcon(MoreOptionsIcon(CaptionColour(*this)));
   more_->setIconSize(QSize(10, 10));
   more_->setFixedSize(kMoreSize, kMoreSize);
   more_->setAccessibleName(tr("More options"));
@@ -302,7 +302,7 @@ void RibbonPane::SetShowMoreOptions(bool show) { more_->setVisible(show); }
 
 void RibbonPane::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setPen(kLine);
+  p.setPen(LineColour(*this));
   const int x = width() - 1;
   p.drawLine(x, 4, x, height() - 4);
 }
@@ -312,10 +312,7 @@ void RibbonPane::paintEvent(QPaintEvent*) {
 RibbonToolbar::RibbonToolbar(QWidget* parent) : QWidget(parent) {
   setFixedHeight(kToolbarHeight);
   setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  pal.setColor(QPalette::Base, Qt::white);
-  setPalette(pal);
+  setBackgroundRole(QPalette::Base);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -344,8 +341,9 @@ RibbonToolbar::RibbonToolbar(QWidget* parent) : QWidget(parent) {
   tab_->setFixedHeight(kHeaderHeight - 2);
   // A selected tab: framed on three sides and open towards the panes.
   tab_->setStyleSheet(
-      QStringLiteral("QLabel { background: white; color: #1f3f75; border: 1px solid #d5dbe3;"
-                     " border-bottom: none; border-top: 2px solid #2b6cb0; padding: 0px 12px; }"));
+      QStringLiteral("QLabel { background: palette(base); color: palette(text);"
+                     " border: 1px solid palette(mid); border-bottom: none;"
+                     " border-top: 2px solid palette(highlight); padding: 0px 12px; }"));
   header->addWidget(tab_, 0, Qt::AlignBottom);
   header->addStretch(1);
   auto* header_box = new QWidget(this);
@@ -382,8 +380,8 @@ RibbonPane* RibbonToolbar::AddPane(const QString& caption) {
 
 void RibbonToolbar::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(kLine);
+  p.fillRect(rect(), palette().color(QPalette::Base));
+  p.setPen(LineColour(*this));
   // The line under the tab header, open below the selected tab, and the
   // toolbar's lower edge.
   const QRect tab = tab_->geometry().translated(tab_->parentWidget()->pos());

@@ -114,7 +114,8 @@ class SheetPainter {
     } while (first <= rows);
     const double last_top = pages.size() == 1 ? HeadingHeight() : 0;
     const double used = last_top + table_.row_height * (pages.back().second + 1);
-    if (sheet_.vat && used + VATHeight() > area_.height() - footer_room)
+    if ((sheet_.vat || !sheet_.notes.empty()) &&
+        used + VATHeight() > area_.height() - footer_room)
       pages.emplace_back(first, 0);
     return pages;
   }
@@ -123,11 +124,20 @@ class SheetPainter {
     double y = area_.top();
     if (page == 0) y = PaintHeading();
     y = PaintTable(y, first_row, row_count);
-    if (page == pages - 1 && sheet_.vat) {
+    if (page == pages - 1) {
       p_.setFont(SheetFont(kTextSize));
       p_.setPen(Qt::black);
-      p_.drawText(QRectF(area_.left(), y + 12, area_.width(), VATHeight()),
-                  Qt::AlignLeft | Qt::AlignTop, Q(*sheet_.vat));
+      y += 12;
+      if (sheet_.vat) {
+        p_.drawText(QRectF(area_.left(), y, area_.width(), LineHeight(kTextSize)),
+                    Qt::AlignLeft | Qt::AlignTop, Q(*sheet_.vat));
+        y += LineHeight(kTextSize) + 6;
+      }
+      for (const std::string& line : sheet_.notes) {
+        p_.drawText(QRectF(area_.left(), y, area_.width(), LineHeight(kTextSize)),
+                    Qt::AlignLeft | Qt::AlignTop, Q(line));
+        y += LineHeight(kTextSize) + 2;
+      }
     }
     if (pages > 1) {
       p_.setFont(SheetFont(kFooterSize));
@@ -141,7 +151,11 @@ class SheetPainter {
 
  private:
   double LineHeight(double size) const { return QFontMetricsF(SheetFont(size)).height(); }
-  double VATHeight() const { return 12 + LineHeight(kTextSize); }
+  // The VAT line and the closing notes after the table.
+  double VATHeight() const {
+    return 12 + (sheet_.vat ? LineHeight(kTextSize) + 6 : 0) +
+           static_cast<double>(sheet_.notes.size()) * (LineHeight(kTextSize) + 2);
+  }
 
   double HeadingHeight() const {
     return LineHeight(kTitleSize) + 8 + 10 + LineHeight(kPageNameSize) + 6 +

@@ -1,7 +1,9 @@
 #include "widgets/statusbar.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QToolTip>
 
 namespace pricora {
 
@@ -27,6 +29,23 @@ void OwnerDrawStatusBar::SetPanelAccessibleText(int index, const QString& name,
   if (accessible->accessibleDescription() != description) {
     accessible->setAccessibleDescription(description);
   }
+}
+
+bool OwnerDrawStatusBar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    // Each panel has its own tooltip: the bar is one widget, the panels are not.
+    auto* help = static_cast<QHelpEvent*>(event);
+    for (int i = 0; i < PanelCount(); ++i) {
+      if (PanelRect(i).contains(help->pos()) && !PanelAt(i).tooltip.isEmpty()) {
+        QToolTip::showText(help->globalPos(), PanelAt(i).tooltip, this, PanelRect(i));
+        return true;
+      }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void OwnerDrawStatusBar::PlaceAccessibles() {

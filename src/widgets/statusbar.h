@@ -14,6 +14,7 @@ class OwnerDrawStatusBar : public QWidget {
     QString text;
     int width = 50;
     bool raised = false;
+    QString tooltip;  // shown when the mouse rests on the panel
   };
 
   explicit OwnerDrawStatusBar(int panel_count, QWidget* parent = nullptr);
@@ -40,6 +41,7 @@ class OwnerDrawStatusBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void PlaceAccessibles();

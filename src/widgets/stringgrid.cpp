@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "base/csv.h"
+#include "base/numbers.h"
 #include "base/tabletext.h"
 
 namespace pricora {
@@ -74,6 +75,13 @@ class StringGridModel : public QAbstractTableModel {
       case Qt::ForegroundRole:
         if (IsFixed(index.column())) return grid_->palette().brush(QPalette::ButtonText);
         return {};
+      case Qt::TextAlignmentRole: {
+        // Amounts line up on their last digit, as in a ledger; texts stay left.
+        if (IsFixed(index.column())) return {};
+        double ignored = 0;
+        if (!TryStrToFloat(table.Cell(index.column(), index.row() + 1), ignored)) return {};
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      }
       case Qt::FontRole:
         if (index.row() + 1 == grid_->bold_row_) {
           QFont bold = grid_->font();
@@ -105,8 +113,11 @@ class StringGridModel : public QAbstractTableModel {
     const int row = index.row() + 1;
     std::string text = value.toString().toStdString();
     if (grid_->set_edit_text) text = grid_->set_edit_text(col, row, text);
+    const bool changed = table.Cell(col, row) != text;
     table.SetCell(col, row, std::move(text));
     emit dataChanged(index, index);
+    // Told at once: what listens only takes note, it does not touch the grid.
+    if (changed) emit grid_->CellTextChanged(col, row);
     grid_->CellEdited(col, row);
     return true;
   }
@@ -178,6 +189,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringG
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setStretchLastSection(true);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int col, int, int new_width) { ColumnResized(col, new_width); });
   ApplyColumnWidths();
@@ -357,12 +369,20 @@ void StringGrid::CellEdited(int col, int row) {
 void StringGrid::ApplyColumnWidths() {
   applying_widths_ = true;
   const TextGrid& t = model_->table;
-  for (int c = 0; c < t.ColCount(); ++c) setColumnWidth(c, t.ColumnWidth(c));
+  // A column is never narrower than its title ("DB/Month (Sell)" whole); the
+  // last one takes whatever room the window leaves.
+  const QFontMetrics metrics(horizontalHeader()->font());
+  for (int c = 0; c < t.ColCount(); ++c) {
+    const int title = metrics.horizontalAdvance(QString::fromStdString(t.ColumnTitle(c))) + 16;
+    setColumnWidth(c, std::max(t.ColumnWidth(c), title));
+  }
   applying_widths_ = false;
 }
 
 void StringGrid::ColumnResized(int col, int new_width) {
   // A width the user drags stays with the table, so the next refresh keeps it.
+  // The last column's width is whatever room the window leaves, not the user's.
+  if (col == model_->table.ColCount() - 1 && horizontalHeader()->stretchLastSection()) return;
   if (!applying_widths_) model_->table.SetColumnWidth(col, new_width);
 }
 

@@ -70,6 +70,9 @@ class StringGrid : public QTableView {
  signals:
   // An edit of cell (col, row) has ended and its text is stored.
   void EditingDone(int col, int row);
+  // An edit has stored a text in cell (col, row) that differs from the one it
+  // held; raised before EditingDone.
+  void CellTextChanged(int col, int row);
   // The context menu is about to open: actions may update whether they apply.
   void ContextMenuAboutToShow();
 

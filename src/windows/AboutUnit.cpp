@@ -54,6 +54,18 @@ bool IsWebLink(const std::string& link) {
   return lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
 }
 
+// The host of a web link: "www.zorvane.example" for
+// "https://www.zorvane.example/wiki"; empty for what is no web link.
+std::string SiteHostOf(const std::string& link) {
+  for (const char* scheme : {"https://", "http://"}) {
+    const std::string prefix = scheme;
+    if (link.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = link.substr(prefix.size());
+    return rest.substr(0, rest.find_first_of("/?#"));
+  }
+  return "";
+}
+
 }  // namespace
 
 TAboutForm::TAboutForm(AppDataSource app_data, Dialogs* dialogs, QWidget* owner)
@@ -142,7 +154,11 @@ void TAboutForm::FormCreate() {
   AboutTagLabel->setText(tagline);
   AboutPortalButton->setText(company + " " + "Portal");
   setWindowTitle(company + " - " + AboutTagLabel->text());
-  CopyrightLabel->setText(QString::fromStdString(GetLegalCopyright()));
+  // The copyright names the site that the portal button opens, so that a
+  // program built for another site does not name the default one.
+  const std::string site = SiteHostOf(AppValue("ABCO", "link"));
+  CopyrightLabel->setText(
+      QString::fromStdString(site.empty() ? GetLegalCopyright() : LegalCopyrightFor(site)));
 
   AboutMoreButton->setVisible(AppValue("ABAP", "link") != "-");
   AboutPortalButton->setVisible(AppValue("ABCO", "link") != "-");
@@ -165,7 +181,7 @@ std::string TAboutForm::AppValue(const char* key, const char* name) const {
 void TAboutForm::OpenLink(const char* key) {
   const std::string link = AppValue(key, "link");
   if (dialogs_ == nullptr || link == "-" || !IsWebLink(link)) return;
-  dialogs_->OpenUrl(QString::fromStdString(link));
+  pricora::OpenLink(dialogs_, QString::fromStdString(link));
 }
 
 void TAboutForm::AboutMoreButtonClick() { OpenLink("ABAP"); }

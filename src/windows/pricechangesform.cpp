@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "platform/filereplace.h"
 #include "platform/folders.h"
 #include "widgets/dialogs.h"
+#include "widgets/placement.h"
 #include "widgets/plaintext.h"
 
 namespace pricora {
@@ -127,7 +130,23 @@ void PriceChangesForm::ShowChanges(const std::vector<PriceChange>& changes) {
                    .arg(warnings)
                    .arg(warnings == 1 ? "s" : "");
   }
+  if (count == 0) summary = "No price changes in the last fetch";
   SummaryLabel->setText(summary);
+  CopyButton->setEnabled(count > 0);
+  SaveButton->setEnabled(count > 0);
+}
+
+void PriceChangesForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) CentreOverOwner(this);
+}
+
+void PriceChangesForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void PriceChangesForm::CopyAsText() {

@@ -20,7 +20,8 @@ class PriceChangesForm : public QWidget {
  public:
   explicit PriceChangesForm(Dialogs* dialogs, QWidget* owner = nullptr);
 
-  // Shows `changes` (replacing what was shown), grouped per list.
+  // Shows `changes` (replacing what was shown), grouped per list; none says
+  // that the last fetch changed nothing.
   void ShowChanges(const std::vector<PriceChange>& changes);
   const std::vector<PriceChange>& Changes() const { return changes_; }
 
@@ -32,6 +33,12 @@ class PriceChangesForm : public QWidget {
   QPushButton* CopyButton;
   QPushButton* SaveButton;
   QPushButton* CloseButton;
+
+ protected:
+  // Opened from the program: centred over the main window.
+  void showEvent(QShowEvent* event) override;
+  // Escape closes the window.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Dialogs* dialogs_;

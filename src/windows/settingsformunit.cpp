@@ -1,18 +1,50 @@
 #include "windows/settingsformunit.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
+#include "pricing/vat.h"
 #include "widgets/checkgroup.h"
 #include "widgets/placement.h"
+#include "widgets/userconfig.h"
 
 namespace pricora {
 
-Tsettingsform::Tsettingsform(QWidget* owner)
+namespace {
+
+// Each box of "Startup", in order: its caption, its key in the config file,
+// its tick on a first start, and a tooltip where the box needs one.
+struct StartupOption {
+  const char* caption;
+  const char* key;
+  bool first_tick;
+  const char* tooltip;
+};
+const StartupOption kStartupOptions[] = {
+    {"Check for update", "startup/check_for_update", true,
+     "Zorvane publishes no update service yet: the tick is remembered, and nothing is checked"},
+    {"Download Price Lists (API)", "startup/download_price_lists", false,
+     "Fetch the eight price lists once at start, when the price-list service answers"},
+    {"Update VAT (API)", "startup/update_vat", false,
+     "No service publishes VAT rates yet: the tick is remembered, and the built-in rates are used"},
+    {"Last Used Tab", "startup/last_used_tab", false,
+     "Open on the page that showed when the program was last closed"},
+};
+constexpr const char* kHomeCountryKey = "vat/home_country";
+
+}  // namespace
+
+Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
     : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                         Qt::WindowTitleHint) {
+                         Qt::WindowTitleHint),
+      config_path_(config_path) {
   // A title bar without buttons: no close, minimise or maximise box and no
   // window menu. The window has an owner, so it stays out of the task bar.
   setObjectName("settingsform");
@@ -31,13 +63,41 @@ Tsettingsform::Tsettingsform(QWidget* owner)
   Startup = new CheckGroup("Startup", TabSheet1);
   Startup->setObjectName("Startup");
   Startup->setFixedWidth(224);
-  Startup->AddItem("Check for update", true);
-  Startup->AddItem("Download Price Lists (API)", false);
-  Startup->AddItem("Update VAT (API)", false);
-  Startup->AddItem("Last Used Tab", false);
+  auto remembered = OpenUserConfig(config_path_);
+  for (const StartupOption& option : kStartupOptions) {
+    QCheckBox* box =
+        Startup->AddItem(option.caption, remembered->value(option.key, option.first_tick).toBool());
+    box->setToolTip(option.tooltip);
+    const char* key = option.key;
+    connect(box, &QCheckBox::toggled, this,
+            [this, key](bool on) { OpenUserConfig(config_path_)->setValue(key, on); });
+  }
+
+  auto* vat = new QGroupBox("VAT", TabSheet1);
+  vat->setObjectName("VatGroup");
+  auto* vat_layout = new QVBoxLayout(vat);
+  HomeCountryCombo = new QComboBox(vat);
+  HomeCountryCombo->setObjectName("HomeCountryCombo");
+  HomeCountryCombo->setToolTip("Your own country: \"Local VAT\" charges its rate");
+  for (const std::string& country : VATCountryNames()) {
+    HomeCountryCombo->addItem(QString::fromStdString(country));
+  }
+  const int home = HomeCountryCombo->findText(remembered->value(kHomeCountryKey).toString());
+  HomeCountryCombo->setCurrentIndex(home >= 0 ? home : HomeCountryCombo->findText("Greece"));
+  auto* home_label = new QLabel("&Home country", vat);
+  home_label->setBuddy(HomeCountryCombo);
+  vat_layout->addWidget(home_label);
+  vat_layout->addWidget(HomeCountryCombo);
+  vat_layout->addStretch(1);
+  connect(HomeCountryCombo, &QComboBox::currentTextChanged, this, [this](const QString& country) {
+    OpenUserConfig(config_path_)->setValue(kHomeCountryKey, country);
+    emit HomeCountryChanged(country);
+  });
+
   auto* page = new QHBoxLayout(TabSheet1);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(Startup);
+  page->addWidget(vat);
   page->addStretch(1);
 
   // Over the tab row, at its right end.

@@ -1,10 +1,12 @@
 #pragma once
-// The Settings window: four start-up options on the page "General". Created once
-// at start-up, hidden; opened from the ribbon's settings arrow; "Save" or Escape
-// hides it again. The ticks last for the run only: nothing stores or reads them,
-// and start-up behaves the same whatever they show.
+// The Settings window: four start-up options and the reseller's home country
+// on the page "General". Created once at start-up, hidden; opened from the
+// ribbon's settings arrow; "Save" or Escape hides it again. Every change is
+// remembered in the user's config file at once, and the next start shows it.
 #include <QDialog>
+#include <QString>
 
+class QComboBox;
 class QPushButton;
 class QTabWidget;
 
@@ -15,19 +17,33 @@ class CheckGroup;
 class Tsettingsform : public QDialog {
   Q_OBJECT
  public:
-  explicit Tsettingsform(QWidget* owner = nullptr);
+  // `config_path`: the file the choices are remembered in (UserConfigPath
+  // for the program, a temporary file in tests).
+  explicit Tsettingsform(QWidget* owner, const QString& config_path);
 
   QTabWidget* PageControl1;
   QWidget* TabSheet1;
-  // "Check for update" (ticked at start), "Download Price Lists (API)",
-  // "Update VAT (API)", "Last Used Tab".
+  // "Check for update" (ticked on a first start), "Download Price Lists
+  // (API)", "Update VAT (API)", "Last Used Tab". The main window reads the
+  // second and the last from the config file when it starts; the other two
+  // have no service to ask and say so in their tooltips.
   CheckGroup* Startup;
+  // The reseller's own country, whose rate "Local VAT" charges: one of the
+  // VAT table's countries, Greece on a first start.
+  QComboBox* HomeCountryCombo;
   QPushButton* SaveSettingsButton;
 
   void SaveSettingsButtonClick();
 
+ signals:
+  // The user chose another home country.
+  void HomeCountryChanged(const QString& country);
+
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  QString config_path_;
 };
 
 }  // namespace pricora

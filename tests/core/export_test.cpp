@@ -115,6 +115,45 @@ TEST(ExportCsv, ResultGridReadsBackAsItself) {
   for (int r = 1; r < g.RowCount(); ++r) EXPECT_EQ(back.RowCells(r), g.RowCells(r));
 }
 
+// For spreadsheets of decimal-comma countries: ";" between fields, commas in
+// numbers only, quotes only where a field needs them, and a byte-order mark.
+TEST(ExportForSpreadsheet, SemicolonsDecimalCommasAndAByteOrderMark) {
+  TextGrid g;
+  g.columns = {{"Item; kind", 100}, {"Price", 90}, {"Note", 90}};
+  g.AppendRow({"S1 \u20ac", "10.5", "1.5 GB"});
+  g.AppendRow({"Say \"hi\"", "-2E-6", "a,b"});
+  g.AppendRow({"", "", "0"});
+  EXPECT_EQ(SaveGridForSpreadsheet(g),
+            "\xEF\xBB\xBF\"Item; kind\";Price;Note\r\n"
+            "S1 \u20ac;10,5;1.5 GB\r\n"
+            "\"Say \"\"hi\"\"\";-2E-6;a,b\r\n"
+            ";;0\r\n");
+  TextGrid one;
+  one.columns = {{"Only", 10}};
+  one.AppendRow({""});
+  EXPECT_EQ(SaveGridForSpreadsheet(one), "\xEF\xBB\xBFOnly\r\n\"\"\r\n");
+}
+
+// On paper amounts carry two decimals; labels, quantities and text stay.
+TEST(WithAmountsInTwoDecimals, AmountColumnsOnly) {
+  TextGrid g;
+  g.columns = {{"Services", 200}, {"Month", 90}, {"Updated On", 100}};
+  g.AppendRow({"10 Accounts", "423.45625", "2024-05-31 10:00"});
+  g.AppendRow({"1000", "20", "-"});
+  g.AppendRow({"Free", "0", "-"});
+  g.AppendRow({"VAT 23%", "1.005", "-"});
+  g.AppendRow({"Refund", "-0.001", "-"});
+  g.AppendRow({"Broken", "n/a", "-"});
+  const TextGrid paper = WithAmountsInTwoDecimals(g);
+  EXPECT_EQ(paper.RowCells(1), (Row{"10 Accounts", "423.46", "2024-05-31 10:00"}));
+  EXPECT_EQ(paper.RowCells(2), (Row{"1000", "20.00", "-"}));
+  EXPECT_EQ(paper.RowCells(3), (Row{"Free", "0.00", "-"}));
+  EXPECT_EQ(paper.RowCells(4), (Row{"VAT 23%", "1.01", "-"}));
+  EXPECT_EQ(paper.RowCells(5), (Row{"Refund", "0.00", "-"}));
+  EXPECT_EQ(paper.RowCells(6), (Row{"Broken", "n/a", "-"}));
+  EXPECT_EQ(paper.ColumnTitle(1), "Month");
+}
+
 TEST(ExportFileName, PageAndDate) {
   EXPECT_EQ(ExportFileName("Mailshift", "2024-05-31", "csv"), "Mailshift-2024-05-31.csv");
   EXPECT_EQ(ExportFileName("Stravo", "2025-01-02", "pdf"), "Stravo-2025-01-02.pdf");

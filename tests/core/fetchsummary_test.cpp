@@ -63,11 +63,43 @@ TEST(CollectPriceChanges, ComparesWhatTheFetchBroughtWithWhatItReplaced) {
   changed.files = {Replaced(0, "dealerdesk", "Dealerdesk", before, after),
                    Replaced(1, "stravo", "Stravo Vaults", stravo, stravo_up)};
   EXPECT_EQ(TextsOf(CollectPriceChanges(changed, {",", "3,12"})),
-            (Texts{"Mini now carries the sell price 3 / 12 months saved for Basic",
+            (Texts{"Mini now carries Month (Sell) 3, Months (Sell) 12 saved for Basic",
                    "Basic: the profit per database fell from 24.0 to 12.0", "Mini is new",
-                   "addon Backup, Month: 3 \u2192 4 (+33.3 %)"}));
+                   "Add-on Backup, Month: 3 \u2192 4 (+33.3 %)"}));
   EXPECT_EQ(TextsOf(CollectPriceChanges(changed, {})),
-            (Texts{"Mini is new", "addon Backup, Month: 3 \u2192 4 (+33.3 %)"}));
+            (Texts{"Mini is new", "Add-on Backup, Month: 3 \u2192 4 (+33.3 %)"}));
+
+  // A plan that already lost money is no news when the list comes back the same.
+  const std::string losing = std::string(kTitles) + "Basic,5,12,2,12,10,1\r\n";
+  PriceListFetchOutcome same_loss;
+  same_loss.files = {Replaced(0, "dealerdesk", "Dealerdesk", losing, losing)};
+  ASSERT_TRUE(CollectPriceChanges(same_loss, {",", "2,12"}));
+  EXPECT_TRUE(CollectPriceChanges(same_loss, {",", "2,12"})->empty());
+}
+
+TEST(FetchStatusText, TellsWhatThisFetchBrought) {
+  PriceListFetchOutcome none;
+  none.files = {File(0, "dealerdesk", "Dealerdesk")};
+  PriceListFetchOutcome two = none;
+  two.files.push_back(Replaced(1, "stravo", "Stravo", std::nullopt, "x"));
+  two.files.push_back(Replaced(2, "bucketry", "Bucketry", std::nullopt, "y"));
+  PriceListFetchOutcome one_cancelled = two;
+  one_cancelled.files.pop_back();
+  one_cancelled.cancelled = true;
+  const std::vector<PriceChange> one_change(1), three_changes(3);
+  const struct {
+    const PriceListFetchOutcome& outcome;
+    std::optional<std::vector<PriceChange>> changes;
+    const char* text;
+  } cases[] = {
+      {two, three_changes, "3 price changes, see the report"},
+      {two, one_change, "1 price change, see the report"},
+      {two, std::vector<PriceChange>{}, "No price changes"},
+      {two, std::nullopt, "2 price lists fetched"},
+      {none, std::nullopt, "No price list arrived"},
+      {one_cancelled, std::nullopt, "Fetch cancelled: 1 price list fetched"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FetchStatusText(c.outcome, c.changes), c.text);
 }
 
 TEST(FetchClosingMessage, NamesEachListThatKeptItsCopyWithItsReason) {

@@ -154,7 +154,8 @@ TEST_F(FileReplaceTest, ALinkIsFollowedToTheFileItLeadsTo) {
 }
 
 // When the folder is what cannot be written, the message says so and names
-// it, not the file, which could be written.
+// it, not the file, which could be written. Root, whom the system lets write
+// anywhere, is stopped by the folder's mode all the same.
 TEST_F(FileReplaceTest, AFolderThatCannotBeWrittenIsNamed) {
   const fs::path locked = temp_.path() / "Locked";
   const fs::path file = locked / "userdata.csv";
@@ -168,13 +169,19 @@ TEST_F(FileReplaceTest, AFolderThatCannotBeWrittenIsNamed) {
   }
   ASSERT_EQ(chmod(file.c_str(), 0644), 0);
   ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
-  const std::string message =
-      AsOrdinaryUser([&] { return ReplaceFileContents(file.string(), "new").value_or("written"); });
+  auto replace = [&] { return ReplaceFileContents(file.string(), "new").value_or("written"); };
+  const std::string as_user = AsOrdinaryUser(replace);
+  const std::string as_self = replace();
   chmod(locked.c_str(), 0755);
-  EXPECT_EQ(message, "Cannot write " + file.string() + ": the folder " + locked.string() +
-                         " is not writable (Permission denied)");
+  const std::string expected = "Cannot write " + file.string() + ": the folder " +
+                               locked.string() + " is not writable (Permission denied)";
+  EXPECT_EQ(as_user, expected);
+  EXPECT_EQ(as_self, expected);
   EXPECT_EQ(ReadFile(file), "old");
   EXPECT_EQ(FileNames(locked), std::set<std::string>{"userdata.csv"});
+  // Once the folder may be written again, so is the file.
+  EXPECT_EQ(replace(), "written");
+  EXPECT_EQ(ReadFile(file), "new");
 }
 
 // What killed writers left behind goes at start; everything else stays:

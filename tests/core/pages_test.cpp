@@ -74,19 +74,39 @@ struct FloorCase {
   Lines integrations;  // all ticked, in list order
   int want_server;
   int want_storage;
+  Lines notices;  // what the user is told of the moves
 };
 
-TEST(Stravo, SizeFloorsOnlyMoveTheSelectionForward) {
+TEST(Stravo, SizeFloorsOnlyMoveTheSelectionForwardAndSaySo) {
+  const char* s1_s3 = "Server size raised from S1 to S3: Big needs S3";
+  const char* c1_c2 = "Storage size raised from C1 to C2: Sync needs C2";
   const FloorCase cases[] = {
-      {"earlier size leaves the selection", 2, {"Small"}, 1, {"Share"}, 2, 1},
-      {"later size moves it", 0, {"Mid"}, 0, {"Sync"}, 1, 1},
-      {"same size keeps it", 1, {"Mid"}, 1, {"Sync"}, 1, 1},
-      {"two needs, later first in list", 0, {"Big", "Mid"}, 0, {"Sync", "Share"}, 2, 1},
-      {"two needs, later last in list", 0, {"Mid", "Big"}, 0, {"Share", "Sync"}, 2, 1},
-      {"needed size not an entry", 1, {"Odd"}, 0, {}, 1, 0},
-      {"no selection takes the needed size", -1, {"Small"}, -1, {"Share"}, 0, 0},
-      {"no selection and no such entry", -1, {"Odd"}, -1, {}, -1, -1},
-      {"unknown add-on needs nothing", 0, {"Gone"}, 0, {"Gone"}, 0, 0},
+      {"earlier size leaves the selection", 2, {"Small"}, 1, {"Share"}, 2, 1, {}},
+      {"later size moves it",
+       0,
+       {"Mid"},
+       0,
+       {"Sync"},
+       1,
+       1,
+       {"Server size raised from S1 to S2: Mid needs S2", c1_c2}},
+      {"same size keeps it", 1, {"Mid"}, 1, {"Sync"}, 1, 1, {}},
+      {"two needs, later first in list", 0, {"Big", "Mid"}, 0, {"Sync", "Share"}, 2, 1,
+       {s1_s3, c1_c2}},
+      {"two needs, later last in list", 0, {"Mid", "Big"}, 0, {"Share", "Sync"}, 2, 1,
+       {s1_s3, c1_c2}},
+      {"needed size not an entry", 1, {"Odd"}, 0, {}, 1, 0, {}},
+      {"no selection takes the needed size",
+       -1,
+       {"Small"},
+       -1,
+       {"Share"},
+       0,
+       0,
+       {"Server size raised from none to S1: Small needs S1",
+        "Storage size raised from none to C1: Share needs C1"}},
+      {"no selection and no such entry", -1, {"Odd"}, -1, {}, -1, -1, {}},
+      {"unknown add-on needs nothing", 0, {"Gone"}, 0, {"Gone"}, 0, 0, {}},
   };
   for (const FloorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,6 +122,7 @@ TEST(Stravo, SizeFloorsOnlyMoveTheSelectionForward) {
     StravoOutcome out = StravoCalculate(kFloorLines, in);
     EXPECT_EQ(out.server_index, c.want_server);
     EXPECT_EQ(out.storage_index, c.want_storage);
+    EXPECT_EQ(out.notices, c.notices);
     // The rows are built from the moved selections.
     ASSERT_FALSE(out.rows.empty());
     if (c.want_server >= 0) {

@@ -76,24 +76,24 @@ TEST(ComparePriceList, EachKindOfChangeForEachKindOfList) {
        "stravo",
        "serversize,S1,2 GB,50 GB,10,27,50,96\n",
        "serversize,S1,2 GB,50 GB,8,27,50,96\n",
-       {"decrease: serversize S1, Month: 10 \u2192 8 (-20.0 %)"}},
+       {"decrease: Server size S1, Month: 10 \u2192 8 (-20.0 %)"}},
       {"stravo garbage line and added add-on",
        "stravo",
        "addon,-,Backup,-,S1,3,8,15,28\n",
        "addon,-,Backup,-,S1,3,8,15,28\n%%garbage%%\naddon,-,Sync,-,S1,1,1,1,1\n",
-       {"added: addon Sync is new", "malformed: Line 2 is no price record: \"%%garbage%%\""}},
+       {"added: Add-on Sync is new", "malformed: Line 2 is no price record: \"%%garbage%%\""}},
       {"webnest duplicate and text monthly",
        "webnest",
        "plan,Basic,60,6\nwebsupport,Gold,24,2\n",
        "plan,Basic,66,\nwebsupport,Gold,24,2\nwebsupport,Gold,30,3\n",
-       {"increase: plan Basic, Annual: 60 \u2192 66 (+10.0 %)",
-        "changed: plan Basic, Monthly: \"6\" \u2192 \"\"",
-        "duplicate: websupport Gold stands twice; line 3 is not used"}},
+       {"increase: Webnest plan Basic, Annual: 60 \u2192 66 (+10.0 %)",
+        "changed: Webnest plan Basic, Monthly: \"6\" \u2192 \"\"",
+        "duplicate: Webnest support plan Gold stands twice; line 3 is not used"}},
       {"nodefarm record removed",
        "nodefarm",
        "server,N1,100,10\nserver,N2,200,20\n",
        "server,N1,100,10\n",
-       {"removed: server N2 is gone"}},
+       {"removed: Nodefarm plan N2 is gone"}},
       {"mailshift block price up",
        "mailshift",
        "accounts,2\ndata,1.5,1000\n",
@@ -125,8 +125,8 @@ TEST(DealerdeskMarginWarnings, SellPricesOnOtherPlansComeFirstThenFallingProfits
       Table("Mini,0.5,12,1,12,10,1\r\nBasic,1,12,2,12,10,1\r\nPro,2,12,4,12,10,1\r\n");
   const std::vector<std::string> userdata = {",", "3,12", "5,12"};
   EXPECT_EQ(Lines(DealerdeskMarginWarnings("Dealerdesk", before, after, userdata)),
-            (Texts{"warning: Mini now carries the sell price 3 / 12 months saved for Basic",
-                   "warning: Basic now carries the sell price 5 / 12 months saved for Pro",
+            (Texts{"warning: Mini now carries Month (Sell) 3, Months (Sell) 12 saved for Basic",
+                   "warning: Basic now carries Month (Sell) 5, Months (Sell) 12 saved for Pro",
                    // Pro lost its saved 5 a month and sells at the list's 4 again.
                    "warning: Pro: the profit per database fell from 36.0 to 24.0"}));
   // A cost going up, no plan moved: only the profits speak.
@@ -139,6 +139,46 @@ TEST(DealerdeskMarginWarnings, SellPricesOnOtherPlansComeFirstThenFallingProfits
   EXPECT_TRUE(DealerdeskMarginWarnings("Dealerdesk", before, after, {}).empty());
 }
 
+// Each plan's profit stands on its own: a plan whose price cannot be read is
+// left out, and the plans below it are still compared.
+TEST(DealerdeskMarginWarnings, AnUnreadablePlanHidesNoOtherWarning) {
+  const std::vector<std::string> userdata = {",", "2,12", "5,12", "4,12"};
+  const std::string before =
+      Table("Basic,1,12,2,12,10,1\r\nBroken,1,12,2,12,10,1\r\nPro,2,12,4,12,10,1\r\n");
+  const std::string after =
+      Table("Basic,1,12,2,12,10,1\r\nBroken,n/a,12,2,12,10,1\r\nPro,3,12,4,12,10,1\r\n");
+  EXPECT_EQ(Lines(DealerdeskMarginWarnings("Dealerdesk", before, after, userdata)),
+            (Texts{"warning: Pro: the profit per database fell from 24.0 to 12.0"}));
+}
+
+// A loss is told when it is new or deeper, not again while it stays as it was.
+TEST(DealerdeskMarginWarnings, ALossIsToldWhenNewOrDeeper) {
+  const std::vector<std::string> userdata = {",", "2,12"};
+  const std::string gaining = Table("Basic,1,12,2,12,10,1\r\n");
+  const std::string losing = Table("Basic,3,12,2,12,10,1\r\n");
+  const std::string losing_more = Table("Basic,4,12,2,12,10,1\r\n");
+  const std::string losing_less = Table("Basic,2.5,12,2,12,10,1\r\n");
+  const struct {
+    const char* name;
+    const std::string &before, &after;
+    Texts expected;
+  } cases[] = {
+      {"new loss", gaining, losing,
+       {"warning: Basic: the profit per database fell from 12.0 to -12.0",
+        "warning: Basic loses money: the profit per database is -12.0"}},
+      {"same loss", losing, losing, {}},
+      {"deeper loss", losing, losing_more,
+       {"warning: Basic: the profit per database fell from -12.0 to -24.0",
+        "warning: Basic loses money: the profit per database is -24.0"}},
+      {"smaller loss", losing, losing_less, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Lines(DealerdeskMarginWarnings("Dealerdesk", c.before, c.after, userdata)),
+              c.expected);
+  }
+}
+
 TEST(PriceChangesReport, TextAndCsvGroupPerListWithWarningsFirst) {
   std::vector<PriceChange> changes = ComparePriceList(
       "stravo", "Stravo Vaults", "addon,-,A,-,S1,1,1,1,1\n", "addon,-,A,-,S1,2,1,1,1\n");
@@ -149,11 +189,35 @@ TEST(PriceChangesReport, TextAndCsvGroupPerListWithWarningsFirst) {
   warning.text = "Look at A";
   changes.push_back(warning);
   EXPECT_EQ(PriceChangesText(changes),
-            "Stravo Vaults\n  Look at A\n  addon A, Month: 1 \u2192 2 (+100.0 %)\n");
+            "Stravo Vaults\n  Look at A\n  Add-on A, Month: 1 \u2192 2 (+100.0 %)\n");
   EXPECT_EQ(PriceChangesCsv(changes),
-            "List,Kind,Item,Column,Old,New,Percent\r\n"
-            "\"Stravo Vaults\",warning,A,,,,\r\n"
-            "\"Stravo Vaults\",increase,\"addon A\",Month,1,2,100.0\r\n");
+            "List,Kind,Item,Column,Old,New,Percent,Text\r\n"
+            "\"Stravo Vaults\",warning,A,,,,,\"Look at A\"\r\n"
+            "\"Stravo Vaults\",increase,\"Add-on A\",Month,1,2,100.0,"
+            "\"Add-on A, Month: 1 \u2192 2 (+100.0 %)\"\r\n");
+}
+
+// The CSV carries the figures of every sentence in its own columns, the
+// sentence itself beside them.
+TEST(PriceChangesReport, CsvRowsCarryTheValuesOfTheirSentences) {
+  std::vector<PriceChange> changes =
+      DealerdeskMarginWarnings("Dealerdesk", Table("Basic,1,12,2,12,10,1\r\n"),
+                               Table("Mini,1,12,2,12,10,1\r\nBasic,3,12,2,12,10,1\r\n"),
+                               {",", "5,12", "2,12"});
+  for (PriceChange& c : ComparePriceList("bucketry", "Bucketry", "a\nb\nc\nd\ne\n", "a\nb\nc\n")) {
+    changes.push_back(c);
+  }
+  EXPECT_EQ(PriceChangesCsv(changes),
+            "List,Kind,Item,Column,Old,New,Percent,Text\r\n"
+            "Dealerdesk,warning,Mini,\"Saved for\",Basic,Mini,,"
+            "\"Mini now carries Month (Sell) 5, Months (Sell) 12 saved for Basic\"\r\n"
+            "Dealerdesk,warning,Basic,\"Saved for\",\"row 2\",Basic,,"
+            "\"Basic now carries Month (Sell) 2, Months (Sell) 12 saved for row 2\"\r\n"
+            "Dealerdesk,warning,Basic,Profit,48.0,-12.0,-125.0,"
+            "\"Basic: the profit per database fell from 48.0 to -12.0\"\r\n"
+            "Dealerdesk,warning,Basic,Profit,48.0,-12.0,,"
+            "\"Basic loses money: the profit per database is -12.0\"\r\n"
+            "Bucketry,changed,,Lines,5,3,,\"Changed: 5 lines before, 3 now\"\r\n");
 }
 
 // A damaged list of many lines gives a report of bounded length: its last

@@ -45,6 +45,57 @@ TEST(Totals, RowsForCountries) {
   }
 }
 
+// The three modes beside the country: the rate of the home country whatever
+// the customer's, or no VAT at all with the block saying why.
+TEST(Totals, RowsForVatModes) {
+  const Row totals{"28", "12.345"};
+  const struct {
+    VatChoice choice;
+    std::vector<Row> rows;
+    const char* words;
+  } cases[] = {
+      {{"UK", VatMode::kCountry, "Germany"},
+       {{"Final Cost", "28", "12.345"},
+        {"VAT 20%", "5.6", "2.47"},
+        {"Total Cost (with 20% VAT)", "33.6", "14.81"}},
+       "VAT: UK, 20%"},
+      {{"UK", VatMode::kLocal, "Germany"},
+       {{"Final Cost", "28", "12.345"},
+        {"Local VAT 19%", "5.32", "2.35"},
+        {"Total Cost (with 19% VAT)", "33.32", "14.69"}},
+       "Local VAT: Germany, 19%"},
+      {{"UK", VatMode::kExempt, "Germany"},
+       {{"Final Cost", "28", "12.345"}, {"VAT exempt", "0", "0"}, {"Total Cost", "28", "12.35"}},
+       "VAT exempt"},
+      {{"Greece", VatMode::kReverseCharge, "Greece"},
+       {{"Final Cost", "28", "12.345"},
+        {"Reverse charge (VAT paid by the customer)", "0", "0"},
+        {"Total Cost", "28", "12.35"}},
+       "Reverse charge (VAT paid by the customer)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(TotalsRows(totals, c.choice), c.rows);
+    EXPECT_EQ(VatChoiceInWords(c.choice), c.words);
+    PageOutcome out;
+    out.totals = totals;
+    ComposeTotals(out, c.choice);
+    EXPECT_EQ(out.totals_rows, c.rows);
+    EXPECT_EQ(out.vat, c.choice);
+  }
+  // Local VAT needs a home country the table knows; the exempt modes need none.
+  EXPECT_THROW(TotalsRows(totals, VatChoice{"UK", VatMode::kLocal, "Atlantis"}),
+               UnknownCountryError);
+  EXPECT_NO_THROW(TotalsRows(totals, VatChoice{"Atlantis", VatMode::kExempt, "Atlantis"}));
+}
+
+TEST(Totals, VatModeKeysRoundTrip) {
+  for (VatMode mode : kAllVatModes) EXPECT_EQ(VatModeFromKey(VatModeKey(mode)), mode);
+  EXPECT_EQ(VatModeKey(VatMode::kReverseCharge), std::string("reverse-charge"));
+  EXPECT_EQ(VatModeFromKey("Exempt"), std::nullopt);
+  EXPECT_EQ(VatModeFromKey(""), std::nullopt);
+}
+
 TEST(Totals, AddTotalsAppendsUnderTheCalculatedRows) {
   TextGrid grid;
   grid.columns = {{"Services", 200}, {"Cost", 100}};

@@ -67,6 +67,9 @@ TEST_F(AboutTest, ShippedDataFillsEveryText) {
   EXPECT_EQ(about->windowTitle(),
             "Zorvane - Hosting, storage and mail your customers can count on.");
   EXPECT_EQ(about->CopyrightLabel->text(), "\u00a9 2026 zorvane, www.zorvane.example");
+  // A program built for another site names that site, as its buttons open it.
+  EXPECT_EQ(Make(ShippedAppDataBlock("partners.acme.example:8443"))->CopyrightLabel->text(),
+            "\u00a9 2026 zorvane, partners.acme.example:8443");
   EXPECT_FALSE(about->AboutMoreButton->isHidden());
   EXPECT_FALSE(about->AboutPortalButton->isHidden());
   EXPECT_EQ(about->AboutLogoImage->pixmap().size(), QSize(128, 128));

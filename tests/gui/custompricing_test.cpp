@@ -16,6 +16,7 @@
 
 #include "widgets/controls.h"
 #include "widgets/ribbon.h"
+#include "widgets/statusbar.h"
 #include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
@@ -74,25 +75,37 @@ class CustomPricingTest : public WindowTest {
   }
 };
 
-TEST_F(CustomPricingTest, APriceCellEndsItsEditAsAWholeNumberOrZero) {
+TEST_F(CustomPricingTest, APriceCellKeepsANumberAndRefusesAnythingElse) {
   TpricoraForm& w = StartWithPrices();
   StringGrid* grid = w.DealerDeskSheet->PriceStringGrid;
   const int sell = GridColumnByTitle(grid->Table(), "Month (Sell)");
+  // Each case starts from the cell as the case before left it; a refused text
+  // leaves the old price and says why in the status bar.
   const struct {
     const char* typed;
     const char* kept;
-  } cases[] = {{"12,5", "0"}, {"125", "125"}, {"", "0"},
-               {"-7", "-7"},  {"abc", "0"},   {"99999999999", "0"}};
+    const char* status;  // "" when nothing is said
+  } cases[] = {{"12,5", "12.5", ""},
+               {"4.50", "4.50", ""},
+               {"125", "125", ""},
+               {"abc", "125", "0\"abc\" is not a price: the cell keeps 125"},
+               {"", "0", ""},
+               {"-7", "-7", ""},
+               {"1.2.3", "-7", "0\"1.2.3\" is not a price: the cell keeps -7"},
+               {"99999999999", "99999999999", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
+    w.UpdateStatus("", 0);
     const int before = w.RecalculationCount();
     TypeInto(grid, sell, 1, c.typed);
     EXPECT_EQ(grid->Cell(sell, 1).toStdString(), c.kept);
+    EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(), std::string(c.status).empty() ? "0" : c.status);
     EXPECT_EQ(w.RecalculationCount(), before + 1);  // the end of an edit recalculates
   }
-  TypeInto(grid, sell, 1, "8");
+  // A decimal sell price is priced as typed.
+  TypeInto(grid, sell, 1, "4,5");
   w.DealerDeskSheet->dbSpinEdit->setValue(10);
-  EXPECT_EQ(w.DealerDeskSheet->CalculationStringGrid->Cell(3, 1).toStdString(), "8.0");
+  EXPECT_EQ(w.DealerDeskSheet->CalculationStringGrid->Cell(3, 1).toStdString(), "4.5");
 }
 
 TEST_F(CustomPricingTest, SaveUnderStandardPricingWritesTheSellPricesOnly) {
@@ -167,11 +180,8 @@ TEST_F(CustomPricingTest, AFileThatCannotBeWrittenChangesNothing) {
     const std::vector<std::string> files = DataFiles();
     const std::string userdata =
         fs::is_regular_file(DataDir() / "userdata.csv") ? ReadData("userdata.csv") : std::string();
+    // Root too is stopped by a folder that nobody may write.
     if (c.read_only_folder) {
-      if (geteuid() == 0) {
-        // Permissions do not stop root: a full file system does.
-        continue;
-      }
       fs::permissions(DataDir(), fs::perms::owner_read | fs::perms::owner_exec);
     }
     {

@@ -10,6 +10,7 @@
 
 #include "base/csv.h"
 #include "export_fixture.h"
+#include "widgets/statusbar.h"
 
 namespace pricora::testing {
 namespace {
@@ -135,6 +136,7 @@ TEST_F(ExportTest, EveryGridHasItsContextMenu) {
   std::vector<MenuItem> out = copy;
   // Items without a shortcut are reached by their underlined letter.
   out.insert(out.end(), {{"Export CSV\u2026", "Alt+E", true},
+                         {"Export for spreadsheet (;)\u2026", "Alt+s", true},
                          {"Print\u2026", "Ctrl+P", true},
                          {"Save as PDF\u2026", "Alt+D", true}});
   std::vector<MenuItem> vat = out;
@@ -231,10 +233,31 @@ TEST_F(ExportTest, ExportedCsvReadsBackAsTheGrid) {
             "Services,Cost\r\n\"10 Accounts\",20\r\n\"25000 MB\",37.5\r\n\"Final Cost\",57.5\r\n"
             "\"VAT 24%\",13.8\r\n\"Total Cost (with 24% VAT)\",71.3\r\n");
   EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(),
+            "1Exported Nodefarm to " + (OutDir() / "Nodefarm.csv").string());
   // Only the files asked for: no temporary file stays behind.
   EXPECT_EQ(test_support::FileNames(OutDir()),
             (std::set<std::string>{"Dashboard.csv", "Dealerdesk.csv", "Mailshift.csv",
                                    "Nodefarm.csv", "Stravo.csv"}));
+}
+
+// The spreadsheet export: semicolons, decimal commas and a byte-order mark,
+// while the plain export keeps its points and commas.
+TEST_F(ExportTest, ExportForSpreadsheetUsesSemicolonsAndDecimalCommas) {
+  TpricoraForm& w = StartOnMailshift();
+  const auto target = OutDir() / "Mailshift.csv";
+  dialogs.save_as = QString::fromStdString(target.string());
+  Action(w.MailShiftSheet->mailshiftgrid, "ExportSpreadsheetAction")->trigger();
+  EXPECT_EQ(dialogs.save_questions.back().title, "Export for spreadsheet (;)");
+  EXPECT_EQ(
+      dialogs.save_questions.back().proposed.toStdString(),
+      (root_ / "home" / "Documents" / ("Mailshift-" + Today() + ".csv")).string());
+  EXPECT_EQ(test_support::ReadFile(target),
+            "\xEF\xBB\xBFServices;Cost\r\n10 Accounts;20\r\n25000 MB;37,5\r\nFinal Cost;57,5\r\n"
+            "VAT 24%;13,8\r\nTotal Cost (with 24% VAT);71,3\r\n");
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(),
+            "1Exported Mailshift for a spreadsheet to " + target.string());
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ExportTest, CancelledSaveWritesNothing) {

@@ -145,7 +145,8 @@ TEST_F(WindowTest, StatusMessagesAreStoredWithTheirCode) {
   EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
 }
 
-TEST_F(WindowTest, RibbonMenuEntriesDoNothingAndTheVatButtonPopsTheCountries) {
+// What the entries do is in menu_test.cpp.
+TEST_F(WindowTest, RibbonMenuListsItsEntriesAndTheVatButtonPopsTheCountries) {
   TpricoraForm& w = Start();
   QStringList entries;
   std::function<void(QMenu*)> walk = [&](QMenu* menu) {
@@ -155,14 +156,11 @@ TEST_F(WindowTest, RibbonMenuEntriesDoNothingAndTheVatButtonPopsTheCountries) {
         walk(action->menu());
       } else {
         entries << (action->isSeparator() ? "-" : action->text());
-        action->trigger();
       }
     }
   };
   walk(w.SpkToolbar1->MainMenu);
   EXPECT_EQ(entries, QStringList({"-", "About", "Pricora", "WiKi", "About", "-", "Exit"}));
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(w.RecalculationCount(), 0);
 
   w.SpkToolbar1->VATButtonDropdown->click();
   EXPECT_TRUE(w.SpkToolbar1->VATPopMenu->isVisible());

@@ -3,6 +3,7 @@
 // service started on 127.0.0.1 by the test.
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -199,7 +201,7 @@ TEST_F(FetchTest, OkToTheFirstStartQuestionBringsEveryList) {
   // The dashboard knows at once that the lists are there.
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(w.DashboardSheet->dashboardgrid->Cell(1, r), "Profile");
   // Nothing to compare on a first fetch: no report, no "No price changes".
-  EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "18 price lists fetched");
   EXPECT_FALSE(w.PriceChangesWindow->isVisible());
   EXPECT_FALSE(w.findChild<QProgressDialog*>("FetchProgressDialog")->isVisible());
   EXPECT_GT(w.DealerDeskSheet->PriceStringGrid->RowCount(), 1);
@@ -337,6 +339,32 @@ TEST_F(FetchTest, AListThatCannotReplaceItsCopyIsNamedAndTheOthersArrive) {
   EXPECT_NE(dialogs.messages[0].indexOf("stravo.csv"), -1);
 }
 
+// "Download Price Lists (API)" ticked in an earlier run: the start-up fetches
+// once its first check has found the service, and only then.
+TEST_F(FetchTest, TheStartUpFetchesWhenAskedAndTheServiceAnswers) {
+  MakeDocuments();
+  const fs::path config = root_ / "home" / ".config" / "Zorvane" / "pricora.conf";
+  fs::create_directories(config.parent_path());
+  std::ofstream(config) << "[startup]\ndownload_price_lists=true\n";
+  DeploymentSettings settings = ServiceSettings();
+
+  // The service's check fails: the lists stay as they were, and the missing
+  // Dealerdesk list raises the usual question.
+  Start(settings);
+  EXPECT_TRUE(service_->Requests().empty());
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  window.reset();
+
+  prober.answering.insert("127.0.0.1");
+  prober.responses["https://" + service_->HostPort()] = {200, "Zorvane prices"};
+  TpricoraForm& w = Start(settings);
+  EXPECT_TRUE(w.State().ApiReachable);
+  EXPECT_EQ(service_->Requests().size(), 8u);
+  EXPECT_EQ(ReadData("dealerdesk.csv"), Served("dealerdesk.csv"));
+  EXPECT_GT(w.DealerDeskSheet->PriceStringGrid->RowCount(), 1);
+  EXPECT_EQ(dialogs.questions.size(), 1u);  // nothing asked this time
+}
+
 TEST_F(FetchTest, WithoutTheNetworkNothingIsRequested) {
   MakeDocuments();
   WriteData("dealerdesk.csv", "Plan,DB\r\nOld,1\r\n");
@@ -379,12 +407,15 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
   ASSERT_TRUE(w.PriceChangesWindow->isVisible());
   const std::vector<PriceChange>& changes = w.PriceChangesWindow->Changes();
   ASSERT_GE(changes.size(), 3u);
+  // The status bar tells of this fetch, not of the one before.
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text,
+            QString("1%1 price changes, see the report").arg(changes.size()));
   EXPECT_EQ(changes[0].kind, PriceChange::Kind::kWarning);
   EXPECT_EQ(changes[0].text,
-            "Shared Mini now carries the sell price 4 / 12 months saved for Shared Starter");
+            "Shared Mini now carries Month (Sell) 4, Months (Sell) 12 saved for Shared Starter");
   const std::string report = PriceChangesText(changes);
   EXPECT_NE(report.find("Shared Mini is new"), std::string::npos) << report;
-  EXPECT_NE(report.find("serversize S1, Month: 10 \u2192 11 (+10.0 %)"), std::string::npos)
+  EXPECT_NE(report.find("Server size S1, Month: 10 \u2192 11 (+10.0 %)"), std::string::npos)
       << report;
   EXPECT_EQ(ReadData("userdata.csv"), ",\r\n4,12\r\n");
 
@@ -394,9 +425,22 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
   ASSERT_TRUE(w.DashboardSheet->PriceChangesButton->isEnabled());
   w.DashboardSheet->PriceChangesButton->click();
   EXPECT_TRUE(w.PriceChangesWindow->isVisible());
+  // It opens centred over the main window, and Escape closes it.
+  const QPoint centre = w.PriceChangesWindow->frameGeometry().center();
+  EXPECT_LE((centre - w.frameGeometry().center()).manhattanLength(), 2);
+  QTest::keyClick(w.PriceChangesWindow->ChangesTree, Qt::Key_Escape);
+  EXPECT_FALSE(w.PriceChangesWindow->isVisible());
+  w.DashboardSheet->PriceChangesButton->click();
   if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
     w.PriceChangesWindow->grab().save(QString(out) + "/pricechanges.png");
   }
+
+  // A fetch that changed nothing leaves no outdated report behind.
+  w.FetchButtonClick();
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "1No price changes");
+  EXPECT_FALSE(w.DashboardSheet->PriceChangesButton->isEnabled());
+  EXPECT_TRUE(w.PriceChangesWindow->Changes().empty());
+  EXPECT_EQ(w.PriceChangesWindow->SummaryLabel->text(), "No price changes in the last fetch");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "widgets/ribbon.h"
+#include "widgets/statusbar.h"
 #include "widgets/stringgrid.h"
 #include "window_fixture.h"
 
@@ -142,6 +143,53 @@ TEST_F(PagesTest, TotalsThatCannotBeFiguredLeaveTheRowsOfThisCalculation) {
             (Rows{{"S1", "1e308", "1", "1", "1"}, {"T1", "1e308", "1", "1", "1"}}));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages.back().indexOf("is an invalid float"), -1);
+}
+
+// A page without its price list says so and how to get it, as the dashboard does.
+TEST_F(PagesTest, PagesWithoutTheirListSayHowToGetIt) {
+  MakeDocuments();
+  WriteData("mailshift.csv", "accounts,2\ndata,1.5,1000\n");
+  TpricoraForm& w = Start();
+  const std::pair<Page*, const char*> empty[] = {{w.DealerDeskSheet, "Dealerdesk"},
+                                                 {w.StravoSheet, "Stravo"},
+                                                 {w.WebNestSheet, "Webnest"},
+                                                 {w.NodeFarmSheet, "Nodefarm"}};
+  for (const auto& [page, list] : empty) {
+    SCOPED_TRACE(list);
+    ASSERT_NE(page->ListHint(), nullptr);
+    EXPECT_FALSE(page->ListHint()->isHidden());
+    EXPECT_EQ(page->ListHint()->text().toStdString(),
+              std::string("No ") + list +
+                  " price list is loaded: press \"Fetch\" on the ribbon to download the price "
+                  "lists.");
+  }
+  EXPECT_TRUE(w.MailShiftSheet->ListHint()->isHidden());
+
+  WriteData("dealerdesk.csv", "Plan,DB\r\nSmall,10\r\n");
+  WriteData("stravo.csv", "serversize,S1,2 GB,50 GB,10,27,50,96\n");
+  w.SpkToolbar1->ReloadButton->click();
+  EXPECT_TRUE(w.DealerDeskSheet->ListHint()->isHidden());
+  EXPECT_TRUE(w.StravoSheet->ListHint()->isHidden());
+  EXPECT_FALSE(w.WebNestSheet->ListHint()->isHidden());
+}
+
+// Inputs the program raises or limits on its own say so in the status bar.
+TEST_F(PagesTest, RaisedAndLimitedInputsAreTold) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 2);
+  w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentText(), "S2");
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "0Server size raised from S1 to S2: Backup needs S2");
+
+  ShowPage(w, 4);
+  QSpinBox* accounts = w.WebNestSheet->accounts;
+  accounts->setFocus();
+  accounts->selectAll();
+  QTest::keyClicks(accounts, "1000");
+  EXPECT_EQ(accounts->value(), 100);
+  EXPECT_EQ(w.StatusBar1->PanelAt(0).text,
+            "0Accounts go from 1 to 100 on this page: 1000 was not taken, 100 stays");
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // The country comes from the entry's place in the menu, whatever its text

@@ -53,7 +53,7 @@ class WindowIconTest : public WindowTest {
 TEST_F(WindowIconTest, EveryWindowShowsTheProgramIcon) {
   TpricoraForm& main = Start();
   TAboutForm about(ShippedAppDataBlock("www.zorvane.example"), &dialogs, &main);
-  Tsettingsform settings(&main);
+  Tsettingsform settings(&main, QString::fromStdString((root_ / "pricora.conf").string()));
   const QImage expected = ProgramIcon().pixmap(32).toImage();
   EXPECT_EQ(Shown(main), expected);
   EXPECT_EQ(Shown(about), expected);

@@ -1,5 +1,6 @@
-// The Settings window: its four start-up options, their start states, and that
-// "Save" and Escape only hide it while the ticks last for the run.
+// The Settings window: its four start-up options and the home country, their
+// first-start states, that "Save" and Escape only hide it, and that every
+// choice is remembered in the config file for the next run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +11,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QComboBox>
+#include <QSignalSpy>
+#include <fstream>
+
+#include "support/sandbox.h"
 #include "widgets/checkgroup.h"
 #include "windows/settingsformunit.h"
 
@@ -28,11 +34,13 @@ class SettingsTest : public ::testing::Test {
     owner.setGeometry(100, 80, 900, 600);
     owner.show();
   }
+  test_support::TempDir temp{"pricora-settings"};
+  const QString config = QString::fromStdString((temp.path() / "pricora.conf").string());
   QWidget owner;
 };
 
 TEST_F(SettingsTest, FreshWindowShowsTheStartStates) {
-  Tsettingsform form(&owner);
+  Tsettingsform form(&owner, config);
   EXPECT_EQ(form.windowTitle(), "Settings");
   EXPECT_EQ(form.size(), QSize(480, 320));
   ASSERT_EQ(form.PageControl1->count(), 1);
@@ -59,7 +67,7 @@ TEST_F(SettingsTest, FreshWindowShowsTheStartStates) {
 }
 
 TEST_F(SettingsTest, SaveHidesAndReopeningKeepsTheTicks) {
-  Tsettingsform form(&owner);
+  Tsettingsform form(&owner, config);
   form.show();
   QTest::mouseClick(form.Startup->Item(0), Qt::LeftButton);
   for (int i = 1; i < 4; ++i) QTest::mouseClick(form.Startup->Item(i), Qt::LeftButton);
@@ -70,15 +78,45 @@ TEST_F(SettingsTest, SaveHidesAndReopeningKeepsTheTicks) {
   form.show();
   EXPECT_EQ(Ticks(form), (std::vector<bool>{false, true, true, true}));
 
-  // Escape hides it as well; the next window of a new run starts afresh.
+  // Escape hides it as well; the next run's window shows the same ticks.
   QTest::keyClick(form.Startup->Item(2), Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(Ticks(form), (std::vector<bool>{false, true, true, true}));
-  EXPECT_EQ(Ticks(Tsettingsform(&owner)), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(Ticks(Tsettingsform(&owner, config)), (std::vector<bool>{false, true, true, true}));
+}
+
+TEST_F(SettingsTest, HomeCountryIsGreeceAtFirstAndRemembered) {
+  {
+    Tsettingsform form(&owner, config);
+    EXPECT_EQ(form.HomeCountryCombo->currentText(), "Greece");
+    EXPECT_EQ(form.HomeCountryCombo->count(), 8);
+    QSignalSpy changed(&form, &Tsettingsform::HomeCountryChanged);
+    form.HomeCountryCombo->setCurrentText("Germany");
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), "Germany");
+  }
+  EXPECT_EQ(Tsettingsform(&owner, config).HomeCountryCombo->currentText(), "Germany");
+}
+
+TEST_F(SettingsTest, AMissingOrDamagedFileGivesTheFirstStartStates) {
+  // Garbage, an unknown country and a tick that is no boolean: all ignored.
+  for (const char* text : {"", "\x01\x02[[[\n=\n", "[vat]\nhome_country=Atlantis\n"}) {
+    SCOPED_TRACE(text);
+    std::ofstream(config.toStdString(), std::ios::binary | std::ios::trunc) << text;
+    Tsettingsform form(&owner, config);
+    EXPECT_EQ(Ticks(form), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(form.HomeCountryCombo->currentText(), "Greece");
+  }
+}
+
+TEST_F(SettingsTest, OptionsWithoutAServiceSaySoInTheirTooltips) {
+  Tsettingsform form(&owner, config);
+  EXPECT_TRUE(form.Startup->Item(0)->toolTip().contains("no update service"));
+  EXPECT_TRUE(form.Startup->Item(2)->toolTip().contains("No service publishes VAT rates"));
 }
 
 TEST_F(SettingsTest, DialogWithoutTitleButtonsOnTopAndCentredOverTheMainWindow) {
-  Tsettingsform form(&owner);
+  Tsettingsform form(&owner, config);
   const Qt::WindowFlags flags = form.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
@@ -99,7 +137,7 @@ TEST_F(SettingsTest, DialogWithoutTitleButtonsOnTopAndCentredOverTheMainWindow) 
 TEST_F(SettingsTest, SavesPicture) {
   const char* out = std::getenv("PRICORA_SCREENSHOT_DIR");
   if (out == nullptr || *out == '\0') GTEST_SKIP() << "PRICORA_SCREENSHOT_DIR is not set";
-  Tsettingsform form(&owner);
+  Tsettingsform form(&owner, config);
   form.show();
   QApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QString("%1/settings.png").arg(out)));

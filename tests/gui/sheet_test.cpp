@@ -16,8 +16,14 @@
 #include <cstdlib>
 #include <map>
 
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QScrollBar>
+#include <QHeaderView>
+
 #include "export_fixture.h"
 #include "widgets/ribbon.h"
+#include "widgets/placement.h"
 #include "windows/vatcountriesform.h"
 
 namespace pricora::testing {
@@ -109,7 +115,9 @@ TEST_F(ExportTest, PdfSheetHoldsPageInputsEveryRowAndTheVAT) {
     if (c.vat) {
       EXPECT_TRUE(HasRow(text, {c.vat})) << text;
     }
-    const TextGrid& shown = c.grid->Table();
+    // Money on paper has two decimals (the Dashboard holds none).
+    const TextGrid shown =
+        c.page == 0 ? c.grid->Table() : WithAmountsInTwoDecimals(c.grid->Table());
     std::vector<std::string> titles;
     for (int col = 0; col < shown.ColCount(); ++col) titles.push_back(shown.ColumnTitle(col));
     EXPECT_TRUE(HasRow(text, titles)) << text;
@@ -126,10 +134,10 @@ TEST_F(ExportTest, AmountsOnTheSheetAreRightAligned) {
   dialogs.save_as = QString::fromStdString(pdf.string());
   Action(w.MailShiftSheet->mailshiftgrid, "SavePdfAction")->trigger();
   const auto edges = RightEdges(Run("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null"),
-                                {"Cost", "20", "37.5", "57.5", "13.8", "71.3"});
+                                {"Cost", "20.00", "37.50", "57.50", "13.80", "71.30"});
   ASSERT_EQ(edges.size(), 6u);
   // Each amount once; "Cost" also ends the labels "Final Cost" and "Total Cost".
-  const double right = edges.at("20").at(0);
+  const double right = edges.at("20.00").at(0);
   for (const auto& [word, xs] : edges) {
     if (word != "Cost") {
       ASSERT_EQ(xs.size(), 1u) << word;
@@ -164,8 +172,9 @@ TEST_F(ExportTest, LongTablesGoOnNumberedPagesWithTheirTitles) {
     ++titles;
   }
   EXPECT_EQ(titles, static_cast<size_t>(pages));
+  const TextGrid paper = WithAmountsInTwoDecimals(w.DealerDeskSheet->CalculationStringGrid->Table());
   for (int i = 1; i <= 120; ++i) {
-    EXPECT_TRUE(HasRow(text, w.DealerDeskSheet->CalculationStringGrid->Table().RowCells(i))) << i;
+    EXPECT_TRUE(HasRow(text, paper.RowCells(i))) << i;
   }
 }
 
@@ -188,8 +197,36 @@ TEST_F(ExportTest, PrintGoesThroughThePrintDialog) {
   const std::string text = PdfText(printed);
   EXPECT_TRUE(HasRow(text, {"Mailshift"})) << text;
   EXPECT_TRUE(HasRow(text, {"10 e-mail accounts, 25000 MB"})) << text;
-  EXPECT_TRUE(HasRow(text, {"Total Cost (with 24% VAT)", "71.3"})) << text;
+  EXPECT_TRUE(HasRow(text, {"Total Cost (with 24% VAT)", "71.30"})) << text;
   EXPECT_TRUE(dialogs.messages.empty());
+  // The dialog proposes the name Export and Save as PDF propose, and where
+  // no printer is set up, their folder too.
+  EXPECT_EQ(dialogs.print_document.toStdString(), "Mailshift-" + Today());
+  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    EXPECT_EQ(dialogs.print_proposed.toStdString(),
+              (root_ / "home" / "Documents" / ("Mailshift-" + Today() + ".pdf")).string());
+  }
+}
+
+// On paper money reads as money, two decimals; the page keeps its own cells.
+TEST_F(ExportTest, ASheetShowsAmountsWithTwoDecimals) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 2);
+  w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  StringGrid* grid = w.StravoSheet->StravoCalculationStringGrid;
+  const auto pdf = OutDir() / "Stravo.pdf";
+  dialogs.save_as = QString::fromStdString(pdf.string());
+  Action(grid, "SavePdfAction")->trigger();
+  const std::string text = PdfText(pdf);
+  for (const std::vector<std::string>& row :
+       {std::vector<std::string>{"S2", "20.00", "54.00", "100.00", "192.00"},
+        {"Backup", "3.00", "8.00", "15.00", "28.00"},
+        {"VAT 24%", "6.72", "18.24", "34.08", "64.80"},
+        {"Total Cost (with 24% VAT)", "34.72", "94.24", "176.08", "334.80"}}) {
+    EXPECT_TRUE(HasRow(text, row)) << text;
+  }
+  EXPECT_EQ(grid->Table().RowCells(1),
+            (std::vector<std::string>{"S2", "20", "54", "100", "192"}));
 }
 
 Rows RowsOf(const StringGrid* grid) {
@@ -260,6 +297,55 @@ TEST_F(ExportTest, VATInAllCountriesOfStravoHasTwoColumnsPerAmount) {
   EXPECT_EQ(grid->Table().RowCells(4),
             (std::vector<std::string>{"Greece", "24", "6.72", "34.72", "18.24", "94.24", "34.08",
                                       "176.08", "64.8", "334.8"}));
+}
+
+// Every column of the widest table as wide as its title and figures, and the
+// window no wider than the screen.
+TEST_F(ExportTest, VATInAllCountriesFitsItsColumnsAndTheScreen) {
+  TpricoraForm& w = StartWithPrices();
+  ShowPage(w, 2);
+  w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
+  Action(w.StravoSheet->StravoCalculationStringGrid, "VATAllCountriesAction")->trigger();
+  TVATCountriesForm* form = w.Exports->VATCountriesForm();
+  ASSERT_TRUE(form != nullptr && form->isVisible());
+  StringGrid* grid = form->VATCountriesGrid;
+  const QFontMetrics titles(grid->horizontalHeader()->font());
+  for (int col = 0; col < grid->Table().ColCount(); ++col) {
+    const QString title = QString::fromStdString(grid->Table().ColumnTitle(col));
+    EXPECT_GT(grid->columnWidth(col), titles.horizontalAdvance(title)) << title.toStdString();
+    for (int row = 1; row < grid->Table().RowCount(); ++row) {
+      const QString cell = grid->Cell(col, row);
+      EXPECT_GT(grid->columnWidth(col), grid->fontMetrics().horizontalAdvance(cell));
+    }
+  }
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_LE(form->frameGeometry().width(), screen.width());
+  EXPECT_TRUE(screen.contains(form->frameGeometry()));
+  if (const char* out = std::getenv("PRICORA_SCREENSHOT_DIR"); out != nullptr && *out != '\0') {
+    form->grab().save(QString(out) + "/vat-all-countries-stravo.png");
+  }
+}
+
+// Beside the main window where there is room: right, else left, else as far
+// right as the screen allows; always on the screen.
+TEST(BesideOwner, RightLeftOrAsFarRightAsTheScreenAllows) {
+  const QRect screen(0, 0, 1920, 1080);
+  const struct {
+    const char* name;
+    QRect owner;
+    QSize size;
+    QPoint expected;
+  } cases[] = {
+      {"room on the right", {100, 50, 900, 600}, {700, 400}, {1000, 50}},
+      {"room on the left only", {900, 50, 900, 600}, {700, 400}, {200, 50}},
+      {"room on neither side", {400, 50, 1100, 600}, {700, 400}, {1220, 50}},
+      {"wider than the screen", {400, 50, 900, 600}, {2000, 400}, {0, 50}},
+      {"owner low on the screen", {100, 900, 900, 600}, {700, 400}, {1000, 680}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BesideOwner(c.owner, c.size, screen), c.expected);
+  }
 }
 
 TEST_F(ExportTest, TakingFiguresOutChangesNoFigure) {

@@ -24,8 +24,10 @@ class StateChangeTest : public WindowTest {
     WriteData("custpricelist.csv", "Plan,Month (Cost)\r\nMine,2\r\n");
     prober.answering = {"public.test"};
   }
+  // A first run: what an earlier window of the test remembered is forgotten.
   TpricoraForm& Fresh() {
     window.reset();
+    std::filesystem::remove(root_ / "home" / ".config" / "Zorvane" / "pricora.conf");
     prober.Clear();
     DeploymentSettings settings = TestSettings();
     settings.ReachabilityHost = "public.test";

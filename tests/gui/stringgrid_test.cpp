@@ -49,7 +49,9 @@ TEST(StringGrid, ShowsTitlesCellsAndColumnWidthsOfTheTable) {
   EXPECT_EQ(Shown(g, 1, 1), "7.5");
   EXPECT_EQ(g.columnWidth(0), 120);
   EXPECT_EQ(g.columnWidth(1), 95);
-  EXPECT_EQ(g.columnWidth(3), 60);
+  // The last column takes the room the grid leaves, never less than its own.
+  EXPECT_GE(g.columnWidth(3), 60);
+  EXPECT_TRUE(g.horizontalHeader()->stretchLastSection());
   EXPECT_TRUE(g.verticalHeader()->isHidden());
   EXPECT_EQ(g.frameShape(), QFrame::NoFrame);
 

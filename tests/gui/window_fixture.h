@@ -37,8 +37,15 @@ class FakeDialogs : public Dialogs {
     questions.push_back(text);
     return answer_ok;
   }
+  SaveAnswer AskSaveDiscardCancel(const QString& text) override {
+    save_discard_questions.push_back(text);
+    return save_answer;
+  }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
-  void OpenUrl(const QString& url) override { opened.push_back(url); }
+  bool OpenUrl(const QString& url) override {
+    opened.push_back(url);
+    return browser_starts;
+  }
   // Records the proposed path and answers with `save_as` (empty: cancel).
   QString AskSaveFileName(const QString& title, const QString& proposed,
                           const QString& filter) override {
@@ -49,6 +56,8 @@ class FakeDialogs : public Dialogs {
   // (empty: cancel).
   bool AskPrint(QPrinter& printer) override {
     ++print_questions;
+    print_proposed = printer.outputFileName();
+    print_document = printer.docName();
     if (print_to.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(print_to);
@@ -59,13 +68,18 @@ class FakeDialogs : public Dialogs {
     QString title, proposed, filter;
   };
   bool answer_ok = false;
+  SaveAnswer save_answer = SaveAnswer::kCancel;
+  bool browser_starts = true;
   QString save_as;
   QString print_to;
   std::vector<QString> questions;
+  std::vector<QString> save_discard_questions;
   std::vector<QString> messages;
   std::vector<QString> opened;
   std::vector<SaveQuestion> save_questions;
   int print_questions = 0;
+  QString print_proposed;  // the file the print dialog was given
+  QString print_document;
 };
 
 using test_support::FakeProber;

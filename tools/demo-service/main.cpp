@@ -1,11 +1,17 @@
 // pricora-demo-service: serves a folder of price lists over HTTPS on this
 // machine until it gets SIGINT or SIGTERM.
 //   pricora-demo-service --cert CERT.pem --key KEY.pem --data FOLDER [--port N] [--host ADDR]
+//                        [--log FILE]
+// It prints the address it serves on; every request is logged as one line,
+// appended to FILE when given, else printed.
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "demo_service.h"
@@ -14,7 +20,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: pricora-demo-service --cert CERT.pem --key KEY.pem --data FOLDER"
-               " [--port N] [--host ADDRESS]\n";
+               " [--port N] [--host ADDRESS] [--log FILE]\n";
   return 2;
 }
 
@@ -23,6 +29,7 @@ int Usage() {
 int main(int argc, char** argv) {
   pricora::demo::DemoServiceConfig config;
   config.port = 8443;
+  std::string log_file;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -33,6 +40,8 @@ int main(int argc, char** argv) {
       config.key_file = value;
     } else if (option == "--data") {
       config.data_dir = value;
+    } else if (option == "--log") {
+      log_file = value;
     } else if (option == "--host") {
       config.host = value;
     } else if (option == "--port") {
@@ -62,12 +71,25 @@ int main(int argc, char** argv) {
     std::cerr << "pricora-demo-service: " << error << "\n";
     return 1;
   }
-  service->SetLogger([](const std::string& line) {
-    std::printf("pricora-demo-service: %s\n", line.c_str());
-    std::fflush(stdout);
-  });
-  std::printf("pricora-demo-service: serving %s on %s\n", config.data_dir.c_str(),
-              service->BaseUrl().c_str());
+  if (log_file.empty()) {
+    service->SetLogger([](const std::string& line) {
+      std::printf("pricora-demo-service: %s\n", line.c_str());
+      std::fflush(stdout);
+    });
+  } else {
+    auto log = std::make_shared<std::ofstream>(log_file, std::ios::app);
+    if (!*log) {
+      std::cerr << "pricora-demo-service: cannot write the log " << log_file << "\n";
+      return 1;
+    }
+    // Requests are answered on the server's threads, so the lines take turns.
+    auto lock = std::make_shared<std::mutex>();
+    service->SetLogger([log, lock](const std::string& line) {
+      std::lock_guard hold(*lock);
+      *log << line << std::endl;
+    });
+  }
+  std::printf("pricora-demo-service: serving on %s\n", service->BaseUrl().c_str());
   std::fflush(stdout);
 
   int signal_number = 0;

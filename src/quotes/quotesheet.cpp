@@ -1,0 +1,173 @@
+#include "quotes/quotesheet.h"
+
+#include "base/numbers.h"
+
+namespace pricora {
+
+namespace {
+
+TextGrid Titled(const std::vector<std::string>& titles) {
+  TextGrid grid;
+  for (const std::string& title : titles) grid.columns.push_back({title, 100});
+  return grid;
+}
+
+std::string Money(Cents cents) { return MoneyText(cents); }
+
+// The periods a sheet shows: monthly and yearly always, one-time when a line has one.
+std::vector<Period> ShownPeriods(const QuoteTotals& totals) {
+  std::vector<Period> periods{kMonthly, kYearly};
+  if (HasOneTimeAmounts(totals)) periods.push_back(kOnce);
+  return periods;
+}
+
+const char* PeriodTitle(Period period) {
+  switch (period) {
+    case kMonthly:
+      return "Monthly";
+    case kYearly:
+      return "Yearly";
+    case kOnce:
+      break;
+  }
+  return "One-time";
+}
+
+std::string MarginText(const std::optional<double>& margin) {
+  return margin ? FormatFixed1(*margin) + "%" : std::string();
+}
+
+}  // namespace
+
+std::string QuoteTitle(const QuoteHeader& header) {
+  return header.number.empty() ? "Quote (not saved)" : "Quote " + header.number;
+}
+
+std::string CurrencyInWords(const QuoteHeader& header) {
+  const CurrencyRate& c = header.currency;
+  if (c.code == header.base_currency) return "Prices in " + c.code;
+  std::string text = "Prices in " + c.code + " at " + FloatToStr(c.rate) + " per " +
+                     header.base_currency;
+  if (!c.date.empty()) text += " (rate of " + c.date + ")";
+  return text;
+}
+
+bool HasOneTimeAmounts(const QuoteTotals& totals) {
+  for (const LineFigures& line : totals.lines) {
+    if (line.unit_cost[kOnce] != 0 || line.unit_sell[kOnce] != 0) return true;
+  }
+  return false;
+}
+
+std::string PercentText(double percent) { return FloatToStr(RoundTo2(percent)); }
+
+PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetKind kind) {
+  const QuoteHeader& h = quote.header;
+  const bool internal = kind == QuoteSheetKind::kInternal;
+  PrintSheet sheet;
+  sheet.program = "Pricora";
+  sheet.date = h.date;
+  sheet.page = QuoteTitle(h) + (internal ? " (internal)" : "");
+  sheet.inputs.push_back("Customer: " + h.customer);
+  if (!h.reference.empty()) sheet.inputs.push_back("Reference: " + h.reference);
+  sheet.inputs.push_back("Date: " + h.date + "    Valid until: " + h.valid_until);
+  sheet.inputs.push_back(CurrencyInWords(h));
+
+  const std::vector<Period> periods = ShownPeriods(totals);
+  std::vector<std::string> titles{"Description", "Quantity"};
+  for (Period p : periods) titles.push_back(PeriodTitle(p));
+  if (internal) {
+    for (Period p : periods) titles.push_back(std::string(PeriodTitle(p)) + " cost");
+    titles.push_back("Markup %");
+    for (Period p : periods) titles.push_back(std::string(PeriodTitle(p)) + " profit");
+  }
+  sheet.table = Titled(titles);
+  for (size_t i = 0; i < quote.lines.size(); ++i) {
+    const QuoteLine& line = quote.lines[i];
+    const LineFigures& f = totals.lines[i];
+    std::vector<std::string> row{line.description, std::to_string(line.quantity)};
+    for (Period p : periods) row.push_back(Money(f.sell[p]));
+    if (internal) {
+      for (Period p : periods) row.push_back(Money(f.cost[p]));
+      row.push_back(line.sell ? "" : PercentText(line.markup_percent));
+      for (Period p : periods) row.push_back(Money(f.profit[p]));
+    }
+    sheet.table.AppendRow(row);
+  }
+  // The totals rows fill the period columns only.
+  auto total_row = [&](const std::string& label, const PeriodCents& amounts,
+                       const PeriodCents* cost, const PeriodCents* profit) {
+    std::vector<std::string> row{label, ""};
+    for (Period p : periods) row.push_back(Money(amounts[p]));
+    if (internal) {
+      for (Period p : periods) row.push_back(cost ? Money((*cost)[p]) : "");
+      row.push_back("");
+      for (Period p : periods) row.push_back(profit ? Money((*profit)[p]) : "");
+    }
+    sheet.table.AppendRow(row);
+  };
+  total_row("Net total", totals.net, &totals.cost, &totals.profit);
+  total_row(totals.vat_label, totals.vat, nullptr, nullptr);
+  total_row("Total with VAT", totals.gross, nullptr, nullptr);
+  if (internal) {
+    std::vector<std::string> row{"Margin", ""};
+    for (size_t k = 0; k < periods.size() * 2 + 1; ++k) row.push_back("");
+    for (Period p : periods) row.push_back(MarginText(totals.margin_percent[p]));
+    sheet.table.AppendRow(row);
+  }
+  sheet.vat = totals.vat_label + ", " + CurrencyInWords(h);
+  if (!h.notes.empty()) {
+    sheet.notes.push_back("Notes:");
+    size_t start = 0;
+    while (start <= h.notes.size()) {
+      const size_t end = h.notes.find('\n', start);
+      sheet.notes.push_back(h.notes.substr(start, end == std::string::npos ? end : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  return sheet;
+}
+
+TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
+  static const Period kPeriods[] = {kMonthly, kYearly, kOnce};
+  std::vector<std::string> titles{"Service", "Description", "Quantity"};
+  for (const char* what : {"unit cost", "unit sell"}) {
+    for (Period p : kPeriods) titles.push_back(std::string(PeriodTitle(p)) + " " + what);
+  }
+  titles.push_back("Markup %");
+  for (const char* what : {"cost", "sell", "profit"}) {
+    for (Period p : kPeriods) titles.push_back(std::string(PeriodTitle(p)) + " " + what);
+  }
+  TextGrid grid = Titled(titles);
+  for (size_t i = 0; i < quote.lines.size(); ++i) {
+    const QuoteLine& line = quote.lines[i];
+    const LineFigures& f = totals.lines[i];
+    std::vector<std::string> row{ServiceName(line.source.service), line.description,
+                                 std::to_string(line.quantity)};
+    for (const PeriodCents* amounts : {&f.unit_cost, &f.unit_sell}) {
+      for (Period p : kPeriods) row.push_back(Money((*amounts)[p]));
+    }
+    row.push_back(line.sell ? "" : PercentText(line.markup_percent));
+    for (const PeriodCents* amounts : {&f.cost, &f.sell, &f.profit}) {
+      for (Period p : kPeriods) row.push_back(Money((*amounts)[p]));
+    }
+    grid.AppendRow(row);
+  }
+  // Totals sit in the line columns of cost, sell and profit.
+  auto total_row = [&](const std::string& label, const PeriodCents* cost, const PeriodCents& sell,
+                       const PeriodCents* profit) {
+    std::vector<std::string> row{"", label, ""};
+    for (int k = 0; k < 7; ++k) row.push_back("");
+    for (const PeriodCents* amounts : {cost, &sell, profit}) {
+      for (Period p : kPeriods) row.push_back(amounts ? Money((*amounts)[p]) : "");
+    }
+    grid.AppendRow(row);
+  };
+  total_row("Net total", &totals.cost, totals.net, &totals.profit);
+  total_row(totals.vat_label, nullptr, totals.vat, nullptr);
+  total_row("Total with VAT", nullptr, totals.gross, nullptr);
+  return grid;
+}
+
+}  // namespace pricora

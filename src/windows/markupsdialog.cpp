@@ -1,0 +1,88 @@
+#include "windows/markupsdialog.h"
+
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "quotes/quotestore.h"
+#include "widgets/dialogs.h"
+
+namespace pricora {
+
+MarkupsDialog::MarkupsDialog(QuoteStore* store, Dialogs* dialogs, QWidget* parent)
+    : QDialog(parent), store_(store), dialogs_(dialogs) {
+  setObjectName("MarkupsDialog");
+  setWindowTitle("Markups");
+  auto* form = new QFormLayout(this);
+  auto* intro = new QLabel("The markup a new quote line takes, in percent of its cost. "
+                           "Dealerdesk lines sell at the sell prices of the price table.",
+                           this);
+  intro->setWordWrap(true);
+  form->addRow(intro);
+  for (size_t i = 0; i < Percent.size(); ++i) {
+    const QString name = ServiceName(kMarkupServices[i]);
+    auto* spin = new QDoubleSpinBox(this);
+    spin->setObjectName(name + "Markup");
+    spin->setAccessibleName(name);
+    spin->setRange(-100, 100000);
+    spin->setDecimals(2);
+    spin->setSuffix(" %");
+    form->addRow(name, spin);
+    Percent[i] = spin;
+  }
+  BaseCurrency = new QLineEdit(this);
+  BaseCurrency->setObjectName("BaseCurrency");
+  BaseCurrency->setAccessibleName("Price list currency");
+  BaseCurrency->setMaxLength(3);
+  form->addRow("Price list currency", BaseCurrency);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  OkButton = new QPushButton("OK", this);
+  OkButton->setObjectName("OkButton");
+  OkButton->setAccessibleName("OK");
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton("Cancel", this);
+  CancelButton->setObjectName("CancelButton");
+  CancelButton->setAccessibleName("Cancel");
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
+  form->addRow(buttons);
+  connect(OkButton, &QPushButton::clicked, this, [this] {
+    if (SaveValues()) accept();
+  });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void MarkupsDialog::Load() {
+  Markups markups;
+  std::string base = "EUR";
+  std::optional<std::string> failure = store_->LoadMarkups(markups);
+  if (!failure) failure = store_->LoadBaseCurrency(base);
+  if (failure && dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(*failure));
+  for (size_t i = 0; i < Percent.size(); ++i) Percent[i]->setValue(markups.For(kMarkupServices[i]));
+  BaseCurrency->setText(QString::fromStdString(base));
+}
+
+bool MarkupsDialog::SaveValues() {
+  Markups markups;
+  for (size_t i = 0; i < Percent.size(); ++i) markups.Set(kMarkupServices[i], Percent[i]->value());
+  const std::string base = BaseCurrency->text().trimmed().toUpper().toStdString();
+  std::optional<std::string> failure;
+  if (!IsCurrencyCode(base)) {
+    failure = "\"" + base + "\" is no currency code: use three letters, such as EUR";
+  }
+  if (!failure) failure = store_->SaveMarkups(markups);
+  if (!failure) failure = store_->SaveBaseCurrency(base);
+  if (failure) {
+    if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(*failure));
+    return false;
+  }
+  emit Saved();
+  return true;
+}
+
+}  // namespace pricora

@@ -1,0 +1,278 @@
+// The Quote window's commands on the database and its ways out: sheets,
+// printing, CSV and the clipboard.
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "base/csv.h"
+#include "base/tabletext.h"
+#include "platform/filereplace.h"
+#include "platform/folders.h"
+#include "quotes/dates.h"
+#include "quotes/quotesheet.h"
+#include "quotes/quotestore.h"
+#include "widgets/dialogs.h"
+#include "widgets/sheetpainter.h"
+#include "windows/markupsdialog.h"
+#include "windows/quoteopendialog.h"
+#include "windows/quotewindow.h"
+
+namespace pricora {
+
+namespace {
+
+const QMarginsF kSheetMargins(15, 15, 15, 15);
+
+// The internal sheet's dozen columns need the page's width.
+QPageLayout SheetLayout(bool internal) {
+  return QPageLayout(QPageSize(QPageSize::A4),
+                     internal ? QPageLayout::Landscape : QPageLayout::Portrait, kSheetMargins);
+}
+
+}  // namespace
+
+QuoteStore* QuoteWindow::Store() { return OpenStore(true); }
+
+QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
+  if (store_) return store_.get();
+  const std::string path = context_.database_path ? context_.database_path() : std::string();
+  QuoteStore::Opened opened = QuoteStore::Open(path);
+  if (!opened.store) {
+    if (always_tell || !store_failure_told_) Message(opened.error);
+    store_failure_told_ = true;
+    return nullptr;
+  }
+  store_ = std::move(opened.store);
+  std::string base = base_currency_;
+  if (!store_->LoadBaseCurrency(base)) base_currency_ = base;
+  // A quote not yet begun takes the price lists' currency as the reseller set it.
+  if (quote_.header.id == 0 && quote_.lines.empty() && !Modified() &&
+      quote_.header.base_currency != base_currency_) {
+    Show(FreshQuote(), std::nullopt);
+  } else {
+    ShowHeader();
+  }
+  return store_.get();
+}
+
+bool QuoteWindow::ConfirmDiscard() {
+  if (!Modified() || context_.dialogs == nullptr) return !Modified();
+  const std::string name =
+      quote_.header.number.empty() ? "The new quote" : "Quote " + quote_.header.number;
+  return context_.dialogs->AskOkCancel(QString::fromStdString(
+      name + " has changes that are not saved. Discard them?"));
+}
+
+bool QuoteWindow::NewQuoteCommand() {
+  if (!ConfirmDiscard()) return false;
+  Show(FreshQuote(), std::nullopt);
+  return true;
+}
+
+QuoteOpenDialog* QuoteWindow::ShowOpenDialog() {
+  QuoteStore* store = Store();
+  if (store == nullptr) return nullptr;
+  if (open_dialog_ == nullptr) {
+    open_dialog_ = new QuoteOpenDialog(store, this);
+    connect(open_dialog_, &QuoteOpenDialog::QuoteChosen, this,
+            [this](int64_t id) { OpenQuote(id); });
+  }
+  open_dialog_->Refill();
+  open_dialog_->show();
+  open_dialog_->raise();
+  open_dialog_->activateWindow();
+  return open_dialog_;
+}
+
+bool QuoteWindow::OpenQuote(int64_t id) {
+  QuoteStore* store = Store();
+  if (store == nullptr || !ConfirmDiscard()) return false;
+  LoadedQuote loaded = store->Load(id);
+  if (!loaded.quote) {
+    Message(loaded.error.value_or("The quote is no longer in the database"));
+    return false;
+  }
+  // The quote shows as it was saved; what today's lists say is only marked
+  // until "Update prices".
+  const PriceLists lists = context_.price_lists ? context_.price_lists() : PriceLists{};
+  Repricing repricing = RepriceQuote(*loaded.quote, lists);
+  Show(std::move(*loaded.quote), std::move(repricing));
+  return true;
+}
+
+bool QuoteWindow::SaveQuote() {
+  QuoteStore* store = Store();
+  if (store == nullptr) return false;
+  Quote saving = quote_;
+  if (auto failure = store->Save(saving)) {
+    Message(*failure);
+    return false;
+  }
+  // Saving keeps the marks of lines that still hold their old prices.
+  std::optional<Repricing> marks = repricing_;
+  Show(std::move(saving), std::move(marks));
+  if (open_dialog_ != nullptr && open_dialog_->isVisible()) open_dialog_->Refill();
+  return true;
+}
+
+bool QuoteWindow::SaveAsCopy() {
+  QuoteStore* store = Store();
+  if (store == nullptr) return false;
+  Quote copy = quote_;
+  copy.header.id = 0;
+  copy.header.number.clear();
+  // A copy is a new offer: dated today and valid for the usual days.
+  copy.header.date = TodayIso();
+  copy.header.valid_until = AddDays(copy.header.date, kQuoteValidityDays).value_or("");
+  if (auto failure = store->Save(copy)) {
+    Message(*failure);
+    return false;
+  }
+  std::optional<Repricing> marks = repricing_;
+  Show(std::move(copy), std::move(marks));
+  return true;
+}
+
+bool QuoteWindow::DeleteQuote() {
+  if (quote_.header.id == 0 || context_.dialogs == nullptr) return false;
+  QuoteStore* store = Store();
+  if (store == nullptr) return false;
+  const std::string who = quote_.header.customer.empty() ? "" : " for " + quote_.header.customer;
+  if (!context_.dialogs->AskOkCancel(QString::fromStdString(
+          "Delete quote " + quote_.header.number + who + "? It cannot be brought back."))) {
+    return false;
+  }
+  if (auto failure = store->Delete(quote_.header.id)) {
+    Message(*failure);
+    return false;
+  }
+  Show(FreshQuote(), std::nullopt);
+  if (open_dialog_ != nullptr && open_dialog_->isVisible()) open_dialog_->Refill();
+  return true;
+}
+
+MarkupsDialog* QuoteWindow::ShowMarkups() {
+  QuoteStore* store = Store();
+  if (store == nullptr) return nullptr;
+  if (markups_dialog_ == nullptr) {
+    markups_dialog_ = new MarkupsDialog(store, context_.dialogs, this);
+    connect(markups_dialog_, &MarkupsDialog::Saved, this, [this] {
+      std::string base = base_currency_;
+      if (!store_->LoadBaseCurrency(base)) base_currency_ = base;
+      if (quote_.header.id == 0 && quote_.lines.empty() && !Modified()) {
+        Show(FreshQuote(), std::nullopt);
+      }
+    });
+  }
+  markups_dialog_->Load();
+  markups_dialog_->show();
+  markups_dialog_->raise();
+  markups_dialog_->activateWindow();
+  return markups_dialog_;
+}
+
+QString QuoteWindow::ProposedPath(const char* extension, bool internal) const {
+  std::string name = "Quote";
+  if (!quote_.header.number.empty()) name += "-" + quote_.header.number;
+  if (internal) name += "-internal";
+  return QString::fromStdString(
+      GetUserDocumentsDir() + ExportFileName(name, quote_.header.date, extension));
+}
+
+bool QuoteWindow::WriteFile(const QString& path, const std::string& contents) {
+  if (auto failure = ReplaceFileContents(path.toStdString(), contents)) {
+    Message(*failure);
+    return false;
+  }
+  return true;
+}
+
+QByteArray QuoteWindow::PdfOf(bool internal) const {
+  const QuoteTotals totals = ComputeTotals(quote_);
+  if (totals.error) return {};
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(SheetLayout(internal));
+    writer.setResolution(300);
+    writer.setTitle(QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora");
+    writer.setCreator("Pricora");
+    const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
+    if (!PaintSheet(writer, QuoteSheet(quote_, totals, kind))) return {};
+  }
+  return buffer.data();
+}
+
+bool QuoteWindow::SavePdf(bool internal) {
+  if (context_.dialogs == nullptr) return false;
+  const QuoteTotals totals = ComputeTotals(quote_);
+  if (totals.error) {
+    Message("The sheet cannot be made: " + *totals.error);
+    return false;
+  }
+  const QString path = context_.dialogs->AskSaveFileName(
+      internal ? "Internal sheet" : "Save as PDF", ProposedPath("pdf", internal),
+      "PDF files (*.pdf)");
+  if (path.isEmpty()) return false;
+  const QByteArray pdf = PdfOf(internal);
+  if (pdf.isEmpty()) {
+    Message("Cannot save " + path.toStdString() + ": the sheet could not be drawn");
+    return false;
+  }
+  return WriteFile(path, pdf.toStdString());
+}
+
+bool QuoteWindow::Print(bool internal) {
+  if (context_.dialogs == nullptr) return false;
+  const QuoteTotals totals = ComputeTotals(quote_);
+  if (totals.error) {
+    Message("The sheet cannot be made: " + *totals.error);
+    return false;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(SheetLayout(internal));
+  printer.setDocName(QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora");
+  printer.setCreator("Pricora");
+  if (!context_.dialogs->AskPrint(printer)) return false;
+  const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
+  if (!PaintSheet(printer, QuoteSheet(quote_, totals, kind))) {
+    const QString where =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    Message("Cannot print the quote on " + where.toStdString());
+    return false;
+  }
+  return true;
+}
+
+bool QuoteWindow::ExportCsv() {
+  if (context_.dialogs == nullptr) return false;
+  const QuoteTotals totals = ComputeTotals(quote_);
+  if (totals.error) {
+    Message("The quote cannot be exported: " + *totals.error);
+    return false;
+  }
+  const QString path = context_.dialogs->AskSaveFileName("Export CSV", ProposedPath("csv", false),
+                                                         "CSV files (*.csv)");
+  if (path.isEmpty()) return false;
+  return WriteFile(path, SaveGridToCsv(QuoteTable(quote_, totals)));
+}
+
+void QuoteWindow::CopyTable() {
+  const QuoteTotals totals = ComputeTotals(quote_);
+  if (totals.error) {
+    Message("The quote cannot be copied: " + *totals.error);
+    return;
+  }
+  const TextGrid table = QuoteTable(quote_, totals);
+  std::vector<GridCell> all;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    for (int col = 0; col < table.ColCount(); ++col) all.push_back({col, row});
+  }
+  QApplication::clipboard()->setText(QString::fromStdString(SelectionAsTabText(table, all)));
+}
+
+}  // namespace pricora

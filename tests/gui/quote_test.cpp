@@ -1,0 +1,336 @@
+// The Quote window over the main window: lines from the pages, saving,
+// opening, re-pricing against changed lists, and the ways out.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "base/numbers.h"
+#include "export_fixture.h"
+#include "quotes/quotestore.h"
+#include "windows/markupsdialog.h"
+#include "windows/quoteopendialog.h"
+#include "windows/quotewindow.h"
+
+namespace pricora::testing {
+namespace {
+
+class QuoteTest : public ExportTest {
+ protected:
+  // The main window with every price list, a Webnest markup of 20 % and
+  // lines added from the Webnest, Stravo, Mailshift and Dealerdesk pages.
+  TpricoraForm& StartWithLines(int dealerdesk_row = 1) {
+    TpricoraForm& w = StartWithPrices();
+    QuoteWindow* q = w.QuoteForm;
+    MarkupsDialog* markups = q->ShowMarkups();
+    EXPECT_NE(markups, nullptr);
+    if (markups == nullptr) return w;
+    markups->Percent[2]->setValue(20);
+    markups->OkButton->click();
+
+    ShowPage(w, 4);  // Webnest, by the ribbon button
+    w.SpkToolbar1->AddToQuoteButton->click();
+    ShowPage(w, 2);  // Stravo, by the keyboard
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ShowPage(w, 3);
+    w.MailShiftSheet->mailshiftaccounts->setValue(10);
+    w.MailShiftSheet->mailshiftdata->setValue(25000);
+    w.AddToQuote();
+    ShowPage(w, 1);
+    StringGrid* results = w.DealerDeskSheet->CalculationStringGrid;
+    w.DealerDeskSheet->clientSpinEdit->setValue(3);
+    w.DealerDeskSheet->dbSpinEdit->setValue(45);
+    results->setCurrentIndex(results->model()->index(dealerdesk_row, 0));
+    w.AddToQuote();
+    return w;
+  }
+
+  static std::vector<std::string> Row(QTableWidget* table, int row) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < table->columnCount(); ++c) {
+      cells.push_back(table->item(row, c) ? table->item(row, c)->text().toStdString() : "");
+    }
+    return cells;
+  }
+};
+
+TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().toStdString();
+  ASSERT_EQ(q->Lines->rowCount(), 4);
+  // Description, quantity, monthly cost, markup, monthly, yearly and one-time
+  // sell, profit.
+  EXPECT_EQ(Row(q->Lines, 0),
+            (std::vector<std::string>{"Webnest: 1 account, plan Basic; Support plan: None", "1", "6.00", "20", "7.20",
+                                      "72.00", "0.00", "1.20"}))
+      << Row(q->Lines, 0)[0];
+  EXPECT_EQ(Row(q->Lines, 1)[2], "15.00");
+  EXPECT_EQ(Row(q->Lines, 2),
+            (std::vector<std::string>{"Mailshift: 10 e-mail accounts, 25000 MB", "1",
+                                      "57.50 once", "0", "0.00", "0.00", "57.50", "0.00 once"}))
+      << Row(q->Lines, 2)[0];
+  // Dealerdesk sells at the price table's sell prices, whatever the markup.
+  const TextGrid& results = w.DealerDeskSheet->CalculationStringGrid->Table();
+  EXPECT_EQ(Row(q->Lines, 3)[0].rfind("Dealerdesk: Plan: Dedicated", 0), 0u);
+  EXPECT_EQ(Row(q->Lines, 3)[3], "table");
+  EXPECT_EQ(StrToFloat(Row(q->Lines, 3)[4]), RoundTo2(StrToFloat(results.Cell(3, 2))));
+
+  // The quantity multiplies its line; a quantity that is no whole number is refused.
+  q->Lines->item(0, QuoteWindow::kQuantityCol)->setText("3");
+  EXPECT_EQ(Row(q->Lines, 0)[4], "21.60");
+  q->Lines->item(0, QuoteWindow::kQuantityCol)->setText("1.5");
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(q->CurrentQuote().lines[0].quantity, 3);
+  dialogs.messages.clear();
+
+  QTest::keyClicks(q->Customer, "Acme Ltd");
+  QTest::keyClicks(q->Reference, "PO 77");
+  EXPECT_TRUE(q->Modified());
+  ASSERT_TRUE(q->SaveQuote());
+  const std::string number = q->CurrentQuote().header.number;
+  EXPECT_EQ(number, "Q-" + Today().substr(0, 4) + "-0001");
+  EXPECT_FALSE(q->Modified());
+
+  // Webnest's Basic plan costs more now; the Stravo server is gone.
+  WriteData("webnest.csv", "plan,Basic,72,7.5\nplan,Pro,120,\nwebsupport,Gold,24,2\n");
+  WriteData("stravo.csv",
+            "serversize,S2,4 GB,100 GB,20,54,100,192\nstoragesize,T1,1 TB,5,14,27,50\n");
+  w.SpkToolbar1->ReloadButton->click();
+  ASSERT_TRUE(q->NewQuoteCommand());
+  EXPECT_TRUE(dialogs.questions.empty());
+
+  QuoteOpenDialog* open = q->ShowOpenDialog();
+  ASSERT_NE(open, nullptr);
+  QTest::keyClicks(open->Search, "ACME");
+  ASSERT_EQ(open->RowCount(), 1);
+  open->Choose(0);
+  ASSERT_EQ(q->CurrentQuote().header.number, number);
+  EXPECT_FALSE(q->Modified());
+  EXPECT_TRUE(q->PricesBar->isVisibleTo(q));
+  EXPECT_EQ(q->PricesBarText->text().toStdString(),
+            "Prices changed since this quote was made: 1 line\nLine 2: No longer in the Stravo "
+            "price list: server size S1; it keeps its saved price");
+  // Until "Update prices" the quote stays as saved, old and new marked.
+  EXPECT_EQ(Row(q->Lines, 0)[2], "6.00 \u2192 7.50");
+  EXPECT_EQ(Row(q->Lines, 0)[4], "21.60");
+
+  ASSERT_TRUE(q->UpdatePrices());
+  EXPECT_EQ(Row(q->Lines, 0)[4], "27.00");  // 7.50 + 20 %, three of them
+  EXPECT_EQ(Row(q->Lines, 0)[3], "20");
+  EXPECT_EQ(Row(q->Lines, 1)[2], "15.00");  // kept at its saved price
+  EXPECT_TRUE(q->Modified());
+  EXPECT_EQ(q->PricesBarText->text().toStdString(),
+            "Line 2: No longer in the Stravo price list: server size S1; it keeps its saved "
+            "price");
+  ASSERT_TRUE(q->SaveQuote());
+
+  // What was saved comes back as saved.
+  QuoteStore::Opened store = QuoteStore::Open((DataDir() / "quotes.sqlite").string());
+  ASSERT_TRUE(store.store) << store.error;
+  LoadedQuote loaded = store.store->Load(q->CurrentQuote().header.id);
+  ASSERT_TRUE(loaded.quote);
+  EXPECT_EQ(*loaded.quote, q->CurrentQuote());
+  EXPECT_EQ(loaded.quote->lines[0].cost[kMonthly], 7.5);
+}
+
+TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  QTest::keyClicks(q->Customer, "Acme Ltd");
+  q->Notes->setPlainText("Setup within a week.");
+  const std::filesystem::path pdf = OutDir() / "customer.pdf";
+  dialogs.save_as = QString::fromStdString(pdf.string());
+  ASSERT_TRUE(q->SavePdf(false));
+  EXPECT_EQ(dialogs.save_questions.back().proposed.toStdString(),
+            (root_ / "home" / "Documents").string() + "/Quote-" + Today() + ".pdf");
+  const std::string text = PdfText(pdf);
+  for (const char* shown : {"Quote (not saved)", "Customer: Acme Ltd", "7.20", "72.00", "57.50",
+                            "Net total", "VAT 24%", "Total with VAT", "Prices in EUR",
+                            "Setup within a week."}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  }
+  for (const char* hidden : {"Cost", "cost", "Profit", "profit", "Markup"}) {
+    EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << "\n" << text;
+  }
+
+  const std::filesystem::path internal = OutDir() / "internal.pdf";
+  dialogs.save_as = QString::fromStdString(internal.string());
+  ASSERT_TRUE(q->SavePdf(true));
+  const std::string inside = PdfText(internal);
+  for (const char* shown : {"Monthly cost", "Markup %", "Monthly profit", "6.00", "1.20"}) {
+    EXPECT_NE(inside.find(shown), std::string::npos) << shown << "\n" << inside;
+  }
+
+  const std::filesystem::path csv = OutDir() / "quote.csv";
+  dialogs.save_as = QString::fromStdString(csv.string());
+  ASSERT_TRUE(q->ExportCsv());
+  const std::string written = test_support::ReadFile(csv);
+  EXPECT_EQ(written.substr(0, written.find('\n')),
+            "Service,Description,Quantity,\"Monthly unit cost\",\"Yearly unit cost\",\"One-time "
+            "unit cost\",\"Monthly unit sell\",\"Yearly unit sell\",\"One-time unit sell\",\"Markup "
+            "%\",\"Monthly cost\",\"Yearly cost\",\"One-time cost\",\"Monthly sell\",\"Yearly "
+            "sell\",\"One-time sell\",\"Monthly profit\",\"Yearly profit\",\"One-time profit\"\r");
+  q->CopyTable();
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith("Service\tDescription\tQuantity\t"));
+  EXPECT_TRUE(copied.contains("Webnest\tWebnest: 1 account, plan Basic; Support plan: None\t1\t6.00\t"
+                              "60.00\t0.00\t7.20\t72.00\t0.00\t20\t"))
+      << copied.toStdString();
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(QuoteTest, AChangedQuoteIsNotThrownAwayWithoutAsking) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  ASSERT_TRUE(q->SaveQuote());
+  QTest::keyClicks(q->Customer, "Acme");
+
+  dialogs.answer_ok = false;
+  EXPECT_FALSE(q->NewQuoteCommand());
+  EXPECT_EQ(q->CurrentQuote().header.customer, "Acme");
+  EXPECT_FALSE(w.close());  // the main window stays too
+  ASSERT_EQ(dialogs.questions.size(), 2u);
+  EXPECT_EQ(dialogs.questions[0].toStdString(),
+            "Quote " + q->CurrentQuote().header.number +
+                " has changes that are not saved. Discard them?");
+
+  // Delete asks first; a refusal keeps the quote.
+  EXPECT_FALSE(q->DeleteQuote());
+  EXPECT_EQ(q->CurrentQuote().header.id, 1);
+  dialogs.answer_ok = true;
+  EXPECT_TRUE(q->DeleteQuote());
+  EXPECT_EQ(q->CurrentQuote().header.id, 0);
+  EXPECT_TRUE(q->CurrentQuote().lines.empty());
+  QuoteOpenDialog* open = q->ShowOpenDialog();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->RowCount(), 0);
+  EXPECT_EQ(open->Status->text(), "No quotes saved yet: add lines from the pages and press Save");
+}
+
+TEST_F(QuoteTest, ADatabaseThatCannotBeUsedIsNamedAndLeftAlone) {
+  MakeDocuments();
+  WriteData("webnest.csv", "plan,Basic,60,6\n");
+  const std::string junk = "this is not a database, but someone's notes\n";
+  WriteData("quotes.sqlite", junk);
+  TpricoraForm& w = Start();
+  ShowPage(w, 4);
+  w.AddToQuote();
+  w.AddToQuote();
+  // Told once while lines are added (at markup 0), and at every save.
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  const std::string message = dialogs.messages[0].toStdString();
+  EXPECT_NE(message.find((DataDir() / "quotes.sqlite").string()), std::string::npos) << message;
+  EXPECT_NE(message.find("The file is left as it is."), std::string::npos) << message;
+  EXPECT_EQ(w.QuoteForm->CurrentQuote().lines.size(), 2u);
+  EXPECT_FALSE(w.QuoteForm->SaveQuote());
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(w.QuoteForm->ShowOpenDialog(), nullptr);
+  EXPECT_EQ(ReadData("quotes.sqlite"), junk);
+  // The rest of the window works on.
+  EXPECT_EQ(std::string(w.WebNestSheet->grid->Table().Cell(1, 1)), "60");
+}
+
+TEST_F(QuoteTest, EveryFieldAndButtonIsNamedAsItsLabelReads) {
+  TpricoraForm& w = StartWithPrices();
+  QuoteWindow* q = w.QuoteForm;
+  for (QPushButton* button : q->findChildren<QPushButton*>()) {
+    EXPECT_EQ(button->accessibleName(), button->text()) << button->objectName().toStdString();
+  }
+  const std::pair<QWidget*, const char*> fields[] = {
+      {q->Customer, "Customer"},     {q->Reference, "Reference"},    {q->Date, "Date"},
+      {q->ValidUntil, "Valid until"}, {q->VatCountry, "VAT country"}, {q->VatMode, "VAT mode"},
+      {q->Currency, "Currency"},     {q->Rate, "Rate"},              {q->Notes, "Notes"},
+      {w.SpkToolbar1->AddToQuoteButton, "Add to Quote"}};
+  for (const auto& [field, name] : fields) EXPECT_EQ(field->accessibleName(), name);
+  EXPECT_EQ(q->ValidUntil->date(), q->Date->date().addDays(30));
+  EXPECT_EQ(q->VatCountry->currentText(), "Greece");
+}
+
+TEST_F(QuoteTest, AQuoteInAnotherCurrencyCarriesItsRate) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  q->Currency->setEditText("usd");
+  emit q->Currency->lineEdit()->editingFinished();
+  // No rate yet: the totals say so instead of showing a figure.
+  EXPECT_TRUE(q->TotalsError->isVisibleTo(q));
+  q->Rate->setText("1.1");
+  emit q->Rate->editingFinished();
+  EXPECT_FALSE(q->TotalsError->isVisibleTo(q));
+  EXPECT_EQ(Row(q->Lines, 0)[4], "7.92");  // 7.20 EUR at 1.1
+  const std::filesystem::path pdf = OutDir() / "usd.pdf";
+  dialogs.save_as = QString::fromStdString(pdf.string());
+  ASSERT_TRUE(q->SavePdf(false));
+  EXPECT_NE(PdfText(pdf).find("Prices in USD at 1.1 per EUR (rate of " + Today() + ")"),
+            std::string::npos);
+  // The rate is kept for the currency: a new quote in USD starts with it.
+  ASSERT_TRUE(q->SaveQuote());
+  ASSERT_TRUE(q->NewQuoteCommand());
+  q->Currency->setEditText("USD");
+  emit q->Currency->lineEdit()->editingFinished();
+  EXPECT_EQ(q->CurrentQuote().header.currency, (CurrencyRate{"USD", 1.1, Today()}));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace pricora::testing
+
+namespace pricora::testing {
+namespace {
+
+// Pictures of the Quote window (a re-priced quote) and of a customer sheet
+// when PRICORA_SCREENSHOT_DIR names a folder; skipped otherwise.
+TEST_F(QuoteTest, SavesPictures) {
+  const char* out = std::getenv("PRICORA_SCREENSHOT_DIR");
+  if (out == nullptr || *out == '\0') GTEST_SKIP() << "PRICORA_SCREENSHOT_DIR is not set";
+  const std::string dir = out;
+  TpricoraForm& w = StartWithLines(0);
+  QuoteWindow* q = w.QuoteForm;
+  q->Lines->item(1, QuoteWindow::kMarkupCol)->setText("25");
+  q->Lines->item(2, QuoteWindow::kMarkupCol)->setText("15");
+  QTest::keyClicks(q->Customer, "Acme Logistics Ltd");
+  QTest::keyClicks(q->Reference, "Web shop move, PO 4471");
+  q->Notes->setPlainText("Setup within five working days of the order.");
+  q->Lines->item(0, QuoteWindow::kQuantityCol)->setText("3");
+  ASSERT_TRUE(q->SaveQuote());
+  WriteData("webnest.csv", "plan,Basic,72,7.5\nplan,Pro,120,\nwebsupport,Gold,24,2\n");
+  w.SpkToolbar1->ReloadButton->click();
+  ASSERT_TRUE(q->OpenQuote(q->CurrentQuote().header.id));
+  q->show();
+  q->resize(1000, 640);
+  QApplication::processEvents();
+  EXPECT_TRUE(q->grab().save(QString::fromStdString(dir + "/quote-window.png")));
+  // The same at 1024 x 768 in a dark palette, to look at.
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, Qt::white);
+  dark.setColor(QPalette::Button, QColor(60, 60, 64));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(dark);
+  q->resize(1024, 768);
+  QApplication::processEvents();
+  EXPECT_TRUE(q->grab().save(QString::fromStdString(dir + "/quote-window-dark.png")));
+  QApplication::setPalette(before);
+
+  const std::filesystem::path pdf = OutDir() / "sheet.pdf";
+  dialogs.save_as = QString::fromStdString(pdf.string());
+  ASSERT_TRUE(q->UpdatePrices());
+  ASSERT_TRUE(q->SavePdf(false));
+  Run("pdftoppm -png -r 70 -singlefile '" + pdf.string() + "' '" + dir + "/quote-sheet'");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/quote-sheet.png"));
+}
+
+}  // namespace
+}  // namespace pricora::testing
