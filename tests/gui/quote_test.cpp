@@ -254,7 +254,6 @@ TEST_F(QuoteTest, EveryFieldAndButtonIsNamedAsItsLabelReads) {
   for (const auto& [field, name] : fields) EXPECT_EQ(field->accessibleName(), name);
   EXPECT_EQ(q->ValidUntil->date(), q->Date->date().addDays(30));
   EXPECT_EQ(q->VatCountry->currentText(), "Greece");
-
 }
 
 TEST_F(QuoteTest, AQuoteInAnotherCurrencyCarriesItsRate) {
