@@ -32,13 +32,7 @@ void TpricoraForm::WireQuotes() {
   connect(add, &QShortcut::activated, this, &TpricoraForm::AddToQuote);
 }
 
-VatChoice TpricoraForm::CurrentVatChoice() const {
-  VatChoice choice;
-  choice.country = SelectedCountryName();
-  choice.treatment = VatTreatment::kCountry;
-  choice.home_country = choice.country;
-  return choice;
-}
+VatChoice TpricoraForm::CurrentVatChoice() const { return SelectedVat(); }
 
 PriceLists TpricoraForm::CurrentPriceLists() const {
   PriceLists lists;

@@ -285,7 +285,10 @@ void QuoteWindow::Message(const std::string& text) const {
 
 Quote QuoteWindow::FreshQuote() const {
   const VatChoice vat = context_.vat ? context_.vat() : VatChoice{};
-  return NewQuote(TodayIso(), vat.country, vat.treatment, vat.home_country, base_currency_);
+  // The main window's modes and a quote's treatments share their keys.
+  const VatTreatment treatment =
+      VatTreatmentFromKey(VatModeKey(vat.mode)).value_or(VatTreatment::kCountry);
+  return NewQuote(TodayIso(), vat.country, treatment, vat.home_country, base_currency_);
 }
 
 void QuoteWindow::Show(Quote quote, std::optional<Repricing> repricing) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "pricing/vatmode.h"
 #include "quotes/quote.h"
 #include "quotes/reprice.h"
 
@@ -29,13 +30,6 @@ class MarkupsDialog;
 class QuoteOpenDialog;
 class QuoteStore;
 
-// The VAT a new quote starts with: the main window's country and mode.
-struct VatChoice {
-  std::string country = "Greece";
-  VatTreatment treatment = VatTreatment::kCountry;
-  std::string home_country = "Greece";  // the reseller's own country, for local VAT
-};
-
 // What the window takes from the program around it.
 struct QuoteContext {
   Dialogs* dialogs = nullptr;
@@ -43,6 +37,7 @@ struct QuoteContext {
   std::function<std::string()> database_path;
   // The price lists as the pages hold them now, for re-pricing.
   std::function<PriceLists()> price_lists;
+  // The VAT a new quote starts with: the main window's country and mode.
   std::function<VatChoice()> vat;
 };
 

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(text.empty() == changes.empty());
   TextGrid back;
   LoadGridFromCsv(back, PriceChangesCsv(changes));
-  FUZZ_CHECK(back.ColCount() == 7);
+  FUZZ_CHECK(back.ColCount() == 8);
   FUZZ_CHECK(back.RowCount() == static_cast<int>(changes.size()) + 1);
   const std::vector<PriceChange> sorted = SortedForReport(changes);
   for (size_t i = 0; i < sorted.size(); ++i) {
