@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/quote_database.h"
 #include "bench/ratio_reporter.h"
 #include "pricing/catalogue.h"
 #include "quotes/quotestore.h"
@@ -21,57 +22,14 @@ namespace {
 
 using namespace pricora;
 
-constexpr int kQuotes = 10000;
-constexpr int kLinesPerQuote = 10;
+using bench::kQuotes;
 
-// Surnames for the customers; each stands in 1 % of the quotes.
-const char* const kNames[] = {"Abbott",       "Bauer",  "Castillo", "Dubois",  "Eriksson",
-                              "Fischer",      "Garcia", "Hansen",   "Ivanova", "Jensen",
-                              "Kowalski",     "Larsen", "Moreau",   "Novak",   "Olsen",
-                              "Papadopoulos", "Quinn",  "Rossi",    "Schmidt", "Torres",
-                              "Ueda",         "Varga",  "Weber",    "Xu",      "Young"};
-
-struct Folder {
-  std::filesystem::path path;
-  Folder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "pricora-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-// One database for every benchmark of the run, filled once.
-struct Fixture {
-  Folder folder;
-  std::filesystem::path database = folder.path / kQuotesFileName;
-  std::unique_ptr<QuoteStore> store;
-  Quote fifty_lines;
-
+// One database for every benchmark of the run, filled once, and a quote of
+// fifty lines that the saves write again.
+struct Fixture : bench::QuoteDatabase {
+  Quote fifty_lines = test_quotes::Sample("Fifty Lines GmbH", "2026-03-02", 50);
   Fixture() {
-    {
-      // Filled without waiting for the disk: the measured saves below wait.
-      QuoteStore::Opened fill = QuoteStore::Open(database.string(), false);
-      if (!fill.store) {
-        std::fprintf(stderr, "%s\n", fill.error.c_str());
-        std::abort();
-      }
-      for (int i = 0; i < kQuotes; ++i) {
-        const std::string customer =
-            std::string(kNames[i % 25]) + " " + kNames[(i / 25) % 4] + " Ltd " + std::to_string(i);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2024 + i % 3, 1 + i % 12, 1 + i % 28);
-        Quote quote = test_quotes::Sample(customer, date, kLinesPerQuote);
-        if (fill.store->Save(quote)) std::abort();
-      }
-    }
-    store = std::move(QuoteStore::Open(database.string()).store);
-    fifty_lines = test_quotes::Sample("Fifty Lines GmbH", "2026-03-02", 50);
-    if (!store || store->Save(fifty_lines)) std::abort();
+    if (store->Save(fifty_lines)) std::abort();
   }
 };
 
@@ -168,7 +126,7 @@ void BM_QueryFloor(benchmark::State& state) {
 // One transaction of one row that waits for the disk, in the same folder and
 // the same journal mode: what any durable save costs.
 void BM_CommitFloor(benchmark::State& state) {
-  const std::filesystem::path path = Shared().folder.path / "floor.sqlite";
+  const std::filesystem::path path = Shared().folder / "floor.sqlite";
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   sqlite3_exec(db,

@@ -16,53 +16,15 @@
 #include "bench/ratio_reporter.h"
 #include "pricing/catalogue.h"
 #include "quotes/quotestore.h"
-#include "tests/support/quote_fixtures.h"
+#include "bench/quote_database.h"
 #include "windows/quoteopendialog.h"
 
 namespace {
 
 using namespace pricora;
 
-constexpr int kQuotes = 10000;
-constexpr int kLinesPerQuote = 10;
-
-const char* const kNames[] = {"Abbott",       "Bauer",  "Castillo", "Dubois",  "Eriksson",
-                              "Fischer",      "Garcia", "Hansen",   "Ivanova", "Jensen",
-                              "Kowalski",     "Larsen", "Moreau",   "Novak",   "Olsen",
-                              "Papadopoulos", "Quinn",  "Rossi",    "Schmidt", "Torres",
-                              "Ueda",         "Varga",  "Weber",    "Xu",      "Young"};
-
-struct Fixture {
-  std::filesystem::path folder;
-  std::unique_ptr<QuoteStore> store;
-
-  Fixture() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "pricora-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    const std::string database = (folder / kQuotesFileName).string();
-    {
-      QuoteStore::Opened fill = QuoteStore::Open(database, false);
-      if (!fill.store) std::abort();
-      for (int i = 0; i < kQuotes; ++i) {
-        const std::string customer =
-            std::string(kNames[i % 25]) + " " + kNames[(i / 25) % 4] + " Ltd " + std::to_string(i);
-        char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2024 + i % 3, 1 + i % 12, 1 + i % 28);
-        Quote quote = test_quotes::Sample(customer, date, kLinesPerQuote);
-        if (fill.store->Save(quote)) std::abort();
-      }
-    }
-    store = std::move(QuoteStore::Open(database).store);
-    if (!store) std::abort();
-  }
-  ~Fixture() {
-    store.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-};
+using bench::kQuotes;
+using Fixture = bench::QuoteDatabase;
 
 Fixture& Shared() {
   static Fixture fixture;
