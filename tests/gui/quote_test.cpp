@@ -63,6 +63,33 @@ class QuoteTest : public ExportTest {
   }
 };
 
+// Ctrl+S, Ctrl+N and Ctrl+O act in the Quote window, on the quote, while
+// the same Ctrl+S in the main window saves the Dealerdesk prices.
+TEST_F(QuoteTest, TheQuoteWindowsOwnKeys) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  q->show();
+  QTest::keyClicks(q->Customer, "Acme Ltd");
+  // The offscreen platform hands activation back to the main window after the
+  // markups dialog closes; a user's click in the Quote window does this.
+  q->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([q] { return QApplication::activeWindow() == q; }, 2000));
+  ASSERT_TRUE(q->Modified());
+  QTest::keyClick(q->Customer, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(q->Modified());
+  EXPECT_FALSE(q->CurrentQuote().header.number.empty());
+
+  QTest::keyClick(q->Customer, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(q->Lines->rowCount(), 0);
+  EXPECT_TRUE(q->Customer->text().isEmpty());
+
+  QTest::keyClick(q, Qt::Key_O, Qt::ControlModifier);
+  QuoteOpenDialog* open = q->findChild<QuoteOpenDialog*>();
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([open] { return open->isVisible(); }, 2000));
+  open->reject();
+}
+
 TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
