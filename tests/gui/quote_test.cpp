@@ -90,6 +90,28 @@ TEST_F(QuoteTest, TheQuoteWindowsOwnKeys) {
   open->reject();
 }
 
+// Nodefarm, the fifth page a line can come from, priced at cost plus its
+// markup like the other plan page.
+TEST_F(QuoteTest, ANodefarmLine) {
+  TpricoraForm& w = StartWithPrices();
+  QuoteWindow* q = w.QuoteForm;
+  ShowPage(w, 5);
+  w.NodeFarmSheet->accounts->setValue(2);
+  w.NodeFarmSheet->support->setCurrentIndex(w.NodeFarmSheet->support->findText("Care"));
+  w.AddToQuote();
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().toStdString();
+  ASSERT_EQ(q->Lines->rowCount(), 1);
+  const std::vector<std::string> line = Row(q->Lines, 0);
+  EXPECT_EQ(line[0].rfind("Nodefarm:", 0), 0u) << line[0];
+  EXPECT_NE(line[0].find("Care"), std::string::npos) << line[0];
+  // Two N1 servers at 10 a month, each with Care support at 2, as the page shows.
+  EXPECT_EQ(line[2], "24.00");
+  const TextGrid& page = w.NodeFarmSheet->grid->Table();
+  EXPECT_EQ(page.ColumnTitle(2), "Monthly");
+  EXPECT_EQ(StrToFloat(page.Cell(2, page.RowCount() - 3)), 24.0) << page.Cell(0, page.RowCount() - 3);
+  EXPECT_EQ(StrToFloat(line[4]), RoundTo2(24.0 * (1 + StrToFloat(line[3]) / 100)));
+}
+
 TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
