@@ -183,19 +183,9 @@ bool GridExports::Print(const ExportSource& source) {
   const PrintSheet sheet = SheetOf(source);
   const PrintOutcome outcome = PrintPages(
       job, *dialogs_, [&sheet](QPagedPaintDevice& printer) { return PaintSheet(printer, sheet); });
-  switch (outcome.result) {
-    case PrintResult::kPrinted:
-      return true;
-    case PrintResult::kCancelled:
-      return false;
-    case PrintResult::kFailed:
-      dialogs_->ShowMessage("Cannot print " + source.page + " on " + outcome.where);
-      return false;
-    case PrintResult::kUnavailable:
-      dialogs_->ShowMessage("Cannot print: printing is not available (" + outcome.where + ")");
-      return false;
-  }
-  return false;
+  const QString problem = PrintProblem(outcome, source.page);
+  if (!problem.isEmpty()) dialogs_->ShowMessage(problem);
+  return outcome.result == PrintResult::kPrinted;
 }
 
 bool GridExports::ShowVATInAllCountries(const ExportSource& source) {

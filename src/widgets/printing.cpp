@@ -40,6 +40,19 @@ PrintOutcome PrintPages(const PrintJob& job, Dialogs& dialogs,
   return module->print(job, dialogs, paint);
 }
 
+QString PrintProblem(const PrintOutcome& outcome, const QString& what) {
+  switch (outcome.result) {
+    case PrintResult::kPrinted:
+    case PrintResult::kCancelled:
+      return {};
+    case PrintResult::kFailed:
+      return "Cannot print " + what + " on " + outcome.where;
+    case PrintResult::kUnavailable:
+      return "Cannot print: printing is not available (" + outcome.where + ")";
+  }
+  return {};
+}
+
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
   QString error;
   const PrintingModule* module = Load(&error);

@@ -38,6 +38,10 @@ struct PrintOutcome {
 PrintOutcome PrintPages(const PrintJob& job, Dialogs& dialogs,
                         const std::function<bool(QPagedPaintDevice&)>& paint);
 
+// What to tell the user about `outcome` of printing `what` ("the quote"):
+// empty when it printed or was cancelled.
+QString PrintProblem(const PrintOutcome& outcome, const QString& what);
+
 // The system's print dialog over `parent`; true when the user asks to print.
 // Only reached from within PrintPages, so the module is loaded by then.
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent);

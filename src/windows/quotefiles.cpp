@@ -238,19 +238,9 @@ bool QuoteWindow::Print(bool internal) {
   const PrintOutcome outcome = PrintPages(
       {SheetLayout(internal), QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora", {}},
       *context_.dialogs, [&sheet](QPagedPaintDevice& printer) { return PaintSheet(printer, sheet); });
-  switch (outcome.result) {
-    case PrintResult::kPrinted:
-      return true;
-    case PrintResult::kCancelled:
-      return false;
-    case PrintResult::kFailed:
-      Message("Cannot print the quote on " + outcome.where.toStdString());
-      return false;
-    case PrintResult::kUnavailable:
-      Message("Cannot print: printing is not available (" + outcome.where.toStdString() + ")");
-      return false;
-  }
-  return false;
+  const QString problem = PrintProblem(outcome, "the quote");
+  if (!problem.isEmpty()) Message(problem.toStdString());
+  return outcome.result == PrintResult::kPrinted;
 }
 
 bool QuoteWindow::ExportCsv() {
