@@ -25,7 +25,7 @@ void TpricoraForm::WhenBuilt(Page* page, std::function<void()> then) {
 void TpricoraForm::WireExports() {
   Exports = new GridExports(this, dialogs_);
   connect(Exports, &GridExports::Written, this, [this](const QString& what) { UpdateStatus(what, 1); });
-  auto caption = [this](Page* page) { return PageControl1->tabText(PageControl1->indexOf(page)); };
+  auto caption = [this](Page* page) { return PageCaption(PageControl1->indexOf(page)); };
   auto words = [](Page* page) { return [page] { return page->InputsInWords(); }; };
 
   Exports->Attach({DashboardSheet->dashboardgrid, caption(DashboardSheet), nullptr, false, false});

@@ -30,18 +30,18 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   SetMenu(MainMenu);
 
   SpkPaneOnline = AddPane("Online");
-  FetchButton = SpkPaneOnline->AddLargeButton("Fetch", images, 2);
-  OfflineModeButton = SpkPaneOnline->AddLargeButton("Offline Mode", images, 8);
+  FetchButton = SpkPaneOnline->AddLargeButton("&Fetch", images, 2);
+  OfflineModeButton = SpkPaneOnline->AddLargeButton("&Offline Mode", images, 8);
   OfflineModeButton->setCheckable(true);
 
   SpkPaneSettings = AddPane("Settings");
   SpkPaneSettings->SetShowMoreOptions(true);
-  VATButtonDropdown = SpkPaneSettings->AddLargeButton("VAT", images, FirstFlagImage + 3);
+  VATButtonDropdown = SpkPaneSettings->AddLargeButton("&VAT", images, FirstFlagImage + 3);
   VATButtonDropdown->SetDropdown(true);
-  VATExcemptSmallButton = SpkPaneSettings->AddSmallButton("VAT Excempt", images, 0, true);
+  VATExcemptSmallButton = SpkPaneSettings->AddSmallButton("VAT E&xcempt", images, 0, true);
   VATExcemptSmallButton->setCheckable(true);
-  SpkCheckbox1 = SpkPaneSettings->AddCheckbox("Local VAT");
-  SpkCheckbox2 = SpkPaneSettings->AddCheckbox("VIES");
+  SpkCheckbox1 = SpkPaneSettings->AddCheckbox("Lo&cal VAT");
+  SpkCheckbox2 = SpkPaneSettings->AddCheckbox("V&IES");
 
   // "Germany – 19%": the rate is what the choice is about. The chosen
   // country carries the check mark.
@@ -58,25 +58,25 @@ PricoraRibbon::PricoraRibbon(QWidget* parent) : RibbonToolbar(parent) {
   }
 
   SpkPanePrices = AddPane("Prices");
-  RecalculateButton = SpkPanePrices->AddLargeButton("Recalculate", images, 1);
-  ReloadButton = SpkPanePrices->AddLargeButton("Reload", images, 5);
+  RecalculateButton = SpkPanePrices->AddLargeButton("&Recalculate", images, 1);
+  ReloadButton = SpkPanePrices->AddLargeButton("Re&load", images, 5);
 
   SpkPaneDealerDesk = AddPane("Dealerdesk");
-  SaveHostingButton = SpkPaneDealerDesk->AddSmallButton("Save", images, 9, true);
-  StdSpkRadioButton = SpkPaneDealerDesk->AddRadioButton("Standard Pricing");
-  CustSpkRadioButton = SpkPaneDealerDesk->AddRadioButton("Custom Pricing");
+  SaveHostingButton = SpkPaneDealerDesk->AddSmallButton("&Save", images, 9, true);
+  StdSpkRadioButton = SpkPaneDealerDesk->AddRadioButton("Stan&dard Pricing");
+  CustSpkRadioButton = SpkPaneDealerDesk->AddRadioButton("C&ustom Pricing");
   StdSpkRadioButton->setChecked(true);
 
   SpkPaneQuote = AddPane("Quote");
-  AddToQuoteButton = SpkPaneQuote->AddLargeButton("Add to Quote", images, 10);
+  AddToQuoteButton = SpkPaneQuote->AddLargeButton("&Add to Quote", images, 10);
   AddToQuoteButton->setToolTip("Add this page's choice to the quote as one line (Ctrl+Shift+A)");
-  QuoteButton = SpkPaneQuote->AddLargeButton("Quote", images, 9);
+  QuoteButton = SpkPaneQuote->AddLargeButton("&Quote", images, 9);
   QuoteButton->setToolTip("Show the quote: its lines, totals, saving and sheets");
 
   SpkPaneZorvane = AddPane("Zorvane");
-  onlinebuttonsmall = SpkPaneZorvane->AddSmallButton("Product Page", images, 4, true);
-  SpkSmallButton2 = SpkPaneZorvane->AddSmallButton("WiKi", images, 6);
-  SpkSmallButton3 = SpkPaneZorvane->AddSmallButton("About", images, 3);
+  onlinebuttonsmall = SpkPaneZorvane->AddSmallButton("&Product Page", images, 4, true);
+  SpkSmallButton2 = SpkPaneZorvane->AddSmallButton("Wi&Ki", images, 6);
+  SpkSmallButton3 = SpkPaneZorvane->AddSmallButton("A&bout", images, 3);
 
   const std::pair<QObject*, const char*> names[] = {
       {SpkPaneOnline, "SpkPaneOnline"},

@@ -34,6 +34,7 @@
 #include "pricing/pricefiles.h"
 #include "pricing/vat.h"
 #include "widgets/dialogs.h"
+#include "widgets/mnemonic.h"
 #include "widgets/statusbar.h"
 #include "widgets/stringgrid.h"
 #include "widgets/userconfig.h"
@@ -102,13 +103,13 @@ void TpricoraForm::BuildPages() {
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");
   PageControl1->setDocumentMode(true);
-  PageControl1->addTab(DashboardSheet = new DashboardPage, "Dashboard");
-  PageControl1->addTab(DealerDeskSheet = new DealerDeskPage, "Dealerdesk");
-  PageControl1->addTab(StravoSheet = new StravoPage, "Stravo");
-  PageControl1->addTab(MailShiftSheet = new MailShiftPage, "Mailshift");
-  PageControl1->addTab(WebNestSheet = new PlanPage(kWebNestDesign), "Webnest");
-  PageControl1->addTab(NodeFarmSheet = new PlanPage(kNodeFarmDesign), "Nodefarm");
-  PageControl1->addTab(DebugSheet = new DebugPage, "Debug");
+  PageControl1->addTab(DashboardSheet = new DashboardPage, "Das&hboard");
+  PageControl1->addTab(DealerDeskSheet = new DealerDeskPage, "D&ealerdesk");
+  PageControl1->addTab(StravoSheet = new StravoPage, "S&travo");
+  PageControl1->addTab(MailShiftSheet = new MailShiftPage, "&Mailshift");
+  PageControl1->addTab(WebNestSheet = new PlanPage(kWebNestDesign), "&Webnest");
+  PageControl1->addTab(NodeFarmSheet = new PlanPage(kNodeFarmDesign), "&Nodefarm");
+  PageControl1->addTab(DebugSheet = new DebugPage, "Debu&g");
   // Until a load finds them, no page has its price list.
   DealerDeskSheet->ShowListHint("Dealerdesk", false);
   StravoSheet->ShowListHint("Stravo", false);
@@ -242,9 +243,11 @@ void TpricoraForm::SelectPage(int index) {
   PageControl1->setCurrentIndex(index);
 }
 
-QString TpricoraForm::ActiveCaption() const {
-  return PageControl1->tabText(PageControl1->currentIndex());
+QString TpricoraForm::PageCaption(int index) const {
+  return StripMnemonic(PageControl1->tabText(index));
 }
+
+QString TpricoraForm::ActiveCaption() const { return PageCaption(PageControl1->currentIndex()); }
 
 void TpricoraForm::PageControl1Change() { DoRecalculate(); }
 
@@ -367,7 +370,12 @@ void TpricoraForm::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect
                    palette().color(QPalette::ButtonText));
 }
 
-void TpricoraForm::VATButtonDropdownClick() { SpkToolbar1->VATPopMenu->popup(QCursor::pos()); }
+void TpricoraForm::VATButtonDropdownClick() {
+  // Under the button, as a drop-down opens, whether it was clicked or pressed
+  // with Alt+V.
+  RibbonLargeButton* button = SpkToolbar1->VATButtonDropdown;
+  SpkToolbar1->VATPopMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
 
 void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
   if (settingsform == nullptr && make_settings_) settingsform = make_settings_();

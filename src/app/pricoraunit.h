@@ -91,6 +91,8 @@ class TpricoraForm : public QMainWindow {
 
   const PricoraState& State() const { return state_; }
   const DeploymentSettings& Settings() const { return settings_; }
+  // A page tab's caption as a user reads it, without its mnemonic marker.
+  QString PageCaption(int index) const;
 
   // Operations that several events share.
   void DoRecalculate();

@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "widgets/imagelist.h"
+#include "widgets/mnemonic.h"
 
 namespace pricora {
 
@@ -103,12 +105,21 @@ QIcon MoreOptionsIcon(const QColor& colour) {
 
 RibbonButton::RibbonButton(const QString& caption, const ImageList* images, int image_index,
                            QWidget* parent)
-    : QToolButton(parent), images_(images), image_index_(image_index) {
-  setText(caption);
-  setAccessibleName(caption);
+    : QToolButton(parent), images_(images), image_index_(image_index), marked_caption_(caption) {
+  // text() stays the caption a user reads, so that code comparing captions is
+  // not thrown by the mnemonic marker; the marker only draws and binds Alt+key.
+  setText(StripMnemonic(caption));
+  setAccessibleName(text());
+  setShortcut(QKeySequence::mnemonic(caption));
   setAutoRaise(true);
   setAttribute(Qt::WA_Hover);
   setFocusPolicy(Qt::TabFocus);
+}
+
+int RibbonButton::MnemonicFlag() const {
+  // The style decides whether mnemonics are underlined all the time.
+  return style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) ? Qt::TextShowMnemonic
+                                                                          : Qt::TextHideMnemonic;
 }
 
 void RibbonButton::SetImageIndex(int index) {
@@ -125,7 +136,7 @@ void RibbonButton::keyPressEvent(QKeyEvent* event) {
 RibbonLargeButton::RibbonLargeButton(const QString& caption, const ImageList* images,
                                      int image_index, QWidget* parent)
     : RibbonButton(caption, images, image_index, parent) {
-  setToolTip(caption);
+  setToolTip(text());
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (dropdown_) emit DropdownClicked();
@@ -160,7 +171,8 @@ void RibbonLargeButton::paintEvent(QPaintEvent*) {
   const int text_x = (width() - total_w) / 2;
   const int text_y = image_rect.bottom() + 3;
   p.setPen(TextColour(*this));
-  p.drawText(QRect(text_x, text_y, text_w, fm.height()), Qt::AlignCenter, text());
+  p.drawText(QRect(text_x, text_y, text_w, fm.height()), Qt::AlignCenter | MnemonicFlag(),
+             marked_caption_);
   if (dropdown_) {
     // A small downward triangle after the caption marks the drop-down.
     const qreal ax = text_x + text_w + 3.5;
@@ -195,7 +207,7 @@ void RibbonSmallButton::paintEvent(QPaintEvent*) {
   PaintImage(p, images_, image_index_, image_rect, isEnabled());
   p.setPen(TextColour(*this));
   p.drawText(QRect(image_rect.right() + 6, 0, width() - image_rect.right() - 6, height()),
-             Qt::AlignLeft | Qt::AlignVCenter, text());
+             Qt::AlignLeft | Qt::AlignVCenter | MnemonicFlag(), marked_caption_);
 }
 
 // ---------------------------------------------------------------------------
@@ -262,7 +274,7 @@ RibbonSmallButton* RibbonPane::AddSmallButton(const QString& caption, const Imag
 
 QRadioButton* RibbonPane::AddRadioButton(const QString& caption, bool new_column) {
   auto* radio = new QRadioButton(caption, this);
-  radio->setAccessibleName(caption);
+  radio->setAccessibleName(StripMnemonic(caption));
   radio->setFixedHeight(kSmallItemHeight);
   if (!radios_) {
     radios_ = new QButtonGroup(this);
@@ -275,7 +287,7 @@ QRadioButton* RibbonPane::AddRadioButton(const QString& caption, bool new_column
 
 QCheckBox* RibbonPane::AddCheckbox(const QString& caption, bool new_column) {
   auto* box = new QCheckBox(caption, this);
-  box->setAccessibleName(caption);
+  box->setAccessibleName(StripMnemonic(caption));
   box->setFixedHeight(kSmallItemHeight);
   AddSmall(box, new_column);
   return box;

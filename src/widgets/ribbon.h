@@ -16,7 +16,8 @@ class ImageList;
 class RibbonPane;
 
 // What large and small ribbon buttons share: a caption, an image from an image
-// list, flat drawing with a hover highlight, and activation by Return.
+// list, flat drawing with a hover highlight, and activation by Return. A caption
+// may mark its mnemonic ("&Fetch"); text() is the caption without the marker.
 class RibbonButton : public QToolButton {
   Q_OBJECT
  public:
@@ -28,8 +29,11 @@ class RibbonButton : public QToolButton {
   RibbonButton(const QString& caption, const ImageList* images, int image_index, QWidget* parent);
   void keyPressEvent(QKeyEvent* event) override;
 
+  int MnemonicFlag() const;
+
   const ImageList* images_;
   int image_index_;
+  QString marked_caption_;  // the caption with its "&" marker, as drawn
 };
 
 // Large button: 64-pixel image from the image list (drawn smaller), caption

@@ -2,7 +2,10 @@
 // add-on ticked, amounts line up right, columns show their titles whole, and a
 // dark theme gets a dark ribbon. Pictures go to PRICORA_SCREENSHOT_DIR when set.
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
 #include <QListWidget>
 #include <QPalette>
 #include <QStyleFactory>
@@ -108,6 +111,30 @@ TEST_F(LayoutTest, ADarkThemeGetsADarkRibbonAndLightIcons) {
   window.reset();
   QApplication::setPalette(light);
   QApplication::setStyle(QStyleFactory::create(old_style));
+}
+
+// At the smallest size the window allows, the Stravo selectors keep the
+// height they need: no combo squashed through its text, both information
+// lines whole, and check-list rows as tall as their boxes.
+TEST_F(LayoutTest, TheSmallestWindowKeepsEveryStravoControlWhole) {
+  TpricoraForm& w = StartOnFullStravo(QSize(900, 600));
+  w.resize(1, 1);  // the layouts hold the window at its minimum
+  QApplication::processEvents();
+  StravoPage* page = w.StravoSheet;
+  for (QComboBox* combo : {page->stravoServerCombo, page->stravoStorageCombo}) {
+    EXPECT_GE(combo->height(), combo->minimumSizeHint().height()) << combo->objectName().toStdString();
+  }
+  for (QLabel* info : {page->stravoServerSizeLabel, page->stravoStorageSizeLabel}) {
+    SCOPED_TRACE(info->objectName().toStdString());
+    ASSERT_FALSE(info->text().isEmpty());
+    EXPECT_GE(info->height(), info->heightForWidth(info->width()));
+    // Inside its panel, not cut off by the panel's bottom edge.
+    EXPECT_LE(info->geometry().bottom(), info->parentWidget()->height());
+  }
+  QListWidget* addons = page->StravoAddonsCheckListBox;
+  const int box = addons->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, addons);
+  EXPECT_GE(addons->visualItemRect(addons->item(0)).height(), box);
+  Save(w, "stravo-smallest.png");
 }
 
 TEST_F(LayoutTest, TooltipsSayWhatAButtonDoesAndWhatTheIconsShow) {

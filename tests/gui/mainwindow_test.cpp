@@ -40,7 +40,7 @@ TEST_F(WindowTest, StartsOnTheDashboardWithGreeceAndNoRecalculation) {
   EXPECT_FALSE(w.SpkToolbar1->SpkPaneDealerDesk->isVisible());
 
   QStringList captions;
-  for (int i = 0; i < w.PageControl1->count(); ++i) captions << w.PageControl1->tabText(i);
+  for (int i = 0; i < w.PageControl1->count(); ++i) captions << w.PageCaption(i);
   EXPECT_EQ(captions, QStringList({"Dashboard", "Dealerdesk", "Stravo", "Mailshift", "Webnest",
                                    "Nodefarm", "Debug"}));
   EXPECT_TRUE(w.SpkToolbar1->OfflineModeButton->isCheckable());

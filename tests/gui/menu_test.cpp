@@ -2,6 +2,8 @@
 // and key does what it says, and quitting asks about unsaved price edits.
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QMenu>
 #include <QTest>
 
@@ -93,6 +95,50 @@ TEST_F(MenuTest, DesktopKeys) {
   // Ctrl+Q quits.
   QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(w.isVisible());
+}
+
+// Every ribbon item and page tab has its own Alt+letter: a letter used twice
+// would make Qt treat both as ambiguous and press neither.
+TEST_F(MenuTest, MnemonicsAreUniqueAndAct) {
+  TpricoraForm& w = StartWithPrices();
+  QStringList seen;
+  auto note = [&](const QKeySequence& key, const QString& name) {
+    EXPECT_FALSE(key.isEmpty()) << name.toStdString() << " has no mnemonic";
+    EXPECT_FALSE(seen.contains(key.toString())) << name.toStdString() << " repeats a letter";
+    seen << key.toString();
+  };
+  for (RibbonButton* button : w.SpkToolbar1->findChildren<RibbonButton*>()) {
+    note(button->shortcut(), button->text());
+    EXPECT_FALSE(button->text().contains('&'));  // the caption compares as read
+  }
+  for (QAbstractButton* box : w.SpkToolbar1->findChildren<QAbstractButton*>()) {
+    if (qobject_cast<QRadioButton*>(box) || qobject_cast<QCheckBox*>(box)) {
+      note(QKeySequence::mnemonic(box->text()), box->text());
+    }
+  }
+  for (int i = 0; i < w.PageControl1->count(); ++i) {
+    note(QKeySequence::mnemonic(w.PageControl1->tabText(i)), w.PageControl1->tabText(i));
+  }
+  EXPECT_EQ(seen.size(), 23);
+  EXPECT_EQ(w.PageCaption(2), "Stravo");
+
+  // Alt+T shows Stravo as a click on its tab would, recalculating it.
+  const int before = w.RecalculationCount();
+  QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+  EXPECT_EQ(w.PageControl1->currentIndex(), 2);
+  EXPECT_GT(w.RecalculationCount(), before);
+  // Alt+R presses Recalculate.
+  const int again = w.RecalculationCount();
+  QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.RecalculationCount() > again; }, 1000));
+  // Alt+V opens the VAT menu under its button.
+  QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);
+  QMenu* vat = w.SpkToolbar1->VATPopMenu;
+  EXPECT_TRUE(QTest::qWaitFor([vat] { return vat->isVisible(); }, 2000));
+  const QPoint below = w.SpkToolbar1->VATButtonDropdown->mapToGlobal(
+      QPoint(0, w.SpkToolbar1->VATButtonDropdown->height()));
+  EXPECT_LE(std::abs(vat->pos().y() - below.y()), 4);
+  vat->close();
 }
 
 // Without a browser, the address is given to be copied.

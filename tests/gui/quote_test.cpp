@@ -63,6 +63,55 @@ class QuoteTest : public ExportTest {
   }
 };
 
+// Ctrl+S, Ctrl+N and Ctrl+O act in the Quote window, on the quote, while
+// the same Ctrl+S in the main window saves the Dealerdesk prices.
+TEST_F(QuoteTest, TheQuoteWindowsOwnKeys) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  q->show();
+  QTest::keyClicks(q->Customer, "Acme Ltd");
+  // The offscreen platform hands activation back to the main window after the
+  // markups dialog closes; a user's click in the Quote window does this.
+  q->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([q] { return QApplication::activeWindow() == q; }, 2000));
+  ASSERT_TRUE(q->Modified());
+  QTest::keyClick(q->Customer, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(q->Modified());
+  EXPECT_FALSE(q->CurrentQuote().header.number.empty());
+
+  QTest::keyClick(q->Customer, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(q->Lines->rowCount(), 0);
+  EXPECT_TRUE(q->Customer->text().isEmpty());
+
+  QTest::keyClick(q, Qt::Key_O, Qt::ControlModifier);
+  QuoteOpenDialog* open = q->findChild<QuoteOpenDialog*>();
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([open] { return open->isVisible(); }, 2000));
+  open->reject();
+}
+
+// Nodefarm, the fifth page a line can come from, priced at cost plus its
+// markup like the other plan page.
+TEST_F(QuoteTest, ANodefarmLine) {
+  TpricoraForm& w = StartWithPrices();
+  QuoteWindow* q = w.QuoteForm;
+  ShowPage(w, 5);
+  w.NodeFarmSheet->accounts->setValue(2);
+  w.NodeFarmSheet->support->setCurrentIndex(w.NodeFarmSheet->support->findText("Care"));
+  w.AddToQuote();
+  ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().toStdString();
+  ASSERT_EQ(q->Lines->rowCount(), 1);
+  const std::vector<std::string> line = Row(q->Lines, 0);
+  EXPECT_EQ(line[0].rfind("Nodefarm:", 0), 0u) << line[0];
+  EXPECT_NE(line[0].find("Care"), std::string::npos) << line[0];
+  // Two N1 servers at 10 a month, each with Care support at 2, as the page shows.
+  EXPECT_EQ(line[2], "24.00");
+  const TextGrid& page = w.NodeFarmSheet->grid->Table();
+  EXPECT_EQ(page.ColumnTitle(2), "Monthly");
+  EXPECT_EQ(StrToFloat(page.Cell(2, page.RowCount() - 3)), 24.0) << page.Cell(0, page.RowCount() - 3);
+  EXPECT_EQ(StrToFloat(line[4]), RoundTo2(24.0 * (1 + StrToFloat(line[3]) / 100)));
+}
+
 TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "widgets/imagelist.h"
+#include "widgets/mnemonic.h"
 
 namespace pricora {
 namespace {
@@ -40,28 +41,28 @@ struct SampleRibbon {
     menu.addAction("About");
     bar.SetMenu(&menu);
     online = bar.AddPane("Online");
-    fetch = online->AddLargeButton("Fetch", im, 2);
-    offline = online->AddLargeButton("Offline Mode", im, 8);
+    fetch = online->AddLargeButton("&Fetch", im, 2);
+    offline = online->AddLargeButton("&Offline Mode", im, 8);
     offline->setCheckable(true);
     settings = bar.AddPane("Settings");
-    vat = settings->AddLargeButton("VAT", im, 14);
+    vat = settings->AddLargeButton("&VAT", im, 14);
     vat->SetDropdown(true);
-    settings->AddSmallButton("VAT Excempt", im, 0)->setCheckable(true);
-    settings->AddCheckbox("Local VAT");
-    settings->AddCheckbox("VIES");
+    settings->AddSmallButton("VAT E&xcempt", im, 0)->setCheckable(true);
+    settings->AddCheckbox("Lo&cal VAT");
+    settings->AddCheckbox("V&IES");
     settings->SetShowMoreOptions(true);
     prices = bar.AddPane("Prices");
-    prices->AddLargeButton("Recalculate", im, 1);
-    prices->AddLargeButton("Reload", im, 5);
+    prices->AddLargeButton("&Recalculate", im, 1);
+    prices->AddLargeButton("Re&load", im, 5);
     dealerdesk = bar.AddPane("Dealerdesk");
-    dealerdesk->AddSmallButton("Save", im, 9);
-    standard = dealerdesk->AddRadioButton("Standard Pricing");
-    custom = dealerdesk->AddRadioButton("Custom Pricing");
+    dealerdesk->AddSmallButton("&Save", im, 9);
+    standard = dealerdesk->AddRadioButton("Stan&dard Pricing");
+    custom = dealerdesk->AddRadioButton("C&ustom Pricing");
     standard->setChecked(true);
     zorvane = bar.AddPane("Zorvane");
-    zorvane->AddSmallButton("Product Page", im, 4, true);
-    zorvane->AddSmallButton("WiKi", im, 6);
-    zorvane->AddSmallButton("About", im, 3);
+    zorvane->AddSmallButton("&Product Page", im, 4, true);
+    zorvane->AddSmallButton("Wi&Ki", im, 6);
+    zorvane->AddSmallButton("A&bout", im, 3);
     bar.resize(900, bar.height());
     bar.show();
     Settle();
@@ -103,11 +104,29 @@ TEST(Ribbon, ButtonsCarryTheirCaptionAsAccessibleNameAndTakeTabFocus) {
     if (b->text().isEmpty()) continue;  // the pane arrow has an icon only
     ++buttons;
     SCOPED_TRACE(b->text().toStdString());
-    EXPECT_EQ(b->accessibleName(), b->text());
+    // Read without the mnemonic marker ("Stan&dard Pricing" is "Standard Pricing").
+    EXPECT_EQ(b->accessibleName(), StripMnemonic(b->text()));
+    EXPECT_FALSE(b->accessibleName().contains('&'));
     EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus);
   }
   EXPECT_EQ(buttons, 15);  // 14 pane items and the menu button
   EXPECT_FALSE(r.settings->MoreOptionsButton()->accessibleName().isEmpty());
+}
+
+TEST(Ribbon, MnemonicMarkersAreLeftOutOfTheReadCaption) {
+  for (auto [marked, plain] : std::vector<std::pair<QString, QString>>{
+           {"&Fetch", "Fetch"}, {"Das&hboard", "Dashboard"}, {"R&&D", "R&D"},
+           {"Wi&Ki", "WiKi"}, {"Trailing&", "Trailing"}, {"None", "None"}}) {
+    EXPECT_EQ(StripMnemonic(marked), plain) << marked.toStdString();
+  }
+  SampleRibbon r;
+  EXPECT_EQ(r.fetch->text(), "Fetch");
+  EXPECT_EQ(r.fetch->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F));
+  QSignalSpy clicks(r.fetch, &QAbstractButton::clicked);
+  r.bar.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&r.bar));
+  QTest::keyClick(&r.bar, Qt::Key_F, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() == 1; }, 1000));
 }
 
 TEST(Ribbon, RadioButtonsOfOnePaneAreExclusive) {

@@ -59,9 +59,9 @@ class CliDifferentialTest : public WindowTest {
 
   void ShowPage(const QString& caption) {
     for (int i = 0; i < window->PageControl1->count(); ++i) {
-      if (window->PageControl1->tabText(i) == caption) window->PageControl1->setCurrentIndex(i);
+      if (window->PageCaption(i) == caption) window->PageControl1->setCurrentIndex(i);
     }
-    ASSERT_EQ(window->PageControl1->tabText(window->PageControl1->currentIndex()), caption);
+    ASSERT_EQ(window->PageCaption(window->PageControl1->currentIndex()), caption);
   }
   void ChooseCountry(const std::string& country) {
     const auto at = std::find(kCountries.begin(), kCountries.end(), country) - kCountries.begin();
