@@ -4,8 +4,17 @@
 // its own that ends once the page has been opened, computed and painted. The
 // difference of their peak memories is set against the size of the list's
 // file.
+//
+// And what the page's grids add to a recalculation: the Dealerdesk page's
+// Recalculate (the core's DealerDeskCalculate, then the result grid taking the
+// new table) against DealerDeskCalculate alone on the same price table, in
+// this process on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <QApplication>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +25,9 @@
 
 #include "bench/dealerdesk_list.h"
 #include "bench/process_probe.h"
+#include "pages/dealerdeskpage.h"
+#include "pricing/dealerdesk.h"
+#include "pricing/pricefiles.h"
 
 namespace {
 
@@ -73,9 +85,82 @@ BENCHMARK(BM_DealerDeskPageMemory)
       return *std::max_element(v.begin(), v.end());
     });
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Every iteration times the page's recalculation and the core's alone in turn
+// (which one goes first alternates) with this thread's CPU clock; `ratio` is
+// the median of the pairs' ratios. The paint that the new result leads to is
+// timed apart (`paint_ms`): it draws the rows on screen only, whatever the
+// length of the list.
+void BM_DealerDeskWindowRecalculation(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const pricora::bench::DealerDeskList list = pricora::bench::MakeDealerDeskList(rows);
+  pricora::TextGrid prices;
+  prices.fixed_cols = 1;
+  pricora::LoadPriceTable(prices, list.csv, list.userdata);
+  pricora::DealerDeskPage page;
+  page.resize(900, 437);
+  page.ShowPriceTable(prices);
+  // The inputs bench_pricing's core is timed with.
+  page.clientSpinEdit->setValue(3);
+  page.dbSpinEdit->setValue(45);
+  page.show();
+  page.Recalculate();
+  QCoreApplication::processEvents();
+  const int clients = page.clientSpinEdit->value();
+  const int databases = page.dbSpinEdit->value();
+  auto window = [&] {
+    std::optional<std::string> error = page.Recalculate();
+    benchmark::DoNotOptimize(error);
+  };
+  auto core = [&] {
+    pricora::CalcOutcome out = pricora::DealerDeskCalculate(page.PriceTable(), clients, databases);
+    benchmark::DoNotOptimize(out);
+  };
+  std::vector<double> ratios, window_ms, core_ms, paint_ms;
+  bool window_first = true;
+  for (auto _ : state) {
+    const double t0 = ThreadCpuMs();
+    window_first ? window() : core();
+    const double t1 = ThreadCpuMs();
+    window_first ? core() : window();
+    const double t2 = ThreadCpuMs();
+    QCoreApplication::processEvents();
+    const double t3 = ThreadCpuMs();
+    window_ms.push_back(window_first ? t1 - t0 : t2 - t1);
+    core_ms.push_back(window_first ? t2 - t1 : t1 - t0);
+    paint_ms.push_back(t3 - t2);
+    if (core_ms.back() > 0) ratios.push_back(window_ms.back() / core_ms.back());
+    window_first = !window_first;
+  }
+  if (ratios.empty()) return;
+  state.counters["ratio"] = pricora::bench::Median(ratios);
+  state.counters["window_ms"] = pricora::bench::Median(window_ms);
+  state.counters["core_ms"] = pricora::bench::Median(core_ms);
+  state.counters["paint_ms"] = pricora::bench::Median(paint_ms);
+}
+
+BENCHMARK(BM_DealerDeskWindowRecalculation)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) {
+      return *std::max_element(v.begin(), v.end());
+    });
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
   g_probe = fs::read_symlink("/proc/self/exe").parent_path() / "dealerdesk_probe";
   g_home = fs::temp_directory_path() / ("pricora-bench-" + std::to_string(getpid()));
   fs::create_directories(g_home);

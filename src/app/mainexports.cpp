@@ -14,6 +14,14 @@
 
 namespace pricora {
 
+void TpricoraForm::WhenBuilt(Page* page, std::function<void()> then) {
+  if (page->IsBuilt()) {
+    then();
+  } else {
+    connect(page, &Page::Built, this, std::move(then), Qt::SingleShotConnection);
+  }
+}
+
 void TpricoraForm::WireExports() {
   Exports = new GridExports(this, dialogs_);
   connect(Exports, &GridExports::Written, this, [this](const QString& what) { UpdateStatus(what, 1); });
@@ -21,22 +29,33 @@ void TpricoraForm::WireExports() {
   auto words = [](Page* page) { return [page] { return page->InputsInWords(); }; };
 
   Exports->Attach({DashboardSheet->dashboardgrid, caption(DashboardSheet), nullptr, false, false});
-  // The Dealerdesk figures also depend on which price list is in use.
-  Exports->Attach({DealerDeskSheet->CalculationStringGrid, caption(DealerDeskSheet),
-                   [this] {
-                     std::vector<std::string> lines = DealerDeskSheet->InputsInWords();
-                     lines.push_back(SpkToolbar1->CustSpkRadioButton->isChecked()
-                                         ? "Prices: Custom Pricing"
-                                         : "Prices: Standard Pricing");
-                     return lines;
-                   },
-                   false});
-  Exports->Attach(
-      {StravoSheet->StravoCalculationStringGrid, caption(StravoSheet), words(StravoSheet), true});
-  Exports->Attach(
-      {MailShiftSheet->mailshiftgrid, caption(MailShiftSheet), words(MailShiftSheet), true});
-  Exports->Attach({WebNestSheet->grid, caption(WebNestSheet), words(WebNestSheet), true});
-  Exports->Attach({NodeFarmSheet->grid, caption(NodeFarmSheet), words(NodeFarmSheet), true});
+  // The other pages get theirs when they are built, before anyone can reach
+  // their grids.
+  WhenBuilt(DealerDeskSheet, [this, caption] {
+    // The Dealerdesk figures also depend on which price list is in use.
+    Exports->Attach({DealerDeskSheet->CalculationStringGrid, caption(DealerDeskSheet),
+                     [this] {
+                       std::vector<std::string> lines = DealerDeskSheet->InputsInWords();
+                       lines.push_back(SpkToolbar1->CustSpkRadioButton->isChecked()
+                                           ? "Prices: Custom Pricing"
+                                           : "Prices: Standard Pricing");
+                       return lines;
+                     },
+                     false});
+  });
+  WhenBuilt(StravoSheet, [this, caption, words] {
+    Exports->Attach(
+        {StravoSheet->StravoCalculationStringGrid, caption(StravoSheet), words(StravoSheet), true});
+  });
+  WhenBuilt(MailShiftSheet, [this, caption, words] {
+    Exports->Attach(
+        {MailShiftSheet->mailshiftgrid, caption(MailShiftSheet), words(MailShiftSheet), true});
+  });
+  for (PlanPage* page : {WebNestSheet, NodeFarmSheet}) {
+    WhenBuilt(page, [this, page, caption, words] {
+      Exports->Attach({page->grid, caption(page), words(page), true});
+    });
+  }
 }
 
 }  // namespace pricora

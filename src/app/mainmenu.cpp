@@ -47,6 +47,7 @@ void TpricoraForm::OpenCompanyPage(const QString& path) {
 }
 
 void TpricoraForm::ShowAboutForm() {
+  if (AboutForm == nullptr && make_about_) AboutForm = make_about_();
   if (AboutForm == nullptr) return;
   AboutForm->show();
   AboutForm->raise();

@@ -40,7 +40,7 @@ PriceLists TpricoraForm::CurrentPriceLists() const {
   lists.mailshift = state_.MailShiftPriceList;
   lists.webnest = state_.WebNestPriceList;
   lists.nodefarm = state_.NodeFarmPriceList;
-  lists.dealerdesk = DealerDeskSheet->PriceStringGrid->Table();
+  lists.dealerdesk = DealerDeskSheet->PriceTable();
   return lists;
 }
 
@@ -52,8 +52,8 @@ std::optional<LineSource> TpricoraForm::CurrentLineSource(std::string& why) cons
     // The plan of the row chosen in the results, else in the price table;
     // view row i shows table row i + 1 (row 0 holds the titles).
     int row = -1;
-    for (const StringGrid* grid :
-         {DealerDeskSheet->CalculationStringGrid, DealerDeskSheet->PriceStringGrid}) {
+    for (const StringGrid* grid : {DealerDeskSheet->CalculationStringGrid.get(),
+                                   DealerDeskSheet->PriceStringGrid.get()}) {
       if (row < 0 && grid->currentIndex().isValid()) row = grid->currentIndex().row() + 1;
     }
     const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();

@@ -33,7 +33,6 @@
 #include "pricing/datafolder.h"
 #include "pricing/pricefiles.h"
 #include "pricing/vat.h"
-#include "widgets/boundedspinbox.h"
 #include "widgets/dialogs.h"
 #include "widgets/mnemonic.h"
 #include "widgets/statusbar.h"
@@ -117,8 +116,8 @@ void TpricoraForm::BuildPages() {
   MailShiftSheet->ShowListHint("Mailshift", false);
   WebNestSheet->ShowListHint("Webnest", false);
   NodeFarmSheet->ShowListHint("Nodefarm", false);
-  // The designed layout opens on the Stravo page; start-up moves to the dashboard.
-  SelectPage(2);
+  // Start-up shows the dashboard (FormCreate), or the page a remembered
+  // choice names: the other pages are built when they first show.
 }
 
 void TpricoraForm::BuildStatusBar() {
@@ -167,20 +166,8 @@ void TpricoraForm::WireEvents() {
   for (Page* page : std::initializer_list<Page*>{DealerDeskSheet, StravoSheet, MailShiftSheet,
                                                  WebNestSheet, NodeFarmSheet}) {
     connect(page, &Page::InputsChanged, this, recalc);
+    // Also a number typed beyond an input's range, which the box refuses.
     connect(page, &Page::Notice, this, [this](const QString& message) { UpdateStatus(message, 0); });
-    // A number typed beyond an input's range is refused by the box; the
-    // status bar says so, or the price would silently be that of another.
-    for (BoundedSpinBox* spin : page->findChildren<BoundedSpinBox*>()) {
-      connect(spin, &BoundedSpinBox::OutOfRange, this, [this, spin](qlonglong typed) {
-        UpdateStatus(QString("%1 go from %2 to %3 on this page: %4 was not taken, %5 stays")
-                         .arg(spin->accessibleName())
-                         .arg(spin->minimum())
-                         .arg(spin->maximum())
-                         .arg(typed)
-                         .arg(spin->value()),
-                     0);
-      });
-    }
   }
 
   // Only user page changes reach the handler: SelectPage blocks the signal.
@@ -349,7 +336,7 @@ void TpricoraForm::DoLoadPrices() {
   keep(read.mailshift, state_.MailShiftPriceList);
   WebNestSheet->FillSelectors(keep(read.webnest, state_.WebNestPriceList));
   NodeFarmSheet->FillSelectors(keep(read.nodefarm, state_.NodeFarmPriceList));
-  DealerDeskSheet->ShowListHint("Dealerdesk", DealerDeskSheet->PriceStringGrid->RowCount() > 1);
+  DealerDeskSheet->ShowListHint("Dealerdesk", DealerDeskSheet->HasPrices());
   StravoSheet->ShowListHint("Stravo", stravo_read);
   MailShiftSheet->ShowListHint("Mailshift", !state_.MailShiftPriceList.empty());
   WebNestSheet->ShowListHint("Webnest", webnest_read);
@@ -391,6 +378,7 @@ void TpricoraForm::VATButtonDropdownClick() {
 }
 
 void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
+  if (settingsform == nullptr && make_settings_) settingsform = make_settings_();
   if (settingsform == nullptr) return;
   settingsform->show();
   settingsform->raise();
@@ -410,7 +398,7 @@ void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
 
 bool TpricoraForm::saveHosting() {
   const std::string data = DataDir();
-  const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
+  const TextGrid& prices = DealerDeskSheet->PriceTable();
   // Without a price list (none there, or one that could not be read) the grid
   // holds no plans, and saving it would replace the user's sell prices with
   // nothing.

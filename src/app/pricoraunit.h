@@ -4,6 +4,7 @@
 // them together (start-up, loading the price lists, recalculating the page that
 // shows). The pages build and compute themselves; the window decides when.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct FetchJob;
 class GridExports;
 class MailShiftPage;
 class NetworkProber;
+class Page;
 struct NetworkValues;
 class OwnerDrawStatusBar;
 class PriceChangesForm;
@@ -80,6 +82,12 @@ class TpricoraForm : public QMainWindow {
   // The secondary windows, created after the main window; the ribbon shows them.
   void SetAboutForm(QWidget* about) { AboutForm = about; }
   void SetSettingsForm(QWidget* settings) { settingsform = settings; }
+  // Or the ways to make them, called when the ribbon first shows each.
+  void SetSecondaryWindows(std::function<QWidget*()> make_about,
+                           std::function<QWidget*()> make_settings) {
+    make_about_ = std::move(make_about);
+    make_settings_ = std::move(make_settings);
+  }
 
   const PricoraState& State() const { return state_; }
   const DeploymentSettings& Settings() const { return settings_; }
@@ -208,6 +216,8 @@ class TpricoraForm : public QMainWindow {
   void ShowAboutForm();
   // Gives the dashboard and every result grid their ways out (mainexports.cpp).
   void WireExports();
+  // Runs `then` once `page` is built: at once when it is.
+  void WhenBuilt(Page* page, std::function<void()> then);
   // Builds the Quote window and gives the ribbon its quote buttons.
   void WireQuotes();
   // The showing page's inputs as a quote line's source; none, with `why`
@@ -267,6 +277,8 @@ class TpricoraForm : public QMainWindow {
   PricoraState state_;
   QWidget* AboutForm = nullptr;
   QWidget* settingsform = nullptr;
+  std::function<QWidget*()> make_about_;
+  std::function<QWidget*()> make_settings_;
   int recalculations_ = 0;
   bool prices_edited_ = false;
   std::unique_ptr<NetworkProber> own_prober_;

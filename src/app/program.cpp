@@ -21,12 +21,31 @@ void SetUpApplication(QApplication& app, const QString& desktop_id, const std::s
 ProgramWindows::ProgramWindows(const DeploymentSettings& deployment, const std::string& program,
                                Dialogs* dialogs, NetworkProber* prober)
     : main(deployment, program, dialogs, prober),
-      about({ShippedAppDataBlock(deployment.CompanySiteHost), program}, dialogs, &main),
-      settings(&main, UserConfigPath()) {
-  main.SetAboutForm(&about);
-  main.SetSettingsForm(&settings);
-  QObject::connect(&settings, &Tsettingsform::HomeCountryChanged, &main,
-                   [this](const QString& country) { main.SetHomeCountry(country.toStdString()); });
+      company_site_host_(deployment.CompanySiteHost),
+      program_(program),
+      dialogs_(dialogs) {
+  main.SetSecondaryWindows([this] { return &About(); }, [this] { return &Settings(); });
+}
+
+ProgramWindows::~ProgramWindows() = default;
+
+TAboutForm& ProgramWindows::About() {
+  if (!about_) {
+    about_ = std::make_unique<TAboutForm>(
+        AppDataSource(ShippedAppDataBlock(company_site_host_), program_), dialogs_, &main);
+  }
+  return *about_;
+}
+
+Tsettingsform& ProgramWindows::Settings() {
+  if (!settings_) {
+    settings_ = std::make_unique<Tsettingsform>(&main, UserConfigPath());
+    QObject::connect(settings_.get(), &Tsettingsform::HomeCountryChanged, &main,
+                     [this](const QString& country) {
+                       main.SetHomeCountry(country.toStdString());
+                     });
+  }
+  return *settings_;
 }
 
 }  // namespace pricora

@@ -4,6 +4,7 @@
 // main() builds this, and so does the start-up benchmark, so that what is
 // measured is what runs.
 #include <QApplication>
+#include <memory>
 #include <string>
 
 #include "app/pricoraunit.h"
@@ -20,16 +21,32 @@ namespace pricora {
 // desktops take a window's icon from. Called before the first window exists.
 void SetUpApplication(QApplication& app, const QString& desktop_id, const std::string& program);
 
-// Declared in the order they are made; torn down in reverse, the main window last.
-struct ProgramWindows {
+// The main window, made at once, and the About and Settings windows, made
+// when first asked for (the ribbon's About button, the settings arrow), which
+// is seldom at start-up: the program starts without building them. The
+// settings the main window reads at start come from the config file, not from
+// the Settings window.
+class ProgramWindows {
+ public:
   // `program` and `prober` as for TpricoraForm: RunningProgramFile() and
   // nullptr for the real program.
   ProgramWindows(const DeploymentSettings& deployment, const std::string& program, Dialogs* dialogs,
                  NetworkProber* prober = nullptr);
+  ~ProgramWindows();
+
+  // Each made, hidden and wired to the main window at its first call.
+  TAboutForm& About();
+  Tsettingsform& Settings();
 
   TpricoraForm main;
-  TAboutForm about;
-  Tsettingsform settings;
+
+ private:
+  std::string company_site_host_;
+  std::string program_;
+  Dialogs* dialogs_;
+  // Torn down before the main window, which owns them as a Qt parent too.
+  std::unique_ptr<TAboutForm> about_;
+  std::unique_ptr<Tsettingsform> settings_;
 };
 
 }  // namespace pricora

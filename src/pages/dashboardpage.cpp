@@ -34,6 +34,8 @@ DashboardPage::DashboardPage(QWidget* parent) : Page(parent) {
                                  {{DashboardTitles[0], 240}, {DashboardTitles[1], 150}, {DashboardTitles[2], 310}});
   dashboardgrid->comma_to_point = true;
   layout->addWidget(dashboardgrid);
+  // The page that shows at start: nothing is left to build later.
+  EnsureBuilt();
 }
 
 void DashboardPage::ShowRows(const std::vector<DashboardRow>& rows) {

@@ -19,6 +19,9 @@ namespace pricora {
 
 DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   setObjectName("DealerDeskSheet");
+}
+
+void DealerDeskPage::Build() {
   FlushLayout<QVBoxLayout>(this)->addWidget(Panel4 = MakePanel(this, "Panel4"));
   Splitter1 = MakeSplitter(Panel4, "Splitter1", true);
   FlushLayout<QVBoxLayout>(Panel4)->addWidget(Splitter1);
@@ -46,8 +49,9 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   Label2 = MakeLabel(Panel3, "Label2", "Clients", clientSpinEdit);
   Label1 = MakeLabel(Panel3, "Label1", "Databases", dbSpinEdit);
   Label3 = MakeLabel(Panel3, "Label3", "Sites", sitesSpinEdit);
-  for (auto [label, spin] : {std::pair{Label2, clientSpinEdit}, std::pair{Label1, dbSpinEdit},
-                             std::pair{Label3, sitesSpinEdit}}) {
+  for (auto [label, spin] : {std::pair{Label2.get(), clientSpinEdit.get()},
+                             std::pair{Label1.get(), dbSpinEdit.get()},
+                             std::pair{Label3.get(), sitesSpinEdit.get()}}) {
     spin->setFixedSize(60, 22);
     strip->addWidget(label);
     strip->addWidget(spin);
@@ -62,7 +66,7 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   Panel3->installEventFilter(this);
 
   // The sites input is disabled and read by nothing, yet a change still counts.
-  for (QSpinBox* spin : {clientSpinEdit, dbSpinEdit, sitesSpinEdit}) {
+  for (QSpinBox* spin : {clientSpinEdit.get(), dbSpinEdit.get(), sitesSpinEdit.get()}) {
     connect(spin, &QSpinBox::valueChanged, this, &Page::InputsChanged);
   }
   // A price cell ends its edit holding a number, "0" when emptied, or its old
@@ -74,10 +78,15 @@ DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
   };
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
   connect(PriceStringGrid, &StringGrid::CellTextChanged, this, &DealerDeskPage::PricesEdited);
+  if (pending_prices_) {
+    TextGrid table = std::move(*pending_prices_);
+    pending_prices_.reset();
+    ShowPriceTable(std::move(table));
+  }
 }
 
 bool DealerDeskPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Panel3 && event->type() == QEvent::MouseButtonDblClick) {
+  if (watched == Panel3.get() && event->type() == QEvent::MouseButtonDblClick) {
     // Only the strip counts: a double-click on a spin edit (the disabled one
     // included, whose clicks reach the strip) belongs to that input.
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
@@ -100,10 +109,25 @@ void DealerDeskPage::AttachStripMenu(QMenu* menu) {
 }
 
 void DealerDeskPage::ShowPriceTable(TextGrid table) {
+  if (!IsBuilt()) {
+    pending_prices_ = std::move(table);
+    return;
+  }
   const TextGrid& shown = PriceStringGrid->Table();
   table.fixed_width = shown.fixed_width;
   table.default_width = shown.default_width;
   PriceStringGrid->SetTable(std::move(table));
+}
+
+const TextGrid& DealerDeskPage::PriceTable() {
+  if (pending_prices_) return *pending_prices_;
+  return PriceStringGrid->Table();
+}
+
+bool DealerDeskPage::HasPrices() {
+  // An unbuilt page given no table would show the grid's own: its titles only.
+  if (!IsBuilt() && !pending_prices_) return false;
+  return PriceTable().RowCount() > 1;
 }
 
 std::optional<std::string> DealerDeskPage::Recalculate() {

@@ -23,8 +23,13 @@ class DealerDeskPage : public Page {
   explicit DealerDeskPage(QWidget* parent = nullptr);
 
   // Shows `table`, the price table as ReadDataFolder read it, in the widths
-  // of the page's grid.
+  // of the page's grid. An unbuilt page keeps it and shows it when built.
   void ShowPriceTable(TextGrid table);
+  // The price table with its edits: the one kept for the unbuilt page, else
+  // the grid's (which builds a page given none).
+  const TextGrid& PriceTable();
+  // Whether the price table holds a plan (a row under its titles).
+  bool HasPrices();
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
   std::optional<std::string> Recalculate();
@@ -41,25 +46,28 @@ class DealerDeskPage : public Page {
   void PricesEdited();
 
  public:
-  QWidget* Panel4;
-  QSplitter* Splitter1;
-  QWidget* Panel1;
-  StringGrid* PriceStringGrid;
-  QWidget* Panel2;
-  QWidget* Panel3;
-  QLabel* Label2;
-  QSpinBox* clientSpinEdit;
-  QLabel* Label1;
-  QSpinBox* dbSpinEdit;
-  QLabel* Label3;
-  QSpinBox* sitesSpinEdit;
-  StringGrid* CalculationStringGrid;
+  PageControl<QWidget> Panel4{this};
+  PageControl<QSplitter> Splitter1{this};
+  PageControl<QWidget> Panel1{this};
+  PageControl<StringGrid> PriceStringGrid{this};
+  PageControl<QWidget> Panel2{this};
+  PageControl<QWidget> Panel3{this};
+  PageControl<QLabel> Label2{this};
+  PageControl<QSpinBox> clientSpinEdit{this};
+  PageControl<QLabel> Label1{this};
+  PageControl<QSpinBox> dbSpinEdit{this};
+  PageControl<QLabel> Label3{this};
+  PageControl<QSpinBox> sitesSpinEdit{this};
+  PageControl<StringGrid> CalculationStringGrid{this};
 
  protected:
+  void Build() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QMenu* strip_menu_ = nullptr;
+  // The latest price table given before the page was built.
+  std::optional<TextGrid> pending_prices_;
 };
 
 }  // namespace pricora

@@ -7,8 +7,9 @@
 
 namespace pricora {
 
-DebugPage::DebugPage(QWidget* parent) : Page(parent) {
-  setObjectName("DebugSheet");
+DebugPage::DebugPage(QWidget* parent) : Page(parent) { setObjectName("DebugSheet"); }
+
+void DebugPage::Build() {
   auto* layout = FlushLayout<QVBoxLayout>(this);
   DebugMemo = new QPlainTextEdit(this);
   DebugMemo->setObjectName("DebugMemo");

@@ -11,7 +11,10 @@ class DebugPage : public Page {
  public:
   explicit DebugPage(QWidget* parent = nullptr);
 
-  QPlainTextEdit* DebugMemo;
+  PageControl<QPlainTextEdit> DebugMemo{this};
+
+ protected:
+  void Build() override;
 };
 
 }  // namespace pricora

@@ -15,6 +15,9 @@ namespace pricora {
 
 MailShiftPage::MailShiftPage(QWidget* parent) : TotalsPage(parent) {
   setObjectName("MailShiftSheet");
+}
+
+void MailShiftPage::Build() {
   // The inputs and the grid side by side, under the hint of an empty page.
   auto* layout = new QHBoxLayout;
   layout->setContentsMargins(0, 0, 0, 0);
@@ -38,7 +41,7 @@ MailShiftPage::MailShiftPage(QWidget* parent) : TotalsPage(parent) {
   mailshiftgrid->setFixedWidth(612);
   layout->addWidget(mailshiftgrid);
 
-  for (QSpinBox* spin : {mailshiftaccounts, mailshiftdata}) {
+  for (QSpinBox* spin : {mailshiftaccounts.get(), mailshiftdata.get()}) {
     connect(spin, &QSpinBox::valueChanged, this, &Page::InputsChanged);
   }
 }

@@ -26,11 +26,14 @@ class MailShiftPage : public TotalsPage {
   // "10 e-mail accounts, 25000 MB".
   std::vector<std::string> InputsInWords() const override;
 
-  QLabel* Label6;
-  QSpinBox* mailshiftaccounts;
-  QLabel* Label7;
-  QSpinBox* mailshiftdata;
-  StringGrid* mailshiftgrid;
+  PageControl<QLabel> Label6{this};
+  PageControl<QSpinBox> mailshiftaccounts{this};
+  PageControl<QLabel> Label7{this};
+  PageControl<QSpinBox> mailshiftdata{this};
+  PageControl<StringGrid> mailshiftgrid{this};
+
+ protected:
+  void Build() override;
 };
 
 }  // namespace pricora

@@ -47,6 +47,10 @@ const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
 PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent)
     : TotalsPage(parent), design_(design) {
   setObjectName(design.sheet);
+}
+
+void PlanPage::Build() {
+  const PlanPageDesign& design = design_;
   // The inputs and the grid side by side, under the hint of an empty page.
   auto* layout = new QHBoxLayout;
   layout->setContentsMargins(0, 0, 0, 0);
@@ -92,13 +96,28 @@ PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent)
   grid->setFixedWidth(612);
   layout->addWidget(grid);
 
-  for (QComboBox* combo : {plans, support}) {
+  for (QComboBox* combo : {plans.get(), support.get()}) {
     connect(combo, &QComboBox::currentIndexChanged, this, &Page::InputsChanged);
   }
   connect(accounts, &QSpinBox::valueChanged, this, &Page::InputsChanged);
+  if (fill_pending_) {
+    fill_pending_ = false;
+    const std::optional<std::vector<std::string>> lines = std::move(pending_lines_);
+    pending_lines_.reset();
+    FillSelectors(lines ? &*lines : nullptr);
+  }
 }
 
 void PlanPage::FillSelectors(const std::vector<std::string>* lines) {
+  if (!IsBuilt()) {
+    fill_pending_ = true;
+    if (lines != nullptr) {
+      pending_lines_ = *lines;
+    } else {
+      pending_lines_.reset();
+    }
+    return;
+  }
   PlanChoices choices;
   choices.supports = {"None"};
   if (lines != nullptr) choices = ParsePlanChoices(*lines, *design_.prices);

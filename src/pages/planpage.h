@@ -45,7 +45,8 @@ class PlanPage : public TotalsPage {
   // Empties the plan selector and leaves "None" alone in the support
   // selector; with the lines of the price file (nullptr when there is none)
   // adds the plans and support plans in file order and selects the first plan
-  // (and "None", where the design says so).
+  // (and "None", where the design says so). An unbuilt page keeps a copy of
+  // the lines and fills itself when it is built.
   void FillSelectors(const std::vector<std::string>* lines);
   // Prices the chosen plan (from the very line it was read from) and support
   // plan per account, then appends the totals with the VAT of `vat`.
@@ -55,19 +56,26 @@ class PlanPage : public TotalsPage {
   // "3 accounts, plan Basic" and the support plan.
   std::vector<std::string> InputsInWords() const override;
 
-  QLabel* PlanLabel;
-  QComboBox* plans;
-  QLabel* AccountsLabel;
-  QSpinBox* accounts;
-  QLabel* SupportLabel;
-  QComboBox* support;
-  QLabel* sizeLabel;
-  StringGrid* grid;
+  PageControl<QLabel> PlanLabel{this};
+  PageControl<QComboBox> plans{this};
+  PageControl<QLabel> AccountsLabel{this};
+  PageControl<QSpinBox> accounts{this};
+  PageControl<QLabel> SupportLabel{this};
+  PageControl<QComboBox> support{this};
+  PageControl<QLabel> sizeLabel{this};
+  PageControl<StringGrid> grid{this};
+
+ protected:
+  void Build() override;
 
  private:
   const PlanPageDesign& design_;
   // Line of the price file that each plan entry was read from.
   std::vector<int> plan_lines_;
+  // The lines of the latest FillSelectors before the page was built (absent:
+  // there was no file), and whether there was one.
+  std::optional<std::vector<std::string>> pending_lines_;
+  bool fill_pending_ = false;
 };
 
 }  // namespace pricora

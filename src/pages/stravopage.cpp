@@ -23,7 +23,8 @@ namespace {
 
 // One half of the lower part: a heading strip over a check list.
 QWidget* CheckListHalf(QWidget* parent, const char* heading_name, const QString& heading,
-                       QLabel*& title, const char* list_name, QListWidget*& list) {
+                       PageControl<QLabel>& title, const char* list_name,
+                       PageControl<QListWidget>& list) {
   auto* half = new QWidget(parent);
   auto* v = FlushLayout<QVBoxLayout>(half);
   v->setSpacing(0);
@@ -43,8 +44,9 @@ QWidget* CheckListHalf(QWidget* parent, const char* heading_name, const QString&
 
 }  // namespace
 
-StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) {
-  setObjectName("StravoSheet");
+StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) { setObjectName("StravoSheet"); }
+
+void StravoPage::Build() {
   Splitter3 = MakeSplitter(this, "Splitter3", true);
   FlushLayout<QVBoxLayout>(this)->addWidget(Splitter3);
 
@@ -106,15 +108,30 @@ StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) {
   Splitter3->setStretchFactor(0, 1);
   Splitter3->setStretchFactor(1, 0);
 
-  for (QComboBox* combo : {stravoServerCombo, stravoStorageCombo}) {
+  for (QComboBox* combo : {stravoServerCombo.get(), stravoStorageCombo.get()}) {
     connect(combo, &QComboBox::currentIndexChanged, this, &Page::InputsChanged);
   }
-  for (QListWidget* list : {StravoAddonsCheckListBox, StravoIntegrationsCheckListBox}) {
+  for (QListWidget* list : {StravoAddonsCheckListBox.get(), StravoIntegrationsCheckListBox.get()}) {
     connect(list, &QListWidget::itemChanged, this, &Page::InputsChanged);
+  }
+  if (fill_pending_) {
+    fill_pending_ = false;
+    const std::optional<std::vector<std::string>> lines = std::move(pending_lines_);
+    pending_lines_.reset();
+    FillSelectors(lines ? &*lines : nullptr);
   }
 }
 
 void StravoPage::FillSelectors(const std::vector<std::string>* lines) {
+  if (!IsBuilt()) {
+    fill_pending_ = true;
+    if (lines != nullptr) {
+      pending_lines_ = *lines;
+    } else {
+      pending_lines_.reset();
+    }
+    return;
+  }
   const StravoChoices choices = lines != nullptr ? ParseStravoChoices(*lines) : StravoChoices{};
   ComboSetItems(stravoStorageCombo, choices.storage_sizes);
   ComboSetItems(stravoServerCombo, choices.server_sizes);

@@ -23,7 +23,8 @@ class StravoPage : public TotalsPage {
 
   // Empties both selectors and both check lists; with the lines of stravo.csv
   // (nullptr when there is no file) fills them in file order, nothing ticked,
-  // and selects the first server and storage size.
+  // and selects the first server and storage size. An unbuilt page keeps a
+  // copy of the lines and fills itself when it is built.
   void FillSelectors(const std::vector<std::string>* lines);
   // Prices the chosen items from `lines` and appends the totals with the VAT
   // of `vat`. Moves the size selectors up to what the ticked items need,
@@ -33,24 +34,31 @@ class StravoPage : public TotalsPage {
   // The chosen sizes and the ticked add-ons and integrations.
   std::vector<std::string> InputsInWords() const override;
 
-  QWidget* Panel5;
-  QWidget* Panel10;
-  QLabel* Label4;
-  QComboBox* stravoServerCombo;
-  QLabel* stravoServerSizeLabel;
-  QLabel* Label5;
-  QComboBox* stravoStorageCombo;
-  QLabel* stravoStorageSizeLabel;
-  StringGrid* StravoCalculationStringGrid;
-  QSplitter* Splitter3;
-  QWidget* Panel6;
-  QLabel* Panel8;
-  QLabel* Panel9;
-  QSplitter* Splitter2;
-  QListWidget* StravoAddonsCheckListBox;
-  QListWidget* StravoIntegrationsCheckListBox;
+  PageControl<QWidget> Panel5{this};
+  PageControl<QWidget> Panel10{this};
+  PageControl<QLabel> Label4{this};
+  PageControl<QComboBox> stravoServerCombo{this};
+  PageControl<QLabel> stravoServerSizeLabel{this};
+  PageControl<QLabel> Label5{this};
+  PageControl<QComboBox> stravoStorageCombo{this};
+  PageControl<QLabel> stravoStorageSizeLabel{this};
+  PageControl<StringGrid> StravoCalculationStringGrid{this};
+  PageControl<QSplitter> Splitter3{this};
+  PageControl<QWidget> Panel6{this};
+  PageControl<QLabel> Panel8{this};
+  PageControl<QLabel> Panel9{this};
+  PageControl<QSplitter> Splitter2{this};
+  PageControl<QListWidget> StravoAddonsCheckListBox{this};
+  PageControl<QListWidget> StravoIntegrationsCheckListBox{this};
+
+ protected:
+  void Build() override;
 
  private:
+  // The lines of the latest FillSelectors before the page was built (absent:
+  // there was no file), and whether there was one.
+  std::optional<std::vector<std::string>> pending_lines_;
+  bool fill_pending_ = false;
   // Gives the check lists the height of their entries and the results the rest.
   void FitListsPane();
 };

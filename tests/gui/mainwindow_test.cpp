@@ -17,6 +17,7 @@
 #include <set>
 
 #include "app/statuspanel.h"
+#include "pages/page.h"
 #include "widgets/imagelist.h"
 #include "widgets/ribbon.h"
 #include "widgets/statusbar.h"
@@ -170,6 +171,8 @@ TEST_F(WindowTest, RibbonMenuListsItsEntriesAndTheVatButtonPopsTheCountries) {
 
 TEST_F(WindowTest, EveryInputCarriesAnAccessibleName) {
   TpricoraForm& w = Start();
+  // The pages that have not shown yet have no controls to name.
+  for (Page* page : w.findChildren<Page*>()) page->EnsureBuilt();
   for (QWidget* widget : w.findChildren<QWidget*>()) {
     QString name = widget->accessibleName();
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -191,6 +194,7 @@ TEST_F(WindowTest, EveryInputCarriesAnAccessibleName) {
 // selector is named for screen readers.
 TEST_F(WindowTest, DesignedControlsKeepTheirNames) {
   TpricoraForm& w = Start();
+  for (Page* page : w.findChildren<Page*>()) page->EnsureBuilt();
   const char* names[] = {"SpkToolbar1",
                          "DashboardTab",
                          "MainMenu",
