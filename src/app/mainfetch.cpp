@@ -189,7 +189,7 @@ void TpricoraForm::PresentPriceChanges() {
   if (changes.empty()) {
     UpdateStatus("No price changes", 1);
     // The report of an earlier fetch is no longer what the last one did.
-    PriceChangesWindow->ShowChanges(changes);
+    if (PriceChangesWindow.Made()) PriceChangesWindow->ShowChanges(changes);
     DashboardSheet->SetPriceChangesAvailable(false);
     return;
   }

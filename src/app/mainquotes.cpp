@@ -24,8 +24,11 @@ void TpricoraForm::WireQuotes() {
   context.database_path = [this] { return QuotesDatabasePath(DataDir()); };
   context.price_lists = [this] { return CurrentPriceLists(); };
   context.vat = [this] { return CurrentVatChoice(); };
-  QuoteForm = new QuoteWindow(std::move(context), this);
-  QuoteForm->hide();
+  QuoteForm = [this, context = std::move(context)]() mutable {
+    auto* window = new QuoteWindow(std::move(context), this);
+    window->hide();
+    return window;
+  };
   connect(SpkToolbar1->AddToQuoteButton, &QToolButton::clicked, this, &TpricoraForm::AddToQuote);
   connect(SpkToolbar1->QuoteButton, &QToolButton::clicked, this, &TpricoraForm::ShowQuoteWindow);
   auto* add = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), this);
@@ -116,6 +119,6 @@ void TpricoraForm::ShowQuoteWindow() {
   QuoteForm->activateWindow();
 }
 
-bool TpricoraForm::QuotesMayClose() { return QuoteForm == nullptr || QuoteForm->ConfirmDiscard(); }
+bool TpricoraForm::QuotesMayClose() { return !QuoteForm.Made() || QuoteForm->ConfirmDiscard(); }
 
 }  // namespace pricora

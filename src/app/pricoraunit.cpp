@@ -72,8 +72,11 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
   connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
   BuildFetchProgressDialog();
   BuildDebugMenu();
-  PriceChangesWindow = new PriceChangesForm(dialogs_, this);
-  PriceChangesWindow->hide();
+  PriceChangesWindow = [this] {
+    auto* window = new PriceChangesForm(dialogs_, this);
+    window->hide();
+    return window;
+  };
   connect(DashboardSheet, &DashboardPage::PriceChangesRequested, this, [this] {
     PriceChangesWindow->show();
     PriceChangesWindow->raise();

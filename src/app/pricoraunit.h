@@ -13,6 +13,7 @@
 #include "app/mainribbon.h"
 #include "base/settings.h"
 #include "pricing/vatmode.h"
+#include "widgets/onfirstuse.h"
 
 class QAction;
 class QEventLoop;
@@ -146,10 +147,11 @@ class TpricoraForm : public QMainWindow {
   QTimer* Timer30S;
   // Export, print, PDF and all-countries VAT of the pages' grids.
   GridExports* Exports = nullptr;
-  // The report of the last fetch, kept for the run.
-  PriceChangesForm* PriceChangesWindow;
-  // The quote being built, kept for the run; closing it only hides it.
-  QuoteWindow* QuoteForm = nullptr;
+  // The report of the last fetch, kept for the run; made at the first report.
+  OnFirstUse<PriceChangesForm> PriceChangesWindow;
+  // The quote being built, kept for the run; closing it only hides it. Made
+  // the first time a quote is shown or a line added.
+  OnFirstUse<QuoteWindow> QuoteForm;
 
   // Quotes (mainquotes.cpp). "Add to Quote": the showing page's inputs as a
   // line of the quote; a message says why when there is none.

@@ -16,6 +16,7 @@
 #include "widgets/ribbon.h"
 #include "widgets/stringgrid.h"
 #include "window_fixture.h"
+#include "windows/quotewindow.h"
 
 namespace pricora::testing {
 namespace {
@@ -164,6 +165,17 @@ TEST_F(WindowTest, AboutAndSettingsAreMadeAtTheirFirstOpening) {
   // Made late, still wired: the home country reaches the main window.
   settings->HomeCountryCombo->setCurrentText("Spain");
   EXPECT_EQ(w.State().HomeCountry, "Spain");
+
+  // The Quote and price-changes windows likewise: the ribbon's "Quote" makes
+  // the first, once; closing the program asks nothing of a quote never made.
+  EXPECT_FALSE(w.QuoteForm.Made());
+  EXPECT_FALSE(w.PriceChangesWindow.Made());
+  w.SpkToolbar1->QuoteButton->click();
+  ASSERT_TRUE(w.QuoteForm.Made());
+  EXPECT_TRUE(w.QuoteForm->isVisible());
+  w.SpkToolbar1->QuoteButton->click();
+  EXPECT_EQ(w.findChildren<QuoteWindow*>().size(), 1);
+  EXPECT_FALSE(w.PriceChangesWindow.Made());
 }
 
 }  // namespace
