@@ -33,6 +33,8 @@ configure_file(packaging/${PRICORA_DESKTOP_ID}.metainfo.xml.in
 install(TARGETS pricora pricora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The adapters module, loaded at the first request through the program's run path.
 install(TARGETS pricora_adapters LIBRARY DESTINATION ${PRICORA_PRIVATE_LIBDIR})
+# The printing module (Qt Print Support), loaded at the first print the same way.
+install(TARGETS pricora_print LIBRARY DESTINATION ${PRICORA_PRIVATE_LIBDIR})
 install(FILES packaging/${PRICORA_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${PRICORA_DESKTOP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

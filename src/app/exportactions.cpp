@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <optional>
 
 #include "base/csv.h"
@@ -19,6 +17,7 @@
 #include "pricing/sheetcontent.h"
 #include "widgets/dialogs.h"
 #include "widgets/placement.h"
+#include "widgets/printing.h"
 #include "widgets/sheetpainter.h"
 #include "widgets/stringgrid.h"
 #include "windows/vatcountriesform.h"
@@ -174,25 +173,19 @@ bool GridExports::SavePdf(const ExportSource& source) {
 
 bool GridExports::Print(const ExportSource& source) {
   if (dialogs_ == nullptr) return false;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(
-      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kSheetMargins));
   // The print dialog proposes "<document name>.pdf" for printing to a file:
   // the name Export and Save as PDF propose. Where no printer is set up, a
   // file is the only way to print, and it is proposed where they propose
   // theirs; with printers, the dialog starts on a printer, as it should.
   const QString proposed = ProposedPath(source, "pdf");
-  printer.setDocName(QFileInfo(proposed).completeBaseName());
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFileName(proposed);
-  printer.setCreator("Pricora");
-  if (!dialogs_->AskPrint(printer)) return false;
-  if (!PaintSheet(printer, SheetOf(source))) {
-    const QString where =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    dialogs_->ShowMessage("Cannot print " + source.page + " on " + where);
-    return false;
-  }
-  return true;
+  PrintJob job{QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kSheetMargins),
+               QFileInfo(proposed).completeBaseName(), proposed};
+  const PrintSheet sheet = SheetOf(source);
+  const PrintOutcome outcome = PrintPages(
+      job, *dialogs_, [&sheet](QPagedPaintDevice& printer) { return PaintSheet(printer, sheet); });
+  const QString problem = PrintProblem(outcome, source.page);
+  if (!problem.isEmpty()) dialogs_->ShowMessage(problem);
+  return outcome.result == PrintResult::kPrinted;
 }
 
 bool GridExports::ShowVATInAllCountries(const ExportSource& source) {

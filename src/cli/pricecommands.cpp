@@ -82,12 +82,7 @@ int PriceDealerdesk(const CommandContext& ctx, const DealerdeskOptions& options)
 int PriceStravo(const CommandContext& ctx, const StravoOptions& options) {
   const std::string country = ChooseCountry(options.vat);
   const std::vector<std::string> lines = ReadListLines(ctx.DataDir(), kStravoList);
-  const StravoChoices choices = ParseStravoChoices(lines);
-  StravoInputs in;
-  in.server_sizes = choices.server_sizes;
-  in.storage_sizes = choices.storage_sizes;
-  in.addons = choices.addons;
-  in.integrations = choices.integrations;
+  StravoInputs in = StravoInputsFor(lines);
   // Sizes as the selectors find them (the last equal entry); each add-on or
   // integration named ticks one entry of that name.
   in.server_index = ChooseName(in.server_sizes, options.server, "server size", true);

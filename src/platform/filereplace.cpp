@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "platform/fd.h"
 
@@ -161,19 +163,35 @@ std::vector<std::optional<std::string>> FileReplacements::Commit(
   std::vector<std::optional<std::string>> results(staged_.size());
   // Every file's data reaches the disk before any name is switched: after a
   // crash a name holds its old text or its new one, never a file the rename
-  // got to before the data did. Syncing them in one round, before the first
-  // rename, lets the file system commit them together.
+  // got to before the data did. The files are synced in one round, before the
+  // first rename, and side by side: a journalling file system commits syncs
+  // that wait together in one go, where one after the other each waits for a
+  // commit of its own (eight lists: about half the time on ext4).
+  std::vector<int> sync_errors(staged_.size(), 0);
+  auto sync = [this, &sync_errors](size_t i) {
+    if (fsync(staged_[i].fd) != 0) sync_errors[i] = errno;
+  };
+  if (staged_.size() == 1) {
+    sync(0);
+  } else {
+    std::vector<std::thread> syncing;
+    syncing.reserve(staged_.size());
+    for (size_t i = 0; i < staged_.size(); ++i) {
+      try {
+        syncing.emplace_back(sync, i);
+      } catch (const std::system_error&) {
+        sync(i);  // no thread to be had: this one waits its turn
+      }
+    }
+    for (std::thread& thread : syncing) thread.join();
+  }
   for (size_t i = 0; i < staged_.size(); ++i) {
     Staged& staged = staged_[i];
-    bool ok = fsync(staged.fd) == 0;
-    int saved = errno;
-    if (close(staged.fd) != 0 && ok) {
-      ok = false;
-      saved = errno;
-    }
+    int saved = sync_errors[i];
+    if (close(staged.fd) != 0 && saved == 0) saved = errno;
     staged.fd = -1;
-    staged.synced = ok;
-    if (!ok) results[i] = WhyPrefix(staged.path) + std::strerror(saved);
+    staged.synced = saved == 0;
+    if (saved != 0) results[i] = WhyPrefix(staged.path) + std::strerror(saved);
   }
   for (size_t i = 0; i < staged_.size(); ++i) {
     Staged& staged = staged_[i];

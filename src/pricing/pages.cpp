@@ -12,6 +12,7 @@
 #include "base/fields.h"
 #include "base/numbers.h"
 #include "base/textgrid.h"
+#include "pricing/pricefiles.h"
 #include "pricing/schema.h"
 
 namespace pricora {
@@ -177,6 +178,16 @@ std::vector<std::string> PlanRow(const std::string& line_text, int line, const s
 }
 
 }  // namespace
+
+StravoInputs StravoInputsFor(const std::vector<std::string>& lines) {
+  StravoChoices choices = ParseStravoChoices(lines);
+  StravoInputs in;
+  in.server_sizes = std::move(choices.server_sizes);
+  in.storage_sizes = std::move(choices.storage_sizes);
+  in.addons = std::move(choices.addons);
+  in.integrations = std::move(choices.integrations);
+  return in;
+}
 
 StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const StravoInputs& in,
                               const std::string& file) {

@@ -62,6 +62,10 @@ struct StravoOutcome : PageOutcome {
   std::vector<std::string> notices;
 };
 
+// The Stravo selectors as the list `lines` fills them: every size, add-on and
+// integration, nothing selected and nothing ticked.
+StravoInputs StravoInputsFor(const std::vector<std::string>& lines);
+
 // Fields are those of kStravoSchema (pricing/schema.h).
 // Size floors first: every ticked add-on (integration), in list order, names in
 // its needed-size field the smallest server (storage) size it needs; the selection

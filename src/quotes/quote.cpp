@@ -16,8 +16,6 @@ namespace {
 constexpr double kMaxAmount = 1e12;
 constexpr Cents kMaxLineCents = static_cast<Cents>(kMaxAmount * 100);
 
-const char* const kTreatmentKeys[] = {"country", "exempt", "local", "reverse-charge"};
-
 // A value already rounded to cents, as whole cents; nothing when it is no
 // amount a quote can hold.
 std::optional<Cents> ToCents(double rounded) {
@@ -81,17 +79,6 @@ QuoteTotals Failed(std::string error) {
 }
 
 }  // namespace
-
-const char* VatTreatmentKey(VatTreatment treatment) {
-  return kTreatmentKeys[static_cast<int>(treatment)];
-}
-
-std::optional<VatTreatment> VatTreatmentFromKey(const std::string& key) {
-  for (VatTreatment treatment : kAllVatTreatments) {
-    if (key == VatTreatmentKey(treatment)) return treatment;
-  }
-  return std::nullopt;
-}
 
 bool IsCurrencyCode(const std::string& code) {
   if (code.size() != 3) return false;

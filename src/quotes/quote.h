@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pricing/vatmode.h"
 #include "quotes/linesource.h"
 
 namespace pricora {
@@ -22,21 +23,14 @@ inline constexpr int kPeriodCount = 3;
 using PeriodAmounts = std::array<double, kPeriodCount>;
 using PeriodCents = std::array<Cents, kPeriodCount>;
 
-// How VAT is charged on a quote. The main window offers the same four modes;
-// keep the two lists in step, one to one.
+// How VAT is charged on a quote: the main window's four modes, stored under
+// their keys (VatModeKey).
 // - kCountry: the rate of the quote's VAT country.
 // - kExempt: no VAT; the sheet says "VAT exempt".
 // - kLocal: the rate of the reseller's own country (`home_country`), whatever
 //   the customer's country.
 // - kReverseCharge: no VAT; the sheet says "Reverse charge (VAT paid by the customer)".
-enum class VatTreatment { kCountry, kExempt, kLocal, kReverseCharge };
-inline constexpr VatTreatment kAllVatTreatments[] = {VatTreatment::kCountry, VatTreatment::kExempt,
-                                                     VatTreatment::kLocal,
-                                                     VatTreatment::kReverseCharge};
-// The database's name of a mode ("country", "exempt", "local",
-// "reverse-charge"), and back; std::nullopt for any other text.
-const char* VatTreatmentKey(VatTreatment treatment);
-std::optional<VatTreatment> VatTreatmentFromKey(const std::string& key);
+using VatTreatment = VatMode;
 
 // A currency the reseller quotes in: ISO code, how many units of it one unit
 // of the price lists' currency buys, and the day that rate was set.

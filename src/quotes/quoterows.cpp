@@ -18,7 +18,7 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
   h.date = head.Text(3);
   h.valid_until = head.Text(4);
   h.vat_country = head.Text(5);
-  const std::optional<VatTreatment> treatment = VatTreatmentFromKey(head.Text(6));
+  const std::optional<VatTreatment> treatment = VatModeFromKey(head.Text(6));
   if (!treatment) {
     throw QuoteRowError("quote " + h.number + " has an unknown VAT mode \"" + head.Text(6) + "\"");
   }

@@ -99,7 +99,7 @@ void BindHeader(Statement& s, const QuoteHeader& h) {
   s.Bind(5, h.date);
   s.Bind(6, h.valid_until);
   s.Bind(7, h.vat_country);
-  s.Bind(8, std::string(VatTreatmentKey(h.vat_treatment)));
+  s.Bind(8, std::string(VatModeKey(h.vat_treatment)));
   s.Bind(9, h.home_country);
   s.Bind(10, h.base_currency);
   s.Bind(11, h.currency.code);

@@ -96,12 +96,7 @@ int SizeIndex(const std::vector<std::string>& sizes, const std::string& name, co
 
 SourcePrice PriceStravo(SourcePrice out, const std::vector<std::string>& lines) {
   if (lines.empty()) return NotLoaded(std::move(out));
-  const StravoChoices choices = ParseStravoChoices(lines);
-  StravoInputs in;
-  in.server_sizes = choices.server_sizes;
-  in.storage_sizes = choices.storage_sizes;
-  in.addons = choices.addons;
-  in.integrations = choices.integrations;
+  StravoInputs in = StravoInputsFor(lines);
   in.server_index = SizeIndex(in.server_sizes, out.source.server_size, "server size", out.missing);
   in.storage_index =
       SizeIndex(in.storage_sizes, out.source.storage_size, "storage size", out.missing);

@@ -5,9 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QUrl>
+
+#include "widgets/printing.h"
 
 namespace pricora {
 
@@ -64,9 +64,6 @@ QString MessageBoxDialogs::AskSaveFileName(const QString& title, const QString& 
   return dialog.selectedFiles().constFirst();
 }
 
-bool MessageBoxDialogs::AskPrint(QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent_);
-  return dialog.exec() == QDialog::Accepted;
-}
+bool MessageBoxDialogs::AskPrint(QPrinter& printer) { return ShowPrintDialog(printer, parent_); }
 
 }  // namespace pricora

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include "base/csv.h"
 #include "base/tabletext.h"
@@ -15,6 +14,7 @@
 #include "quotes/quotesheet.h"
 #include "quotes/quotestore.h"
 #include "widgets/dialogs.h"
+#include "widgets/printing.h"
 #include "widgets/sheetpainter.h"
 #include "windows/markupsdialog.h"
 #include "windows/quoteopendialog.h"
@@ -233,19 +233,14 @@ bool QuoteWindow::Print(bool internal) {
     Message("The sheet cannot be made: " + *totals.error);
     return false;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(SheetLayout(internal));
-  printer.setDocName(QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora");
-  printer.setCreator("Pricora");
-  if (!context_.dialogs->AskPrint(printer)) return false;
   const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
-  if (!PaintSheet(printer, QuoteSheet(quote_, totals, kind))) {
-    const QString where =
-        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    Message("Cannot print the quote on " + where.toStdString());
-    return false;
-  }
-  return true;
+  const PrintSheet sheet = QuoteSheet(quote_, totals, kind);
+  const PrintOutcome outcome = PrintPages(
+      {SheetLayout(internal), QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora", {}},
+      *context_.dialogs, [&sheet](QPagedPaintDevice& printer) { return PaintSheet(printer, sheet); });
+  const QString problem = PrintProblem(outcome, "the quote");
+  if (!problem.isEmpty()) Message(problem.toStdString());
+  return outcome.result == PrintResult::kPrinted;
 }
 
 bool QuoteWindow::ExportCsv() {

@@ -184,7 +184,7 @@ void QuoteWindow::WireHeader() {
     h.date = FromDate(Date);
     h.valid_until = FromDate(ValidUntil);
     h.vat_country = VatCountry->currentText().toStdString();
-    h.vat_treatment = kAllVatTreatments[std::max(0, VatMode->currentIndex())];
+    h.vat_treatment = kAllVatModes[std::max(0, VatMode->currentIndex())];
     h.notes = Notes->toPlainText().toStdString();
     Refresh();
   };
@@ -285,10 +285,7 @@ void QuoteWindow::Message(const std::string& text) const {
 
 Quote QuoteWindow::FreshQuote() const {
   const VatChoice vat = context_.vat ? context_.vat() : VatChoice{};
-  // The main window's modes and a quote's treatments share their keys.
-  const VatTreatment treatment =
-      VatTreatmentFromKey(VatModeKey(vat.mode)).value_or(VatTreatment::kCountry);
-  return NewQuote(TodayIso(), vat.country, treatment, vat.home_country, base_currency_);
+  return NewQuote(TodayIso(), vat.country, vat.mode, vat.home_country, base_currency_);
 }
 
 void QuoteWindow::Show(Quote quote, std::optional<Repricing> repricing) {

@@ -147,12 +147,7 @@ void CheckTotals(const PageOutcome& outcome, size_t columns) {
 }
 
 void CheckStravo(const std::vector<std::string>& lines, Inputs& in) {
-  const StravoChoices choices = ParseStravoChoices(lines);
-  StravoInputs inputs;
-  inputs.server_sizes = choices.server_sizes;
-  inputs.storage_sizes = choices.storage_sizes;
-  inputs.addons = choices.addons;
-  inputs.integrations = choices.integrations;
+  StravoInputs inputs = StravoInputsFor(lines);
   inputs.server_index = in.Index(inputs.server_sizes.size());
   inputs.storage_index = in.Index(inputs.storage_sizes.size());
   for (size_t i = 0; i < inputs.addons.size(); ++i) inputs.addon_ticked.push_back(in.Bit());

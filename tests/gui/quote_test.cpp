@@ -14,6 +14,7 @@
 
 #include "base/numbers.h"
 #include "export_fixture.h"
+#include "quotes/quotesheet.h"
 #include "quotes/quotestore.h"
 #include "windows/markupsdialog.h"
 #include "windows/quoteopendialog.h"
@@ -88,6 +89,21 @@ TEST_F(QuoteTest, TheQuoteWindowsOwnKeys) {
   ASSERT_NE(open, nullptr);
   EXPECT_TRUE(QTest::qWaitFor([open] { return open->isVisible(); }, 2000));
   open->reject();
+}
+
+// Printing loads the printing module and goes through the print dialog; a
+// cancelled dialog prints nothing.
+TEST_F(QuoteTest, PrintingGoesThroughThePrintDialog) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  EXPECT_FALSE(q->Print(false));
+  EXPECT_EQ(dialogs.print_questions, 1);
+  const std::filesystem::path printed = root_ / "quote-printed.pdf";
+  dialogs.print_to = QString::fromStdString(printed.string());
+  ASSERT_TRUE(q->Print(false));
+  EXPECT_EQ(dialogs.print_document.toStdString(), QuoteTitle(q->CurrentQuote().header) + " - Pricora");
+  EXPECT_EQ(test_support::ReadFile(printed).substr(0, 5), "%PDF-");
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // Nodefarm, the fifth page a line can come from, priced at cost plus its
