@@ -72,10 +72,8 @@ class PlanPage : public TotalsPage {
   const PlanPageDesign& design_;
   // Line of the price file that each plan entry was read from.
   std::vector<int> plan_lines_;
-  // The lines of the latest FillSelectors before the page was built (absent:
-  // there was no file), and whether there was one.
-  std::optional<std::vector<std::string>> pending_lines_;
-  bool fill_pending_ = false;
+  // The latest FillSelectors before the page was built.
+  PendingLines pending_lines_;
 };
 
 }  // namespace pricora

@@ -114,22 +114,12 @@ void StravoPage::Build() {
   for (QListWidget* list : {StravoAddonsCheckListBox.get(), StravoIntegrationsCheckListBox.get()}) {
     connect(list, &QListWidget::itemChanged, this, &Page::InputsChanged);
   }
-  if (fill_pending_) {
-    fill_pending_ = false;
-    const std::optional<std::vector<std::string>> lines = std::move(pending_lines_);
-    pending_lines_.reset();
-    FillSelectors(lines ? &*lines : nullptr);
-  }
+  pending_lines_.Apply([this](const std::vector<std::string>* lines) { FillSelectors(lines); });
 }
 
 void StravoPage::FillSelectors(const std::vector<std::string>* lines) {
   if (!IsBuilt()) {
-    fill_pending_ = true;
-    if (lines != nullptr) {
-      pending_lines_ = *lines;
-    } else {
-      pending_lines_.reset();
-    }
+    pending_lines_.Keep(lines);
     return;
   }
   const StravoChoices choices = lines != nullptr ? ParseStravoChoices(*lines) : StravoChoices{};

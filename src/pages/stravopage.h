@@ -55,10 +55,8 @@ class StravoPage : public TotalsPage {
   void Build() override;
 
  private:
-  // The lines of the latest FillSelectors before the page was built (absent:
-  // there was no file), and whether there was one.
-  std::optional<std::vector<std::string>> pending_lines_;
-  bool fill_pending_ = false;
+  // The latest FillSelectors before the page was built.
+  PendingLines pending_lines_;
   // Gives the check lists the height of their entries and the results the rest.
   void FitListsPane();
 };
