@@ -52,6 +52,7 @@ void Startup(benchmark::State& state, const std::string& probe) {
 }
 
 void BM_ProgramStartup(benchmark::State& state) { Startup(state, "startup_probe"); }
+void BM_ProgramFirstPaint(benchmark::State& state) { Startup(state, "first_paint_probe"); }
 void BM_EmptyWindowStartup(benchmark::State& state) { Startup(state, "empty_window_probe"); }
 void BM_TextWindowStartup(benchmark::State& state) { Startup(state, "text_window_probe"); }
 void BM_LibrariesWindowStartup(benchmark::State& state) {
@@ -62,6 +63,7 @@ BENCHMARK(BM_EmptyWindowStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_TextWindowStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_LibrariesWindowStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_ProgramStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_ProgramFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 }  // namespace
 
@@ -71,12 +73,14 @@ int main(int argc, char** argv) {
   fs::create_directories(g_home);
   // The file cache warmed for every probe.
   for (const char* probe :
-       {"startup_probe", "empty_window_probe", "text_window_probe", "libraries_window_probe"}) {
+       {"startup_probe", "first_paint_probe", "empty_window_probe", "text_window_probe",
+        "libraries_window_probe"}) {
     RunProbe(probe);
   }
   std::vector<pricora::bench::Ratio> ratios;
   const std::pair<const char*, const char*> measured[] = {
       {"program", "BM_ProgramStartup"},
+      {"program to its first paint", "BM_ProgramFirstPaint"},
       {"window with text (fonts)", "BM_TextWindowStartup"},
       {"window + program's libraries", "BM_LibrariesWindowStartup"}};
   const std::pair<const char*, const char*> figures[] = {

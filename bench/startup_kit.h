@@ -52,14 +52,16 @@ inline void UseSampleHome(const std::filesystem::path& home) {
 
 // The program as main() starts it, with no network and no dialogs.
 struct Program {
-  explicit Program(QApplication& app) {
+  // `until_loaded`: wait, after the first paint, until the price lists are
+  // loaded too.
+  explicit Program(QApplication& app, bool until_loaded = true) {
     SetUpApplication(app, QStringLiteral(PRICORA_DESKTOP_ID), kProgram);
     windows = std::make_unique<ProgramWindows>(CompiledInSettings(), kProgram, &dialogs, &prober);
     windows->main.show();
     shown = WaitShown(windows->main);
     // The price lists are loaded once the first network check has ended,
     // which with no network is at once: the start-up is over then.
-    while (shown && windows->main.StartingUp()) {
+    while (until_loaded && shown && windows->main.StartingUp()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
   }
