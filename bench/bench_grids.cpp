@@ -25,6 +25,7 @@
 
 #include "bench/dealerdesk_list.h"
 #include "bench/process_probe.h"
+#include "bench/ratio_reporter.h"
 #include "pages/dealerdeskpage.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pricefiles.h"
@@ -77,13 +78,7 @@ BENCHMARK(BM_DealerDeskPageMemory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(5.0)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                          return *std::min_element(v.begin(), v.end());
-                        })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) {
-      return *std::max_element(v.begin(), v.end());
-    });
+    ->Apply(pricora::bench::AddRange);
 
 double ThreadCpuMs() {
   timespec t{};
@@ -148,13 +143,7 @@ BENCHMARK(BM_DealerDeskWindowRecalculation)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) {
-                          return *std::min_element(v.begin(), v.end());
-                        })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) {
-      return *std::max_element(v.begin(), v.end());
-    });
+    ->Apply(pricora::bench::AddRange);
 
 }  // namespace
 

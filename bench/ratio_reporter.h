@@ -5,6 +5,7 @@
 // README.md came from.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,6 +13,16 @@
 #include <vector>
 
 namespace pricora::bench {
+
+// For ->Apply(AddRange): "min" and "max" rows beside the mean and median of
+// the repetitions, so that a figure's range shows.
+inline void AddRange(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) {
+     return *std::min_element(v.begin(), v.end());
+   })->ComputeStatistics("max", [](const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+  });
+}
 
 struct Ratio {
   std::string label;     // what the ratio says, printed in front of it
