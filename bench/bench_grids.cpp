@@ -10,7 +10,6 @@
 // new table) against DealerDeskCalculate alone on the same price table, in
 // this process on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "bench/dealerdesk_list.h"
+#include "bench/in_turns.h"
 #include "bench/process_probe.h"
 #include "bench/ratio_reporter.h"
 #include "pages/dealerdeskpage.h"
@@ -80,12 +80,6 @@ BENCHMARK(BM_DealerDeskPageMemory)
     ->MinTime(5.0)
     ->Apply(pricora::bench::AddRange);
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // Every iteration times the page's recalculation and the core's alone in turn
 // (which one goes first alternates) with this thread's CPU clock; `ratio` is
 // the median of the pairs' ratios. The paint that the new result leads to is
@@ -116,26 +110,18 @@ void BM_DealerDeskWindowRecalculation(benchmark::State& state) {
     pricora::CalcOutcome out = pricora::DealerDeskCalculate(page.PriceTable(), clients, databases);
     benchmark::DoNotOptimize(out);
   };
-  std::vector<double> ratios, window_ms, core_ms, paint_ms;
-  bool window_first = true;
+  pricora::bench::InTurns turns;
+  std::vector<double> paint_ms;
   for (auto _ : state) {
-    const double t0 = ThreadCpuMs();
-    window_first ? window() : core();
-    const double t1 = ThreadCpuMs();
-    window_first ? core() : window();
-    const double t2 = ThreadCpuMs();
+    turns.Time(window, core);
+    const double before_paint = pricora::bench::ThreadCpuMs();
     QCoreApplication::processEvents();
-    const double t3 = ThreadCpuMs();
-    window_ms.push_back(window_first ? t1 - t0 : t2 - t1);
-    core_ms.push_back(window_first ? t2 - t1 : t1 - t0);
-    paint_ms.push_back(t3 - t2);
-    if (core_ms.back() > 0) ratios.push_back(window_ms.back() / core_ms.back());
-    window_first = !window_first;
+    paint_ms.push_back(pricora::bench::ThreadCpuMs() - before_paint);
   }
-  if (ratios.empty()) return;
-  state.counters["ratio"] = pricora::bench::Median(ratios);
-  state.counters["window_ms"] = pricora::bench::Median(window_ms);
-  state.counters["core_ms"] = pricora::bench::Median(core_ms);
+  if (turns.ratios.empty()) return;
+  state.counters["ratio"] = pricora::bench::Median(turns.ratios);
+  state.counters["window_ms"] = pricora::bench::Median(turns.measured_ms);
+  state.counters["core_ms"] = pricora::bench::Median(turns.baseline_ms);
   state.counters["paint_ms"] = pricora::bench::Median(paint_ms);
 }
 

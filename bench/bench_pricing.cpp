@@ -3,7 +3,6 @@
 // printing its results, and Stravo with more and more ticked add-ons.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <time.h>
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +17,7 @@
 #include "base/fields.h"
 #include "base/textgrid.h"
 #include "bench/dealerdesk_list.h"
+#include "bench/in_turns.h"
 #include "bench/ratio_reporter.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pages.h"
@@ -134,17 +134,6 @@ void BM_DealerDeskFloor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
-}
-
 // BM_DealerDesk against BM_DealerDeskFloor measured in pairs: every iteration
 // times both in turn (which one goes first alternates) with this thread's CPU
 // clock, and the ratio of the pair is kept. On a busy machine a slow spell
@@ -164,25 +153,12 @@ void BM_DealerDeskPaired(benchmark::State& state) {
     std::vector<std::string> out = DealerDeskFloor(in, rows);
     benchmark::DoNotOptimize(out);
   };
-  std::vector<double> ratios;
-  std::vector<double> program_ms;
-  std::vector<double> floor_ms;
-  bool program_first = true;
-  for (auto _ : state) {
-    const double t0 = ThreadCpuMs();
-    program_first ? program() : floor();
-    const double t1 = ThreadCpuMs();
-    program_first ? floor() : program();
-    const double t2 = ThreadCpuMs();
-    program_ms.push_back(program_first ? t1 - t0 : t2 - t1);
-    floor_ms.push_back(program_first ? t2 - t1 : t1 - t0);
-    if (floor_ms.back() > 0) ratios.push_back(program_ms.back() / floor_ms.back());
-    program_first = !program_first;
-  }
-  if (ratios.empty()) return;
-  state.counters["ratio"] = Median(ratios);
-  state.counters["program_ms"] = Median(program_ms);
-  state.counters["floor_ms"] = Median(floor_ms);
+  pricora::bench::InTurns turns;
+  for (auto _ : state) turns.Time(program, floor);
+  if (turns.ratios.empty()) return;
+  state.counters["ratio"] = pricora::bench::Median(turns.ratios);
+  state.counters["program_ms"] = pricora::bench::Median(turns.measured_ms);
+  state.counters["floor_ms"] = pricora::bench::Median(turns.baseline_ms);
 }
 
 // A Stravo list with its sizes and `addons` add-ons, every one of them ticked.

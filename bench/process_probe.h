@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/in_turns.h"
+
 extern char** environ;
 
 namespace pricora::bench {
@@ -60,12 +62,6 @@ inline std::optional<ProbeRun> RunProbe(const std::filesystem::path& program,
   }
   auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
   return ProbeRun{usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
-}
-
-template <class T>
-T Median(std::vector<T> values) {
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace pricora::bench
