@@ -3,9 +3,11 @@
 // makes them, the sample price lists, no network) against an empty 900 x 600
 // Qt window (empty_window_probe), all on Qt's offscreen platform. Each run also
 // reports the process's peak memory and its CPU time (the kernel's own
-// counts), and the ratios are printed at the end. Two more yardsticks show
+// counts), and the ratios are printed at the end. Three more yardsticks show
 // what no change to the windows can remove: the first use of fonts, which any
-// window with text pays, and loading the libraries the program links.
+// window with text pays, loading the libraries the program links, and the
+// program's first screen made of plain Qt widgets (first_screen_probe), which
+// any window showing the same controls pays.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -58,10 +60,12 @@ void BM_TextWindowStartup(benchmark::State& state) { Startup(state, "text_window
 void BM_LibrariesWindowStartup(benchmark::State& state) {
   Startup(state, "libraries_window_probe");
 }
+void BM_FirstScreenStartup(benchmark::State& state) { Startup(state, "first_screen_probe"); }
 
 BENCHMARK(BM_EmptyWindowStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_TextWindowStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_LibrariesWindowStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+BENCHMARK(BM_FirstScreenStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_ProgramStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_ProgramFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
@@ -74,7 +78,7 @@ int main(int argc, char** argv) {
   // The file cache warmed for every probe.
   for (const char* probe :
        {"startup_probe", "first_paint_probe", "empty_window_probe", "text_window_probe",
-        "libraries_window_probe"}) {
+        "libraries_window_probe", "first_screen_probe"}) {
     RunProbe(probe);
   }
   std::vector<pricora::bench::Ratio> ratios;
@@ -82,7 +86,8 @@ int main(int argc, char** argv) {
       {"program", "BM_ProgramStartup"},
       {"program to its first paint", "BM_ProgramFirstPaint"},
       {"window with text (fonts)", "BM_TextWindowStartup"},
-      {"window + program's libraries", "BM_LibrariesWindowStartup"}};
+      {"window + program's libraries", "BM_LibrariesWindowStartup"},
+      {"first screen in plain Qt", "BM_FirstScreenStartup"}};
   const std::pair<const char*, const char*> figures[] = {
       {"time", ""}, {"CPU time", "cpu_ms"}, {"peak memory", "peak_KiB"}};
   for (const auto& [figure, counter] : figures) {
@@ -90,6 +95,16 @@ int main(int argc, char** argv) {
       ratios.push_back({std::string(figure) + ": " + what + " / empty 900x600 window", name,
                         "BM_EmptyWindowStartup", counter});
     }
+    // The program against the floor under it, and the memory against the
+    // window with text, which the memory target is set against.
+    ratios.push_back({std::string(figure) + ": program to its first paint / first screen in plain Qt",
+                      "BM_ProgramFirstPaint", "BM_FirstScreenStartup", counter});
+  }
+  for (const auto& [what, name] :
+       {std::pair{"program", "BM_ProgramStartup"}, {"program to its first paint", "BM_ProgramFirstPaint"},
+        {"first screen in plain Qt", "BM_FirstScreenStartup"}}) {
+    ratios.push_back({std::string("peak memory: ") + what + " / window with text", name,
+                      "BM_TextWindowStartup", "peak_KiB"});
   }
   const int code = pricora::bench::RunWithRatios(argc, argv, std::move(ratios));
   fs::remove_all(g_home);

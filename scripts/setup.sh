@@ -13,7 +13,7 @@ PACKAGES=(
   locales fonts-dejavu-core openssl
   poppler-utils
   desktop-file-utils appstream dpkg-dev file binutils
-  libbenchmark-dev time
+  libbenchmark-dev time curl
   libtsan2
 )
 

@@ -1,0 +1,206 @@
+// One fetch of the eight price lists over HTTPS on loopback, as a whole
+// process (fetch_probe: the program's DownloadPriceLists), against the `curl`
+// command line fetching the same eight files from the same demo service in
+// one call, and against `curl` followed by `sync` of its eight files (as
+// durable as the fetch, which syncs every list before it counts). The
+// benchmark starts the demo service itself on a free port of 127.0.0.1 with
+// the demo certificate, and stops it at the end.
+//
+// Every iteration runs the fetch and its yardstick in turn (which one goes
+// first alternates), so that a busy spell of the machine weighs on both sides
+// alike; `wall_ratio` and `cpu_ratio` are the medians of the pairs' ratios,
+// and the min and max rows of --benchmark_repetitions give their range.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/in_turns.h"
+#include "bench/process_probe.h"
+#include "bench/ratio_reporter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kLists[] = {"dealerdesk.csv", "stravo.csv",   "mailshift.csv", "webnest.csv",
+                              "nodefarm.csv",   "bucketry.csv", "supplydesk.csv", "mailcast.csv"};
+
+fs::path g_probe;
+fs::path g_home;
+std::string g_host;  // 127.0.0.1:PORT of the running service
+
+// A port that nothing listens on now.
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+bool Listening(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return ok;
+}
+
+// The demo service on 127.0.0.1:`port`, its log in the scratch folder.
+pid_t StartService(int port) {
+  const std::string log = (g_home / "service.log").string();
+  const std::string port_text = std::to_string(port);
+  std::vector<std::string> args = {PRICORA_DEMO_SERVICE, "--cert",  PRICORA_DEMO_CERT,
+                                   "--key",              PRICORA_DEMO_KEY, "--data",
+                                   PRICORA_DEMO_DATA,    "--port", port_text,
+                                   "--host",             "127.0.0.1", "--log", log};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (failed != 0) return 0;
+  for (int i = 0; i < 100 && !Listening(port); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return pid;
+}
+
+std::vector<std::string> CurlArgs(const fs::path& folder) {
+  std::vector<std::string> args = {"-s", "--fail", "--http1.1", "--cacert", PRICORA_DEMO_CERT};
+  for (const char* list : kLists) {
+    args.push_back("-o");
+    args.push_back((folder / list).string());
+    args.push_back("https://" + g_host + "/data/" + list);
+  }
+  return args;
+}
+
+// `sync FILE...` after curl: each file synced, as the fetch syncs its lists.
+std::vector<std::string> CurlThenSyncArgs(const fs::path& folder) {
+  std::string script = "/usr/bin/curl";
+  for (const std::string& arg : CurlArgs(folder)) script += " '" + arg + "'";
+  script += " && sync";
+  for (const char* list : kLists) script += " '" + (folder / list).string() + "'";
+  return {"-c", script};
+}
+
+struct Timed {
+  double wall_ms = 0;
+  double cpu_ms = 0;
+};
+
+std::optional<Timed> Run(const fs::path& program, const std::vector<std::string>& args) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<pricora::bench::ProbeRun> run = pricora::bench::RunProbe(program, g_home, args);
+  const auto end = std::chrono::steady_clock::now();
+  if (!run) return std::nullopt;
+  return Timed{std::chrono::duration<double, std::milli>(end - start).count(), run->cpu_ms};
+}
+
+// The fetch against `yardstick` (a program and its arguments), in turns.
+void FetchAgainst(benchmark::State& state, const fs::path& yardstick,
+                  const std::vector<std::string>& yardstick_args) {
+  const fs::path fetched = g_home / "fetched";
+  fs::create_directories(fetched);
+  const std::vector<std::string> fetch_args = {g_host, PRICORA_DEMO_CERT, fetched.string()};
+  std::vector<double> wall_ratios, cpu_ratios, fetch_ms, yardstick_ms;
+  bool fetch_first = true;
+  for (auto _ : state) {
+    std::optional<Timed> fetch, other;
+    if (fetch_first) {
+      fetch = Run(g_probe, fetch_args);
+      other = Run(yardstick, yardstick_args);
+    } else {
+      other = Run(yardstick, yardstick_args);
+      fetch = Run(g_probe, fetch_args);
+    }
+    fetch_first = !fetch_first;
+    if (!fetch || !other) {
+      state.SkipWithError("the fetch or its yardstick failed");
+      return;
+    }
+    fetch_ms.push_back(fetch->wall_ms);
+    yardstick_ms.push_back(other->wall_ms);
+    wall_ratios.push_back(fetch->wall_ms / other->wall_ms);
+    if (other->cpu_ms > 0) cpu_ratios.push_back(fetch->cpu_ms / other->cpu_ms);
+  }
+  if (wall_ratios.empty()) return;
+  using pricora::bench::Median;
+  state.counters["fetch_ms"] = Median(fetch_ms);
+  state.counters["yardstick_ms"] = Median(yardstick_ms);
+  state.counters["wall_ratio"] = Median(wall_ratios);
+  if (!cpu_ratios.empty()) state.counters["cpu_ratio"] = Median(cpu_ratios);
+}
+
+void BM_FetchAgainstCurl(benchmark::State& state) {
+  const fs::path folder = g_home / "curl";
+  fs::create_directories(folder);
+  FetchAgainst(state, "/usr/bin/curl", CurlArgs(folder));
+}
+
+void BM_FetchAgainstCurlThenSync(benchmark::State& state) {
+  const fs::path folder = g_home / "curl-sync";
+  fs::create_directories(folder);
+  FetchAgainst(state, "/bin/sh", CurlThenSyncArgs(folder));
+}
+
+BENCHMARK(BM_FetchAgainstCurl)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0)
+    ->Apply(pricora::bench::AddRange);
+BENCHMARK(BM_FetchAgainstCurlThenSync)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(5.0)
+    ->Apply(pricora::bench::AddRange);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_probe = fs::read_symlink("/proc/self/exe").parent_path() / "fetch_probe";
+  g_home = fs::temp_directory_path() / ("pricora-bench-fetch-" + std::to_string(getpid()));
+  fs::create_directories(g_home);
+  const int port = FreePort();
+  g_host = "127.0.0.1:" + std::to_string(port);
+  const pid_t service = port != 0 ? StartService(port) : 0;
+  int code = 1;
+  if (service == 0 || !Listening(port)) {
+    std::fprintf(stderr, "bench_fetch: the demo service did not start on %s\n", g_host.c_str());
+  } else {
+    code = pricora::bench::RunWithRatios(argc, argv, {});
+  }
+  if (service != 0) {
+    kill(service, SIGTERM);
+    waitpid(service, nullptr, 0);
+  }
+  fs::remove_all(g_home);
+  return code;
+}
