@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "bench/startup_kit.h"
+#include "widgets/mnemonic.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
   pages->setCurrentIndex(1);
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
-  return pages->tabText(pages->currentIndex()) == "Dealerdesk" ? 0 : 1;
+  // The tab's caption carries its Alt key mark ("Dea&lerdesk").
+  return pricora::StripMnemonic(pages->tabText(pages->currentIndex())) == "Dealerdesk" ? 0 : 1;
 }

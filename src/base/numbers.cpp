@@ -355,15 +355,17 @@ std::string FloatToStr(double value) {
 
 namespace {
 
-// The one-decimal text of a finite non-zero value from its tenths.
-std::string Fixed1Text(double value, bool fits, uint64_t tenths) {
+// The one-decimal text of a finite non-zero value from its tenths, into
+// `text` (its room kept for the next one).
+void Fixed1Text(double value, bool fits, uint64_t tenths, std::string& text) {
   if (!fits) {
     // Above about 1e17 a double is a whole number with nothing after the point:
     // its exact digits, which read back as the same value (15 figures and zeros
     // could round past the largest double).
     char buf[400];
     const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0).ptr;
-    return std::string(buf, end) + ".0";
+    text.assign(buf, end).append(".0");
+    return;
   }
   // Sign, at most 20 digits, the point and the tenth.
   char buf[24];
@@ -372,7 +374,7 @@ std::string Fixed1Text(double value, bool fits, uint64_t tenths) {
   p = std::to_chars(p, buf + 21, tenths / 10).ptr;
   p[0] = '.';
   p[1] = static_cast<char>('0' + tenths % 10);
-  return std::string(buf, p + 2);
+  text.assign(buf, p + 2);
 }
 
 // The units of 10^-places (tenths, hundredths) of |value| by the rounding rule
@@ -397,24 +399,38 @@ bool TenthsOf(double value, uint64_t& tenths) { return UnitsOf(value, 1, tenths)
 
 }  // namespace
 
-Fixed1 RoundFixed1(double value) {
-  if (!std::isfinite(value)) return {NonFiniteText(value), value};
-  if (value == 0) return {"0.0", 0.0};
+double RoundFixed1(double value, std::string& text) {
+  if (!std::isfinite(value)) {
+    text = NonFiniteText(value);
+    return value;
+  }
+  if (value == 0) {
+    text.assign("0.0");
+    return 0.0;
+  }
   uint64_t tenths = 0;
   const bool fits = TenthsOf(value, tenths);
-  Fixed1 out{Fixed1Text(value, fits, tenths), 0};
+  Fixed1Text(value, fits, tenths, text);
   // Below 2^53 tenths the count and the division are exact roundings of the
   // decimal, as reading its text is; above, the text is read.
   if (fits && tenths < (uint64_t{1} << 53)) {
     const double rounded = static_cast<double>(tenths) / 10;
-    out.shown = std::signbit(value) && tenths != 0 ? -rounded : rounded;
-  } else {
-    out.shown = StrToFloat(out.text);
+    return std::signbit(value) && tenths != 0 ? -rounded : rounded;
   }
+  return StrToFloat(text);
+}
+
+Fixed1 RoundFixed1(double value) {
+  Fixed1 out;
+  out.shown = RoundFixed1(value, out.text);
   return out;
 }
 
-std::string FormatFixed1(double value) { return RoundFixed1(value).text; }
+std::string FormatFixed1(double value) {
+  std::string text;
+  RoundFixed1(value, text);
+  return text;
+}
 
 double RoundTo1(double value) { return RoundFixed1(value).shown; }
 

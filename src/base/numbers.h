@@ -48,6 +48,9 @@ struct Fixed1 {
   double shown = 0;
 };
 Fixed1 RoundFixed1(double value);
+// The same into `text`, whose room a caller that writes many amounts keeps
+// from one to the next; returns the shown value.
+double RoundFixed1(double value, std::string& text);
 // Two-decimal rounding: 15 significant digits first, then halves away from
 // zero. So a computed amount rounds as its exact decimal value would: 1.005
 // gives 1.01, 0.125 gives 0.13, 70.725 (57.5 with 23 % VAT) gives 70.73.

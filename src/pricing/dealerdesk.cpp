@@ -69,6 +69,7 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
 
   const double c = clients;
   const double d = databases;
+  std::string year_text, year_sell_text, amount_text;
   for (int r = 1; r < prices.RowCount(); ++r) {
     result.SetCell(0, r, prices.Cell(0, r));
 
@@ -124,20 +125,24 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
       return out;
     }
     // The profit is taken from the amounts as shown, so that it always equals
-    // the difference of the two visible figures.
-    Fixed1 year_shown = RoundFixed1(year);
-    Fixed1 year_sell_shown = RoundFixed1(year_sell);
-    const double profit = year_sell_shown.shown - year_shown.shown;
+    // the difference of the two visible figures. The texts go straight into
+    // the grid through reused buffers, with no string made per cell.
+    const double year_shown = RoundFixed1(year, year_text);
+    const double year_sell_shown = RoundFixed1(year_sell, year_sell_text);
+    const double profit = year_sell_shown - year_shown;
     if (!std::isfinite(profit)) {
       out.error =
           OverflowMessage({{ms, text[kMonthSellInput]}, {mc, text[kMonthCostInput]}}) + Where(r);
       return out;
     }
-    result.SetCell(month_col, r, FormatFixed1(month));
-    result.SetCell(year_col, r, std::move(year_shown.text));
-    result.SetCell(month_sell_col, r, FormatFixed1(month_sell));
-    result.SetCell(year_sell_col, r, std::move(year_sell_shown.text));
-    result.SetCell(profit_col, r, FormatFixed1(profit));
+    result.SetCell(year_col, r, year_text);
+    result.SetCell(year_sell_col, r, year_sell_text);
+    RoundFixed1(month, amount_text);
+    result.SetCell(month_col, r, amount_text);
+    RoundFixed1(month_sell, amount_text);
+    result.SetCell(month_sell_col, r, amount_text);
+    RoundFixed1(profit, amount_text);
+    result.SetCell(profit_col, r, amount_text);
   }
   return out;
 }
