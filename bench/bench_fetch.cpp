@@ -21,7 +21,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,12 +40,18 @@ fs::path g_probe;
 fs::path g_home;
 std::string g_host;  // 127.0.0.1:PORT of the running service
 
-// A port that nothing listens on now.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+sockaddr_in Loopback(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  return address;
+}
+
+// A port that nothing listens on now.
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = Loopback(0);
   socklen_t size = sizeof address;
   int port = 0;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
@@ -59,11 +64,8 @@ int FreePort() {
 
 bool Listening(int port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const sockaddr_in address = Loopback(port);
+  const bool ok = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   close(fd);
   return ok;
 }
@@ -111,52 +113,26 @@ std::vector<std::string> CurlThenSyncArgs(const fs::path& folder) {
   return {"-c", script};
 }
 
-struct Timed {
-  double wall_ms = 0;
-  double cpu_ms = 0;
-};
-
-std::optional<Timed> Run(const fs::path& program, const std::vector<std::string>& args) {
-  const auto start = std::chrono::steady_clock::now();
-  const std::optional<pricora::bench::ProbeRun> run = pricora::bench::RunProbe(program, g_home, args);
-  const auto end = std::chrono::steady_clock::now();
-  if (!run) return std::nullopt;
-  return Timed{std::chrono::duration<double, std::milli>(end - start).count(), run->cpu_ms};
-}
-
 // The fetch against `yardstick` (a program and its arguments), in turns.
 void FetchAgainst(benchmark::State& state, const fs::path& yardstick,
                   const std::vector<std::string>& yardstick_args) {
   const fs::path fetched = g_home / "fetched";
   fs::create_directories(fetched);
   const std::vector<std::string> fetch_args = {g_host, PRICORA_DEMO_CERT, fetched.string()};
-  std::vector<double> wall_ratios, cpu_ratios, fetch_ms, yardstick_ms;
-  bool fetch_first = true;
+  pricora::bench::ProcessesInTurns turns;
   for (auto _ : state) {
-    std::optional<Timed> fetch, other;
-    if (fetch_first) {
-      fetch = Run(g_probe, fetch_args);
-      other = Run(yardstick, yardstick_args);
-    } else {
-      other = Run(yardstick, yardstick_args);
-      fetch = Run(g_probe, fetch_args);
-    }
-    fetch_first = !fetch_first;
-    if (!fetch || !other) {
+    if (!turns.Run([&] { return pricora::bench::RunTimedProbe(g_probe, g_home, fetch_args); },
+                   [&] { return pricora::bench::RunTimedProbe(yardstick, g_home, yardstick_args); })) {
       state.SkipWithError("the fetch or its yardstick failed");
       return;
     }
-    fetch_ms.push_back(fetch->wall_ms);
-    yardstick_ms.push_back(other->wall_ms);
-    wall_ratios.push_back(fetch->wall_ms / other->wall_ms);
-    if (other->cpu_ms > 0) cpu_ratios.push_back(fetch->cpu_ms / other->cpu_ms);
   }
-  if (wall_ratios.empty()) return;
+  if (turns.wall.empty()) return;
   using pricora::bench::Median;
-  state.counters["fetch_ms"] = Median(fetch_ms);
-  state.counters["yardstick_ms"] = Median(yardstick_ms);
-  state.counters["wall_ratio"] = Median(wall_ratios);
-  if (!cpu_ratios.empty()) state.counters["cpu_ratio"] = Median(cpu_ratios);
+  state.counters["fetch_ms"] = Median(turns.measured_ms);
+  state.counters["yardstick_ms"] = Median(turns.baseline_ms);
+  state.counters["wall_ratio"] = Median(turns.wall);
+  state.counters["cpu_ratio"] = Median(turns.cpu);
 }
 
 void BM_FetchAgainstCurl(benchmark::State& state) {
@@ -171,16 +147,8 @@ void BM_FetchAgainstCurlThenSync(benchmark::State& state) {
   FetchAgainst(state, "/bin/sh", CurlThenSyncArgs(folder));
 }
 
-BENCHMARK(BM_FetchAgainstCurl)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Apply(pricora::bench::AddRange);
-BENCHMARK(BM_FetchAgainstCurlThenSync)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Apply(pricora::bench::AddRange);
+BENCHMARK(BM_FetchAgainstCurl)->Apply(pricora::bench::WholeProcesses);
+BENCHMARK(BM_FetchAgainstCurlThenSync)->Apply(pricora::bench::WholeProcesses);
 
 }  // namespace
 

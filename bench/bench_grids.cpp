@@ -74,11 +74,7 @@ void BM_DealerDeskPageMemory(benchmark::State& state) {
   state.counters["added_cpu_ms"] = pricora::bench::Median(added_cpu_ms);
 }
 
-BENCHMARK(BM_DealerDeskPageMemory)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Apply(pricora::bench::AddRange);
+BENCHMARK(BM_DealerDeskPageMemory)->Apply(pricora::bench::WholeProcesses);
 
 // Every iteration times the page's recalculation and the core's alone in turn
 // (which one goes first alternates) with this thread's CPU clock; `ratio` is

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -63,44 +62,23 @@ void BM_LibrariesWindowStartup(benchmark::State& state) {
 }
 void BM_FirstScreenStartup(benchmark::State& state) { Startup(state, "first_screen_probe"); }
 
-// `measured` and `baseline` run in turn, which one goes first alternating,
-// so that a busy spell of the machine weighs on both sides of a ratio alike:
-// the ratios of the pairs (wall time, CPU time, peak memory), their medians as
-// counters, and the min and max rows of --benchmark_repetitions their range.
-// The figures to quote on a shared machine.
+// `measured` and `baseline` run in turn: the medians of the pairs' ratios
+// (wall time, CPU time, peak memory) as counters, and the min and max rows of
+// --benchmark_repetitions their range. The figures to quote on a shared
+// machine.
 void InTurns(benchmark::State& state, const std::string& measured, const std::string& baseline) {
-  std::vector<double> wall, cpu, memory;
-  bool measured_first = true;
-  auto timed = [](const std::string& probe, double& wall_ms) {
-    const auto start = std::chrono::steady_clock::now();
-    std::optional<ProbeRun> run = RunProbe(probe);
-    wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
-    return run;
-  };
+  pricora::bench::ProcessesInTurns turns;
   for (auto _ : state) {
-    double m_wall = 0, b_wall = 0;
-    std::optional<ProbeRun> m, b;
-    if (measured_first) {
-      m = timed(measured, m_wall);
-      b = timed(baseline, b_wall);
-    } else {
-      b = timed(baseline, b_wall);
-      m = timed(measured, m_wall);
-    }
-    measured_first = !measured_first;
-    if (!m || !b || b_wall <= 0 || b->cpu_ms <= 0 || b->peak_kib <= 0) {
+    if (!turns.Run([&] { return pricora::bench::RunTimedProbe(g_probe_dir / measured, g_home); },
+                   [&] { return pricora::bench::RunTimedProbe(g_probe_dir / baseline, g_home); })) {
       state.SkipWithError(("cannot run " + measured + " or " + baseline).c_str());
       return;
     }
-    wall.push_back(m_wall / b_wall);
-    cpu.push_back(m->cpu_ms / b->cpu_ms);
-    memory.push_back(static_cast<double>(m->peak_kib) / static_cast<double>(b->peak_kib));
   }
-  if (wall.empty()) return;
-  state.counters["wall_ratio"] = Median(wall);
-  state.counters["cpu_ratio"] = Median(cpu);
-  state.counters["memory_ratio"] = Median(memory);
+  if (turns.wall.empty()) return;
+  state.counters["wall_ratio"] = Median(turns.wall);
+  state.counters["cpu_ratio"] = Median(turns.cpu);
+  state.counters["memory_ratio"] = Median(turns.memory);
 }
 
 void BM_FirstPaintVsEmptyWindow(benchmark::State& state) {
@@ -123,26 +101,10 @@ BENCHMARK(BM_FirstScreenStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_ProgramStartup)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 BENCHMARK(BM_ProgramFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
-BENCHMARK(BM_FirstPaintVsEmptyWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Apply(pricora::bench::AddRange);
-BENCHMARK(BM_FirstPaintVsTextWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Apply(pricora::bench::AddRange);
-BENCHMARK(BM_FirstPaintVsFirstScreen)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Apply(pricora::bench::AddRange);
-BENCHMARK(BM_FirstScreenVsEmptyWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(5.0)
-    ->Apply(pricora::bench::AddRange);
+BENCHMARK(BM_FirstPaintVsEmptyWindow)->Apply(pricora::bench::WholeProcesses);
+BENCHMARK(BM_FirstPaintVsTextWindow)->Apply(pricora::bench::WholeProcesses);
+BENCHMARK(BM_FirstPaintVsFirstScreen)->Apply(pricora::bench::WholeProcesses);
+BENCHMARK(BM_FirstScreenVsEmptyWindow)->Apply(pricora::bench::WholeProcesses);
 
 }  // namespace
 

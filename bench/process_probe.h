@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,5 +64,52 @@ inline std::optional<ProbeRun> RunProbe(const std::filesystem::path& program,
   auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
   return ProbeRun{usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
+
+// RunProbe timed by the wall clock as well.
+struct TimedRun {
+  double wall_ms = 0;
+  ProbeRun run;
+};
+
+inline std::optional<TimedRun> RunTimedProbe(const std::filesystem::path& program,
+                                             const std::filesystem::path& home,
+                                             const std::vector<std::string>& args = {}) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<ProbeRun> run = RunProbe(program, home, args);
+  const auto end = std::chrono::steady_clock::now();
+  if (!run) return std::nullopt;
+  return TimedRun{std::chrono::duration<double, std::milli>(end - start).count(), *run};
+}
+
+// Two whole processes run in turn, which one goes first alternating from pair
+// to pair, so that a busy spell of the machine weighs on both sides of a ratio
+// alike; the ratios of every pair (measured / baseline) are kept.
+struct ProcessesInTurns {
+  // Runs one pair: `measured` and `baseline` each give a TimedRun or nothing.
+  // False when either failed.
+  template <class Measured, class Baseline>
+  bool Run(Measured&& measured, Baseline&& baseline) {
+    std::optional<TimedRun> m, b;
+    if (measured_first) {
+      m = measured();
+      b = baseline();
+    } else {
+      b = baseline();
+      m = measured();
+    }
+    measured_first = !measured_first;
+    if (!m || !b || b->wall_ms <= 0 || b->run.cpu_ms <= 0 || b->run.peak_kib <= 0) return false;
+    measured_ms.push_back(m->wall_ms);
+    baseline_ms.push_back(b->wall_ms);
+    wall.push_back(m->wall_ms / b->wall_ms);
+    cpu.push_back(m->run.cpu_ms / b->run.cpu_ms);
+    memory.push_back(static_cast<double>(m->run.peak_kib) / static_cast<double>(b->run.peak_kib));
+    return true;
+  }
+
+  std::vector<double> measured_ms, baseline_ms;  // wall times, one entry a pair
+  std::vector<double> wall, cpu, memory;         // ratios, one entry a pair
+  bool measured_first = true;
+};
 
 }  // namespace pricora::bench

@@ -24,6 +24,13 @@ inline void AddRange(benchmark::internal::Benchmark* b) {
   });
 }
 
+// For ->Apply(WholeProcesses): a benchmark whose iterations start processes,
+// timed in milliseconds of wall time for at least 5 s, with its range.
+inline void WholeProcesses(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+  AddRange(b);
+}
+
 struct Ratio {
   std::string label;     // what the ratio says, printed in front of it
   std::string measured;  // benchmark names with their arguments ("BM_Stravo/1000")
