@@ -63,7 +63,9 @@ TEST(ReadDataFolder, WhichDealerdeskListCountsAndWhenToAsk) {
     });
     EXPECT_EQ(asked, c.asked ? 1 : 0);
     ASSERT_EQ(read.price_table.has_value(), c.plan.has_value());
-    if (c.plan) EXPECT_EQ(read.price_table->Cell(0, 1), *c.plan);
+    if (c.plan) {
+      EXPECT_EQ(read.price_table->Cell(0, 1), *c.plan);
+    }
     EXPECT_EQ(read.problems.size(), c.problem ? 1u : 0u);
   }
 }
