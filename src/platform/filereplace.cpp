@@ -168,20 +168,15 @@ std::vector<std::optional<std::string>> FileReplacements::Commit(
   // for. One sync after another without that each waits for a commit of its
   // own, and a thread per file costs more than it saves (eight lists on ext4:
   // 1.7 ms against 2.5 ms one after another and 3.0 ms side by side).
-  std::vector<int> sync_errors(staged_.size(), 0);
-  auto sync = [this, &sync_errors](size_t i) {
-    if (fsync(staged_[i].fd) != 0) sync_errors[i] = errno;
-  };
 #ifdef __linux__
   for (const Staged& staged : staged_) {
     // Only a head start: a failure here shows in the sync that follows.
     sync_file_range(staged.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
 #endif
-  for (size_t i = 0; i < staged_.size(); ++i) sync(i);
   for (size_t i = 0; i < staged_.size(); ++i) {
     Staged& staged = staged_[i];
-    int saved = sync_errors[i];
+    int saved = fsync(staged.fd) != 0 ? errno : 0;
     if (close(staged.fd) != 0 && saved == 0) saved = errno;
     staged.fd = -1;
     staged.synced = saved == 0;
