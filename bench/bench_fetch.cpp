@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kLists[] = {"dealerdesk.csv", "stravo.csv",   "mailshift.csv", "webnest.csv",
+const char* const kLists[] = {"dealerdesk.csv", "stravo.csv",   "mailshift.csv",  "webnest.csv",
                               "nodefarm.csv",   "bucketry.csv", "supplydesk.csv", "mailcast.csv"};
 
 fs::path g_probe;
@@ -74,10 +74,19 @@ bool Listening(int port) {
 pid_t StartService(int port) {
   const std::string log = (g_home / "service.log").string();
   const std::string port_text = std::to_string(port);
-  std::vector<std::string> args = {PRICORA_DEMO_SERVICE, "--cert",  PRICORA_DEMO_CERT,
-                                   "--key",              PRICORA_DEMO_KEY, "--data",
-                                   PRICORA_DEMO_DATA,    "--port", port_text,
-                                   "--host",             "127.0.0.1", "--log", log};
+  std::vector<std::string> args = {PRICORA_DEMO_SERVICE,
+                                   "--cert",
+                                   PRICORA_DEMO_CERT,
+                                   "--key",
+                                   PRICORA_DEMO_KEY,
+                                   "--data",
+                                   PRICORA_DEMO_DATA,
+                                   "--port",
+                                   port_text,
+                                   "--host",
+                                   "127.0.0.1",
+                                   "--log",
+                                   log};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -121,8 +130,9 @@ void FetchAgainst(benchmark::State& state, const fs::path& yardstick,
   const std::vector<std::string> fetch_args = {g_host, PRICORA_DEMO_CERT, fetched.string()};
   pricora::bench::ProcessesInTurns turns;
   for (auto _ : state) {
-    if (!turns.Run([&] { return pricora::bench::RunTimedProbe(g_probe, g_home, fetch_args); },
-                   [&] { return pricora::bench::RunTimedProbe(yardstick, g_home, yardstick_args); })) {
+    if (!turns.Run(
+            [&] { return pricora::bench::RunTimedProbe(g_probe, g_home, fetch_args); },
+            [&] { return pricora::bench::RunTimedProbe(yardstick, g_home, yardstick_args); })) {
       state.SkipWithError("the fetch or its yardstick failed");
       return;
     }

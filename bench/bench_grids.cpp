@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QSpinBox>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

@@ -113,9 +113,8 @@ int main(int argc, char** argv) {
   g_home = fs::temp_directory_path() / ("pricora-bench-" + std::to_string(getpid()));
   fs::create_directories(g_home);
   // The file cache warmed for every probe.
-  for (const char* probe :
-       {"startup_probe", "first_paint_probe", "empty_window_probe", "text_window_probe",
-        "libraries_window_probe", "first_screen_probe"}) {
+  for (const char* probe : {"startup_probe", "first_paint_probe", "empty_window_probe",
+                            "text_window_probe", "libraries_window_probe", "first_screen_probe"}) {
     RunProbe(probe);
   }
   std::vector<pricora::bench::Ratio> ratios;
@@ -134,12 +133,13 @@ int main(int argc, char** argv) {
     }
     // The program against the floor under it, and the memory against the
     // window with text, which the memory target is set against.
-    ratios.push_back({std::string(figure) + ": program to its first paint / first screen in plain Qt",
-                      "BM_ProgramFirstPaint", "BM_FirstScreenStartup", counter});
+    ratios.push_back(
+        {std::string(figure) + ": program to its first paint / first screen in plain Qt",
+         "BM_ProgramFirstPaint", "BM_FirstScreenStartup", counter});
   }
-  for (const auto& [what, name] :
-       {std::pair{"program", "BM_ProgramStartup"}, {"program to its first paint", "BM_ProgramFirstPaint"},
-        {"first screen in plain Qt", "BM_FirstScreenStartup"}}) {
+  for (const auto& [what, name] : {std::pair{"program", "BM_ProgramStartup"},
+                                   {"program to its first paint", "BM_ProgramFirstPaint"},
+                                   {"first screen in plain Qt", "BM_FirstScreenStartup"}}) {
     ratios.push_back({std::string("peak memory: ") + what + " / window with text", name,
                       "BM_TextWindowStartup", "peak_KiB"});
   }

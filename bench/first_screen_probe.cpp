@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
   Large(row, QStringLiteral("Offline Mode"), "offline_off");
   panes->addWidget(Pane(QStringLiteral("Settings"), ribbon, row));
   auto* countries = new QMenu(ribbon);
-  for (const char* country : {"Finland", "France", "Germany", "Greece", "Ireland", "Spain",
-                              "Sweden", "United Kingdom"}) {
+  for (const char* country :
+       {"Finland", "France", "Germany", "Greece", "Ireland", "Spain", "Sweden", "United Kingdom"}) {
     countries->addAction(QString::fromLatin1(country))->setCheckable(true);
   }
   Large(row, QStringLiteral("VAT"), "flag_gr", countries);
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("Price Data"), QStringLiteral("Location"), QStringLiteral("Updated On")});
   grid->verticalHeader()->hide();
   grid->horizontalHeader()->setStretchLastSection(true);
-  const char* lists[] = {"Dealerdesk", "Stravo Vaults", "Mailshift", "Webnest",
+  const char* lists[] = {"Dealerdesk", "Stravo Vaults", "Mailshift",  "Webnest",
                          "Nodefarm",   "Bucketry",      "Supplydesk", "Mailcast"};
   for (int r = 0; r < 8; ++r) {
     grid->setItem(r, 0, new QTableWidgetItem(QString::fromLatin1(lists[r])));
