@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,29 +73,13 @@ bool Listening(int port) {
 pid_t StartService(int port) {
   const std::string log = (g_home / "service.log").string();
   const std::string port_text = std::to_string(port);
-  std::vector<std::string> args = {PRICORA_DEMO_SERVICE,
-                                   "--cert",
-                                   PRICORA_DEMO_CERT,
-                                   "--key",
-                                   PRICORA_DEMO_KEY,
-                                   "--data",
-                                   PRICORA_DEMO_DATA,
-                                   "--port",
-                                   port_text,
-                                   "--host",
-                                   "127.0.0.1",
-                                   "--log",
-                                   log};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  if (failed != 0) return 0;
+  // Its errors stay in sight: a service that cannot start says why.
+  const pid_t pid = pricora::bench::SpawnQuiet(
+      PRICORA_DEMO_SERVICE,
+      {"--cert", PRICORA_DEMO_CERT, "--key", PRICORA_DEMO_KEY, "--data", PRICORA_DEMO_DATA,
+       "--port", port_text, "--host", "127.0.0.1", "--log", log},
+      pricora::bench::Environment(), true);
+  if (pid == 0) return 0;
   for (int i = 0; i < 100 && !Listening(port); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

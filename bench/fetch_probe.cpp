@@ -1,7 +1,7 @@
 // One fetch of the eight price lists, as a process of its own: the program's
 // DownloadPriceLists against a running price-list service, into a folder of
-// the caller's. Timed as a whole process beside `curl` fetching the same
-// eight files from the same service (README.md).
+// the caller's. bench_fetch times it as a whole process beside `curl`
+// fetching the same eight files from the same service.
 //
 //   fetch_probe HOST:PORT CA_BUNDLE FOLDER
 // Exit status 0 when all eight lists replaced their copies.

@@ -25,37 +25,51 @@ struct ProbeRun {
   double cpu_ms = 0;  // user and system time of the process
 };
 
+// Starts `program` with `args` and the environment `env` ("NAME=value"),
+// its output thrown away (its errors too unless `keep_errors`), without
+// waiting for it: its process id, or 0 when it could not be started.
+inline pid_t SpawnQuiet(const std::string& program, const std::vector<std::string>& args,
+                        std::vector<std::string> env, bool keep_errors = false) {
+  std::vector<std::string> arg_texts = {program};
+  arg_texts.insert(arg_texts.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& text : arg_texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& text : env) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  if (!keep_errors) posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  return failed != 0 ? 0 : pid;
+}
+
+// This process's environment, as SpawnQuiet takes it.
+inline std::vector<std::string> Environment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  return env;
+}
+
 // Starts `program` with `args`, HOME pointing at `home` and Qt's offscreen
 // platform, its output thrown away, and waits for it; nothing when it could
 // not run or failed.
 inline std::optional<ProbeRun> RunProbe(const std::filesystem::path& program,
                                         const std::filesystem::path& home,
                                         const std::vector<std::string>& args = {}) {
-  const std::string path = program.string();
-  std::vector<std::string> env_texts = {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"};
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
+  std::vector<std::string> env = {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"};
+  for (std::string& entry : Environment()) {
     if (entry.rfind("HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) {
-      env_texts.push_back(entry);
+      env.push_back(std::move(entry));
     }
   }
-  std::vector<char*> env;
-  for (std::string& text : env_texts) env.push_back(text.data());
-  env.push_back(nullptr);
-  std::vector<std::string> arg_texts = {path};
-  arg_texts.insert(arg_texts.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& text : arg_texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&quiet);
-  if (failed != 0) return std::nullopt;
+  const pid_t pid = SpawnQuiet(program.string(), args, std::move(env));
+  if (pid == 0) return std::nullopt;
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
