@@ -28,6 +28,7 @@ class SilentDialogs : public Dialogs {
  public:
   bool AskOkCancel(const QString&) override { return false; }
   SaveAnswer AskSaveDiscardCancel(const QString&) override { return SaveAnswer::kCancel; }
+  Choice AskChoice(const QString&, const QStringList&, const QString&) override { return {}; }
   void ShowMessage(const QString&) override {}
   bool OpenUrl(const QString&) override { return true; }
   QString AskSaveFileName(const QString&, const QString&, const QString&) override { return {}; }

@@ -6,6 +6,7 @@
 
 #include "app/pricoraunit.h"
 #include "widgets/dialogs.h"
+#include "windows/quotewindow.h"
 
 namespace pricora {
 
@@ -20,23 +21,42 @@ void TpricoraForm::SetPricesEdited(bool edited) {
   setWindowTitle(edited ? QString("*") + kWindowTitle : QString(kWindowTitle));
 }
 
-bool TpricoraForm::ConfirmDropPriceEdits() {
-  if (!prices_edited_) return true;
+Dialogs::SaveAnswer TpricoraForm::AskAboutPriceEdits() {
+  if (!prices_edited_) return Dialogs::SaveAnswer::kDiscard;
   // Without anyone to ask, edits are never thrown away.
-  if (dialogs_ == nullptr) return false;
-  switch (dialogs_->AskSaveDiscardCancel("Save your price changes?")) {
+  if (dialogs_ == nullptr) return Dialogs::SaveAnswer::kCancel;
+  return dialogs_->AskSaveDiscardCancel("Save your price changes?");
+}
+
+bool TpricoraForm::ConfirmDropPriceEdits() {
+  switch (AskAboutPriceEdits()) {
     case Dialogs::SaveAnswer::kSave:
       // A save that failed has said why; the edits stay for another try.
       return saveHosting();
     case Dialogs::SaveAnswer::kDiscard:
-      // The user gave them up, even should the reload that follows find no
-      // price list to replace them with.
-      SetPricesEdited(false);
+      // The edits stay marked until the reload really replaces them: an
+      // action that stops before (a question cancelled after this one, a
+      // list that cannot be read) leaves them as they were.
       return true;
     case Dialogs::SaveAnswer::kCancel:
       break;
   }
   return false;
+}
+
+bool TpricoraForm::MayClose() {
+  // A fetch under way has asked about the edits before it started. Both
+  // questions are asked before anything is saved, so Cancel on either leaves
+  // everything as it was.
+  const Dialogs::SaveAnswer prices =
+      fetch_job_ ? Dialogs::SaveAnswer::kDiscard : AskAboutPriceEdits();
+  if (prices == Dialogs::SaveAnswer::kCancel) return false;
+  const Dialogs::SaveAnswer quote =
+      QuoteForm.Made() ? QuoteForm->AskSaveDiscardCancel() : Dialogs::SaveAnswer::kDiscard;
+  if (quote == Dialogs::SaveAnswer::kCancel) return false;
+  if (prices == Dialogs::SaveAnswer::kSave && !saveHosting()) return false;
+  if (quote == Dialogs::SaveAnswer::kSave && !QuoteForm->SaveQuote()) return false;
+  return true;
 }
 
 void TpricoraForm::ReloadButtonClick() {

@@ -209,12 +209,12 @@ void TpricoraForm::FetchButtonClick() {
 }
 
 void TpricoraForm::closeEvent(QCloseEvent* event) {
-  // Unsaved price edits and a changed quote are not thrown away without
-  // asking; a fetch under way has asked about the edits before it started.
-  if ((!fetch_job_ && !ConfirmDropPriceEdits()) || !QuotesMayClose()) {
+  // Unsaved price edits and a changed quote are not thrown away without asking.
+  if (!MayClose()) {
     event->ignore();
     return;
   }
+  SetPricesEdited(false);
   RememberWindow();
   closing_ = true;
   // Whatever runs on the workers is given up now; the check worker is waited

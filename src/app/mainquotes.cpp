@@ -8,6 +8,7 @@
 #include "pages/mailshiftpage.h"
 #include "pages/planpage.h"
 #include "pages/stravopage.h"
+#include "platform/folders.h"
 #include "quotes/quotestore.h"
 #include "widgets/controls.h"
 #include "widgets/statusbar.h"
@@ -24,6 +25,7 @@ void TpricoraForm::WireQuotes() {
   context.database_path = [this] { return QuotesDatabasePath(DataDir()); };
   context.price_lists = [this] { return CurrentPriceLists(); };
   context.vat = [this] { return CurrentVatChoice(); };
+  context.user_name = [this] { return UserName(); };
   QuoteForm = [this, context = std::move(context)]() mutable {
     auto* window = new QuoteWindow(std::move(context), this);
     window->hide();
@@ -52,13 +54,8 @@ std::optional<LineSource> TpricoraForm::CurrentLineSource(std::string& why) cons
   LineSource s;
   if (caption == "Dealerdesk") {
     s.service = Service::kDealerdesk;
-    // The plan of the row chosen in the results, else in the price table;
-    // view row i shows table row i + 1 (row 0 holds the titles).
-    int row = -1;
-    for (const StringGrid* grid : {DealerDeskSheet->CalculationStringGrid.get(),
-                                   DealerDeskSheet->PriceStringGrid.get()}) {
-      if (row < 0 && grid->currentIndex().isValid()) row = grid->currentIndex().row() + 1;
-    }
+    // The plan of the row the reseller chose last, in either grid.
+    const int row = DealerDeskSheet->ChosenRow();
     const TextGrid& prices = DealerDeskSheet->PriceStringGrid->Table();
     if (row < 1 || row >= prices.RowCount()) {
       why = prices.RowCount() < 2 ? "No Dealerdesk price table is loaded"
@@ -99,19 +96,20 @@ std::optional<LineSource> TpricoraForm::CurrentLineSource(std::string& why) cons
 void TpricoraForm::AddToQuote() {
   std::string why;
   const std::optional<LineSource> source = CurrentLineSource(why);
-  std::optional<std::string> failure = source ? QuoteForm->AddLine(*source) : why;
-  if (failure) {
-    ShowError(*failure);
+  if (!source) {
+    ShowError(why);
     return;
   }
-  const size_t lines = QuoteForm->CurrentQuote().lines.size();
-  const QString message = QString("Added to the quote (%1 line%2): ")
-                              .arg(lines)
-                              .arg(lines == 1 ? "" : "s") +
-                          QString::fromStdString(QuoteForm->CurrentQuote().lines.back().description);
-  StatusBar1->SetPanelText(0, message);
-  StatusBar1->SetPanelAccessibleText(0, message);
+  const AddOutcome outcome = QuoteForm->AddLine(*source);
+  if (outcome.error) ShowError(*outcome.error);
+  if (outcome.added) UpdateStatus(QString::fromStdString(outcome.message), 1);
 }
+
+std::string TpricoraForm::UserName() const {
+  return state_.UserName.empty() ? LoginName() : state_.UserName;
+}
+
+void TpricoraForm::SetUserName(const std::string& name) { state_.UserName = name; }
 
 void TpricoraForm::ShowQuoteWindow() {
   QuoteForm->show();
@@ -119,6 +117,5 @@ void TpricoraForm::ShowQuoteWindow() {
   QuoteForm->activateWindow();
 }
 
-bool TpricoraForm::QuotesMayClose() { return !QuoteForm.Made() || QuoteForm->ConfirmDiscard(); }
 
 }  // namespace pricora

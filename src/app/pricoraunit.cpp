@@ -34,6 +34,7 @@
 #include "pricing/pricefiles.h"
 #include "pricing/vat.h"
 #include "widgets/dialogs.h"
+#include "windows/quotewindow.h"
 #include "widgets/mnemonic.h"
 #include "widgets/statusbar.h"
 #include "widgets/stringgrid.h"
@@ -351,6 +352,9 @@ void TpricoraForm::DoLoadPrices() {
     ShowError(text);
   }
   DoRecalculate();
+  // The quote that is open is priced again from what was loaded: its marks
+  // show what "Update prices" would take.
+  if (QuoteForm.Made()) QuoteForm->RepriceFromLists();
   if (pending_changes_) PresentPriceChanges();
 }
 

@@ -13,6 +13,7 @@
 #include "app/mainribbon.h"
 #include "base/settings.h"
 #include "pricing/vatmode.h"
+#include "widgets/dialogs.h"
 #include "widgets/onfirstuse.h"
 
 class QAction;
@@ -65,6 +66,9 @@ struct PricoraState {
   VatMode SelectedVATMode = VatMode::kCountry;
   // The reseller's own country, whose rate local VAT charges.
   std::string HomeCountry = "Greece";
+  // The Settings window's "Your name", kept with every quote saved; empty
+  // until set, when the login name stands in.
+  std::string UserName;
   int DebugUnlockClicks = 0;
 };
 
@@ -128,6 +132,12 @@ class TpricoraForm : public QMainWindow {
   // price changes?" (Save, Discard, Cancel) when there are any. True when the
   // caller may go on: no edits, Discard, or Save that succeeded.
   bool ConfirmDropPriceEdits();
+  // "Save your price changes?" when there are edits (kDiscard when there are
+  // none); nothing is saved or dropped here.
+  Dialogs::SaveAnswer AskAboutPriceEdits();
+  // Whether the window may close: asks about the price edits and a changed
+  // quote, then saves what the user asked to save.
+  bool MayClose();
   // Selects a page from code: no page-change handler runs.
   void SelectPage(int index);
   // Counts recalculations, so that tests can tell whether one ran.
@@ -162,8 +172,10 @@ class TpricoraForm : public QMainWindow {
   VatChoice CurrentVatChoice() const;
   // The price lists as the pages hold them, the Dealerdesk table with its edits.
   PriceLists CurrentPriceLists() const;
-  // False when a changed quote is there and the user keeps it.
-  bool QuotesMayClose();
+  // Who saves quotes: the Settings window's name, else the login name.
+  std::string UserName() const;
+  // The Settings window's "Your name" (empty: the login name).
+  void SetUserName(const std::string& name);
 
   // Event handlers.
   void FormCreate();

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "platform/folders.h"
 #include "pricing/datafolder.h"
+#include "quotes/quotesheet.h"
 #include "quotes/quotestore.h"
 #include "quotes/reprice.h"
 
@@ -26,17 +27,13 @@ std::unique_ptr<QuoteStore> OpenStore(const CommandContext& ctx) {
   return std::move(opened.store);
 }
 
+// The quote of this number, the case of its letters ignored.
 Quote LoadByNumber(const CommandContext& ctx, const std::string& number) {
-  std::unique_ptr<QuoteStore> store = OpenStore(ctx);
-  if (store) {
-    QuoteListing listing = store->List(number);
-    if (listing.error) throw CliFailure(kExitFailure, *listing.error);
-    for (const QuoteSummary& summary : listing.quotes) {
-      if (summary.number != number) continue;
-      LoadedQuote loaded = store->Load(summary.id);
-      if (!loaded.quote) throw CliFailure(kExitFailure, loaded.error.value_or(""));
-      return std::move(*loaded.quote);
-    }
+  if (std::unique_ptr<QuoteStore> store = OpenStore(ctx)) {
+    LoadedQuote loaded = store->LoadByNumber(number);
+    if (loaded.quote) return std::move(*loaded.quote);
+    // A database that could not be read says why; a number it lacks is told below.
+    if (!loaded.not_found) throw CliFailure(kExitFailure, loaded.error.value_or(""));
   }
   throw CliFailure(kExitFailure, "There is no quote " + QuoteForMessage(number) + " in " +
                                      QuotesDatabasePath(ctx.DataDir()));
@@ -92,7 +89,7 @@ int ShowQuote(const CommandContext& ctx, const std::string& number) {
   if (!totals.error) {
     for (const auto& [label, cents] :
          {std::pair{std::string("Net"), totals.net}, std::pair{totals.vat_label, totals.vat},
-          std::pair{std::string("Total with VAT"), totals.gross},
+          std::pair{GrossLabel(totals), totals.gross},
           std::pair{std::string("Cost"), totals.cost}, std::pair{std::string("Profit"), totals.profit}}) {
       std::vector<std::string> row = {"", label, "", ""};
       for (std::string& money : Money(cents)) row.push_back(std::move(money));
@@ -106,7 +103,7 @@ int ShowQuote(const CommandContext& ctx, const std::string& number) {
       {"Reference", h.reference},
       {"Date", h.date},
       {"Valid until", h.valid_until},
-      {"VAT", totals.vat_label.empty() ? h.vat_country : totals.vat_label + " (" + h.vat_country + ")"},
+      {"VAT", totals.error ? h.vat_country : VatInWords(h, totals)},
       {"Currency", h.currency.code + (h.currency.code == h.base_currency
                                           ? std::string()
                                           : " at " + FloatToStr(h.currency.rate) + " per " +

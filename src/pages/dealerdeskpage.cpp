@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -77,6 +78,12 @@ void DealerDeskPage::Build() {
     return edit.kept;
   };
   connect(PriceStringGrid, &StringGrid::EditingDone, this, &Page::InputsChanged);
+  for (StringGrid* grid : {PriceStringGrid.get(), CalculationStringGrid.get()}) {
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, grid](const QModelIndex& current) {
+              if (current.isValid()) GridRowChosen(grid, current.row());
+            });
+  }
   connect(PriceStringGrid, &StringGrid::CellTextChanged, this, &DealerDeskPage::PricesEdited);
   if (pending_prices_) {
     TextGrid table = std::move(*pending_prices_);
@@ -114,9 +121,45 @@ void DealerDeskPage::ShowPriceTable(TextGrid table) {
     return;
   }
   const TextGrid& shown = PriceStringGrid->Table();
+  // The chosen plan stays chosen in a new table where it still stands.
+  std::string chosen;
+  if (chosen_row_ > 0 && chosen_row_ < shown.RowCount()) chosen = shown.Cell(0, chosen_row_);
   table.fixed_width = shown.fixed_width;
   table.default_width = shown.default_width;
   PriceStringGrid->SetTable(std::move(table));
+  int row = -1;
+  const TextGrid& now = PriceStringGrid->Table();
+  for (int r = 1; r < now.RowCount() && row < 0 && !chosen.empty(); ++r) {
+    if (now.Cell(0, r) == chosen) row = r;
+  }
+  ChooseRow(row);
+}
+
+void DealerDeskPage::GridRowChosen(StringGrid* grid, int view_row) {
+  if (showing_choice_) return;
+  // View row i shows table row i + 1 (row 0 holds the titles).
+  chosen_row_ = view_row + 1;
+  ShowChoice(grid);
+}
+
+void DealerDeskPage::ChooseRow(int row) {
+  chosen_row_ = row > 0 && row < PriceTable().RowCount() ? row : -1;
+  if (IsBuilt()) ShowChoice(nullptr);
+}
+
+void DealerDeskPage::ShowChoice(StringGrid* except) {
+  showing_choice_ = true;
+  for (StringGrid* grid : {PriceStringGrid.get(), CalculationStringGrid.get()}) {
+    if (grid == except) continue;
+    QItemSelectionModel* selection = grid->selectionModel();
+    const QModelIndex at = grid->model()->index(chosen_row_ - 1, 0);
+    if (chosen_row_ < 1 || !at.isValid()) {
+      selection->clearSelection();
+      continue;
+    }
+    selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  showing_choice_ = false;
 }
 
 const TextGrid& DealerDeskPage::PriceTable() {
@@ -135,6 +178,9 @@ std::optional<std::string> DealerDeskPage::Recalculate() {
       DealerDeskCalculate(PriceStringGrid->Table(), clientSpinEdit->value(), dbSpinEdit->value());
   outcome.grid.fixed_width = CalculationStringGrid->Table().fixed_width;
   CalculationStringGrid->SetTable(std::move(outcome.grid));
+  // A new result table keeps the chosen plan's row selected; the price table
+  // keeps its own selection.
+  if (chosen_row_ > 0) ShowChoice(PriceStringGrid);
   return outcome.error;
 }
 

@@ -33,6 +33,12 @@ class DealerDeskPage : public Page {
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
   std::optional<std::string> Recalculate();
+  // The plan row the reseller chose last, by a click (or the keyboard) in
+  // either grid, as a row of the price table (1 for its first plan); -1 when
+  // none is chosen. The other grid shows the same row selected.
+  int ChosenRow() const { return chosen_row_; }
+  // Chooses price-table row `row` as a click would (-1: none).
+  void ChooseRow(int row);
   // "3 clients, 45 databases".
   std::vector<std::string> InputsInWords() const override;
   // Makes `menu` the context menu of the input strip (again: no change).
@@ -68,6 +74,11 @@ class DealerDeskPage : public Page {
   QMenu* strip_menu_ = nullptr;
   // The latest price table given before the page was built.
   std::optional<TextGrid> pending_prices_;
+  int chosen_row_ = -1;
+  // While the page itself moves a grid's current row, that is no choice.
+  bool showing_choice_ = false;
+  void GridRowChosen(StringGrid* grid, int view_row);
+  void ShowChoice(StringGrid* except);
 };
 
 }  // namespace pricora

@@ -19,11 +19,9 @@ namespace {
 
 constexpr char kSeparator = '/';
 
-// The user's profile folder: $HOME, else the password database. Empty when
-// neither knows one; the folder texts then become relative.
-std::string ProfileDir() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  // getpwuid_r so that nothing here shares the static buffer of getpwuid.
+// A field of the user's entry in the password database; empty when there is
+// none. getpwuid_r so that nothing here shares the static buffer of getpwuid.
+std::string PasswordField(char* passwd::*field) {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::string buffer(size > 0 ? static_cast<size_t>(size) : 16384, '\0');
   passwd pw{};
@@ -31,8 +29,15 @@ std::string ProfileDir() {
   while (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &found) == ERANGE) {
     buffer.resize(buffer.size() * 2);
   }
-  if (found != nullptr && found->pw_dir != nullptr) return found->pw_dir;
+  if (found != nullptr && found->*field != nullptr) return found->*field;
   return {};
+}
+
+// The user's profile folder: $HOME, else the password database. Empty when
+// neither knows one; the folder texts then become relative.
+std::string ProfileDir() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  return PasswordField(&passwd::pw_dir);
 }
 
 // Creates one folder level; the trailing separator of a folder text is dropped
@@ -44,6 +49,15 @@ bool MakeOneFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string LoginName() {
+  std::string name = PasswordField(&passwd::pw_name);
+  for (const char* variable : {"USER", "LOGNAME"}) {
+    const char* value = std::getenv(variable);
+    if (name.empty() && value != nullptr) name = value;
+  }
+  return name;
+}
 
 std::string RunningProgramFile() {
   std::string buffer(4096, '\0');

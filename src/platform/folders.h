@@ -12,6 +12,9 @@
 
 namespace pricora {
 
+// The user's login name, from the password database, else $USER or $LOGNAME;
+// empty when none of them knows it.
+std::string LoginName();
 // The path of the running program file; empty when the system does not say.
 std::string RunningProgramFile();
 

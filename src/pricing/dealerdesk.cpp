@@ -41,6 +41,74 @@ std::string OverflowMessage(std::initializer_list<Factor> factors) {
   return InvalidFloatMessage(culprit);
 }
 
+// One price row worked out: a "0" row, its amounts, or the reason it stopped.
+struct RowWork {
+  enum class Kind { kZero, kFigures, kError } kind = Kind::kZero;
+  DealerDeskFigures figures;
+  std::string error;  // kError: the message, without where
+  std::string_view text[6];
+  double value[6] = {};
+};
+
+// The arithmetic of one row, shared by the result grid and quote lines, so a
+// quote line costs exactly what the page works out before it rounds.
+RowWork WorkRow(const TextGrid& prices, const int (&input_col)[6], int r, double c, double d) {
+  RowWork w;
+  for (int i = 0; i < 6; ++i) w.text[i] = prices.Cell(input_col[i], r);
+  if (w.text[kMonthCostInput] == "0" || w.text[kMonthsCostInput] == "0" ||
+      w.text[kDbInput] == "0") {
+    return w;
+  }
+  try {
+    for (int i = 0; i < 6; ++i) w.value[i] = StrToFloat(w.text[i]);
+  } catch (const ConvertError& e) {
+    w.kind = RowWork::Kind::kError;
+    w.error = e.what();
+    return w;
+  }
+  const double mc = w.value[kMonthCostInput], nc = w.value[kMonthsCostInput];
+  const double ms = w.value[kMonthSellInput], ns = w.value[kMonthsSellInput];
+  const double db = w.value[kDbInput], cl = w.value[kClientsInput];
+
+  // Above one client the unit is shared, so it holds DB databases in all;
+  // otherwise every client brings a unit's worth of databases.
+  const double capacity = cl > 1 ? db : c * db;
+  // A unit that holds nothing cannot be counted; it is shown like a "0" row.
+  if (capacity == 0) return w;
+  const double units = std::ceil(d / capacity);
+  const Factor unit_factor{units, w.text[kDbInput]};
+
+  DealerDeskFigures& f = w.figures;
+  f.month = mc * units * c;
+  f.year = mc * nc * units;
+  f.month_sell = ms * units;
+  f.year_sell = ms * ns * units;
+  if (!std::isfinite(f.month) || !std::isfinite(f.year)) {
+    w.kind = RowWork::Kind::kError;
+    w.error = OverflowMessage(
+        {{mc, w.text[kMonthCostInput]}, {nc, w.text[kMonthsCostInput]}, unit_factor});
+  } else if (!std::isfinite(f.month_sell) || !std::isfinite(f.year_sell)) {
+    w.kind = RowWork::Kind::kError;
+    w.error = OverflowMessage(
+        {{ms, w.text[kMonthSellInput]}, {ns, w.text[kMonthsSellInput]}, unit_factor});
+  } else {
+    w.kind = RowWork::Kind::kFigures;
+  }
+  return w;
+}
+
+// The columns of the six inputs; false with `error` naming the first missing title.
+bool InputColumns(const TextGrid& prices, int (&input_col)[6], std::string& error) {
+  for (int i = 0; i < 6; ++i) {
+    input_col[i] = GridColumnByTitle(prices, DealerDeskInputTitles[i]);
+    if (input_col[i] < 0) {
+      error = std::string("Price list has no \"") + DealerDeskInputTitles[i] + "\" column";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databases) {
@@ -57,14 +125,12 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
   const int year_sell_col = GridColumnByTitle(result, DealerDeskResultTitles[3]);
   const int profit_col = GridColumnByTitle(result, DealerDeskResultTitles[4]);
 
-  int input_col[6];
-  for (int i = 0; i < 6; ++i) {
-    input_col[i] = GridColumnByTitle(prices, DealerDeskInputTitles[i]);
-    if (input_col[i] < 0 && prices.RowCount() > 1) {
-      for (int r = 1; r < prices.RowCount(); ++r) result.SetCell(0, r, prices.Cell(0, r));
-      out.error = std::string("Price list has no \"") + DealerDeskInputTitles[i] + "\" column";
-      return out;
-    }
+  int input_col[6] = {-1, -1, -1, -1, -1, -1};
+  std::string missing;
+  if (!InputColumns(prices, input_col, missing) && prices.RowCount() > 1) {
+    for (int r = 1; r < prices.RowCount(); ++r) result.SetCell(0, r, prices.Cell(0, r));
+    out.error = std::move(missing);
+    return out;
   }
 
   const double c = clients;
@@ -72,77 +138,67 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
   std::string year_text, year_sell_text, amount_text;
   for (int r = 1; r < prices.RowCount(); ++r) {
     result.SetCell(0, r, prices.Cell(0, r));
-
-    auto write_zero_row = [&] {
+    const RowWork w = WorkRow(prices, input_col, r, c, d);
+    if (w.kind == RowWork::Kind::kZero) {
       result.SetCell(month_col, r, "0");
       result.SetCell(year_col, r, "0");
-    };
-    std::string_view text[6];
-    for (int i = 0; i < 6; ++i) text[i] = prices.Cell(input_col[i], r);
-    if (text[kMonthCostInput] == "0" || text[kMonthsCostInput] == "0" || text[kDbInput] == "0") {
-      write_zero_row();
       continue;
     }
-
-    double value[6];
-    try {
-      for (int i = 0; i < 6; ++i) value[i] = StrToFloat(text[i]);
-    } catch (const ConvertError& e) {
-      out.error = e.what() + Where(r);
-      return out;
-    }
-    const double mc = value[kMonthCostInput], nc = value[kMonthsCostInput];
-    const double ms = value[kMonthSellInput], ns = value[kMonthsSellInput];
-    const double db = value[kDbInput], cl = value[kClientsInput];
-
-    // Above one client the unit is shared, so it holds DB databases in all;
-    // otherwise every client brings a unit's worth of databases.
-    const double capacity = cl > 1 ? db : c * db;
-    if (capacity == 0) {
-      // A unit that holds nothing cannot be counted; show it like a "0" row.
-      write_zero_row();
-      continue;
-    }
-    const double units = std::ceil(d / capacity);
-    const Factor unit_factor{units, text[kDbInput]};
-
     // Every amount is checked before the row is written, so a row is either
     // complete or holds only its title.
-    const double month = mc * units * c;
-    const double year = mc * nc * units;
-    const double month_sell = ms * units;
-    const double year_sell = ms * ns * units;
-    std::optional<std::string> overflow;
-    if (!std::isfinite(month) || !std::isfinite(year)) {
-      overflow =
-          OverflowMessage({{mc, text[kMonthCostInput]}, {nc, text[kMonthsCostInput]}, unit_factor});
-    } else if (!std::isfinite(month_sell) || !std::isfinite(year_sell)) {
-      overflow =
-          OverflowMessage({{ms, text[kMonthSellInput]}, {ns, text[kMonthsSellInput]}, unit_factor});
-    }
-    if (overflow) {
-      out.error = *overflow + Where(r);
+    if (w.kind == RowWork::Kind::kError) {
+      out.error = w.error + Where(r);
       return out;
     }
     // The profit is taken from the amounts as shown, so that it always equals
     // the difference of the two visible figures. The texts go straight into
     // the grid through reused buffers, with no string made per cell.
-    const double year_shown = RoundFixed1(year, year_text);
-    const double year_sell_shown = RoundFixed1(year_sell, year_sell_text);
+    const DealerDeskFigures& f = w.figures;
+    const double year_shown = RoundFixed1(f.year, year_text);
+    const double year_sell_shown = RoundFixed1(f.year_sell, year_sell_text);
     const double profit = year_sell_shown - year_shown;
     if (!std::isfinite(profit)) {
-      out.error =
-          OverflowMessage({{ms, text[kMonthSellInput]}, {mc, text[kMonthCostInput]}}) + Where(r);
+      out.error = OverflowMessage({{w.value[kMonthSellInput], w.text[kMonthSellInput]},
+                                   {w.value[kMonthCostInput], w.text[kMonthCostInput]}}) +
+                  Where(r);
       return out;
     }
     result.SetCell(year_col, r, year_text);
     result.SetCell(year_sell_col, r, year_sell_text);
-    RoundFixed1(month, amount_text);
+    RoundFixed1(f.month, amount_text);
     result.SetCell(month_col, r, amount_text);
-    RoundFixed1(month_sell, amount_text);
+    RoundFixed1(f.month_sell, amount_text);
     result.SetCell(month_sell_col, r, amount_text);
     RoundFixed1(profit, amount_text);
     result.SetCell(profit_col, r, amount_text);
+  }
+  return out;
+}
+
+DealerDeskRow DealerDeskRowFigures(const TextGrid& prices, int row, int clients, int databases) {
+  DealerDeskRow out;
+  int input_col[6] = {-1, -1, -1, -1, -1, -1};
+  std::string missing;
+  if (!InputColumns(prices, input_col, missing)) {
+    out.error = std::move(missing);
+    return out;
+  }
+  if (row < 1 || row >= prices.RowCount()) {
+    out.error = "The Dealerdesk price table has no row " + std::to_string(row);
+    return out;
+  }
+  const RowWork w = WorkRow(prices, input_col, row, clients, databases);
+  switch (w.kind) {
+    case RowWork::Kind::kFigures:
+      out.figures = w.figures;
+      break;
+    case RowWork::Kind::kError:
+      out.error = w.error + Where(row);
+      break;
+    case RowWork::Kind::kZero:
+      out.error = "The Dealerdesk plan " + std::string(prices.Cell(0, row)) +
+                  " has no price: its cost, months or DB is 0";
+      break;
   }
   return out;
 }

@@ -39,6 +39,28 @@ struct CalcOutcome {
 // "Price list has no \"DB\" column". A grid with only its title row is no error.
 CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databases);
 
+// One plan's amounts for an order, as DealerDeskCalculate works them out
+// before it rounds them to one decimal for the result grid: what a quote
+// line is priced from, so that 19.99 stays 19.99. The monthly cost carries the
+// client factor, the yearly cost and both sell amounts do not, as on the page.
+struct DealerDeskFigures {
+  double month = 0;       // "DB/Month"
+  double year = 0;        // "DB/Year"
+  double month_sell = 0;  // "DB/Month (Sell)"
+  double year_sell = 0;   // "DB/Year (Sell)"
+};
+struct DealerDeskRow {
+  // The amounts; none for a row the page shows as a "0" row (no sell price)
+  // and for a row whose price does not parse.
+  std::optional<DealerDeskFigures> figures;
+  // Why there are none: the page's own message for a price that does not
+  // parse or a missing column, or for a "0" row "The Dealerdesk plan <title>
+  // has no price: its cost, months or DB is 0".
+  std::optional<std::string> error;
+};
+// Row `row` (1 to the last row) of `prices`, by the rules of DealerDeskCalculate.
+DealerDeskRow DealerDeskRowFigures(const TextGrid& prices, int row, int clients, int databases);
+
 // What a price cell holds when an edit of it ends. `typed` is the editor's
 // text (a typed comma has already become a point), `before` what the cell held.
 // A number by the program's number rules ("4.50", "12.5", "-7", "1e3") is kept

@@ -54,4 +54,24 @@ std::string TodayIso() {
                 static_cast<unsigned>(local.tm_mday));
 }
 
+std::string NowLocalText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s %02d:%02d:%02d",
+                Format(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                       static_cast<unsigned>(local.tm_mday))
+                    .c_str(),
+                local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+std::optional<int> DaysBetween(const std::string& from, const std::string& to) {
+  const auto a = ParseIso(from);
+  const auto b = ParseIso(to);
+  if (!a || !b) return std::nullopt;
+  return static_cast<int>((std::chrono::sys_days{*b} - std::chrono::sys_days{*a}).count());
+}
+
 }  // namespace pricora

@@ -17,5 +17,10 @@ bool IsIsoDate(const std::string& text);
 std::optional<std::string> AddDays(const std::string& date, int days);
 // Today in the machine's local time zone.
 std::string TodayIso();
+// Now in the machine's local time zone, to the second: "2026-12-18 14:02:31".
+std::string NowLocalText();
+// The days from `from` to `to` (negative when `to` is earlier); std::nullopt
+// when either is no ISO date.
+std::optional<int> DaysBetween(const std::string& from, const std::string& to);
 
 }  // namespace pricora

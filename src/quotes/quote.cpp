@@ -1,6 +1,7 @@
 #include "quotes/quote.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/numbers.h"
@@ -94,6 +95,29 @@ bool IsUsableMarkup(double percent) {
   return std::isfinite(percent) && percent >= -100 && percent <= 100000;
 }
 
+std::optional<std::string> RateRefusal(const Quote& quote, double rate) {
+  if (!IsUsableRate(rate)) return "The rate must be a number above 0 and at most 1000000, such as 1.085";
+  // The largest amount of the quote in the price lists' currency.
+  double largest = 0;
+  for (const QuoteLine& line : quote.lines) {
+    for (size_t p = 0; p < kPeriodCount; ++p) {
+      largest = std::max(largest, std::fabs(line.cost[p]));
+      const double sell =
+          line.sell ? (*line.sell)[p] : line.cost[p] * (1 + line.markup_percent / 100);
+      if (std::isfinite(sell)) largest = std::max(largest, std::fabs(sell));
+    }
+  }
+  if (largest == 0) largest = 1;
+  if (RoundTo2(largest * rate) == 0) {
+    return "At " + FloatToStr(rate) + " every amount of the quote would be 0.00: that is no rate";
+  }
+  return std::nullopt;
+}
+
+bool IncludesClientFactor(const QuoteLine& line) {
+  return line.source.service == Service::kDealerdesk && line.source.clients > 1;
+}
+
 Quote NewQuote(const std::string& today, const std::string& vat_country, VatTreatment treatment,
                const std::string& home_country, const std::string& base_currency) {
   Quote quote;
@@ -142,7 +166,12 @@ QuoteTotals ComputeTotals(const Quote& quote) {
     } catch (const UnknownCountryError& e) {
       return Failed(e.what());
     }
+    totals.vat_country = *country;
     totals.vat_label = "VAT " + FloatToStr(totals.vat_rate) + "%";
+    // Local VAT names its country: it is not the customer's.
+    if (header.vat_treatment == VatTreatment::kLocal) {
+      totals.vat_label = "Local " + totals.vat_label + " (" + *country + ")";
+    }
   }
   for (size_t p = 0; p < kPeriodCount; ++p) {
     if (country) {

@@ -54,10 +54,17 @@ struct QuoteHeader {
   std::string valid_until;             // ISO date
   std::string vat_country = "Greece";  // the customer's country, a VAT table name
   VatTreatment vat_treatment = VatTreatment::kCountry;
-  std::string home_country = "Greece";  // the reseller's country, for kLocal
+  // The reseller's country, for kLocal: the Settings window's home country
+  // when the quote was last saved.
+  std::string home_country = "Greece";
   std::string base_currency = "EUR";    // the price lists' currency when the quote was made
   CurrencyRate currency;                // the quote's currency and the rate it was made with
   std::string notes;
+  // Raised by every save: a save is taken only over the version it was read
+  // at, so two windows never silently overwrite each other. 0 until saved.
+  int64_t version = 0;
+  std::string saved_by;  // who saved this version (the Settings window's name)
+  std::string saved_at;  // and when, local time: "2026-12-18 14:02"
   bool operator==(const QuoteHeader&) const = default;
 };
 
@@ -103,6 +110,16 @@ inline constexpr Service kMarkupServices[] = {Service::kStravo, Service::kMailsh
 // A markup a line can carry: finite, from -100 (sold for nothing) to 100,000.
 bool IsUsableMarkup(double percent);
 
+// Why `quote` cannot take `rate`, or nothing: a rate that is not usable, or
+// one so small that every amount of the quote (1.00 when it has none) would
+// become 0.00, as in "At 0.001 every amount of the quote would be 0.00".
+std::optional<std::string> RateRefusal(const Quote& quote, double rate);
+
+// A Dealerdesk line for more than one client: the page counts its monthly
+// cost once per client and its yearly cost once, so its monthly figures can
+// show a loss beside a yearly profit.
+bool IncludesClientFactor(const QuoteLine& line);
+
 // One line in the quote's currency, in cents.
 struct LineFigures {
   PeriodCents unit_cost{};  // one unit's cost, converted and rounded to cents
@@ -121,8 +138,13 @@ struct QuoteTotals {
   PeriodCents gross{};  // net + vat
   // Profit in percent of the net total; none for a period with no sales.
   std::array<std::optional<double>, kPeriodCount> margin_percent{};
-  double vat_rate = 0;    // in percent: 24 for Greece; 0 when exempt or reverse charge
-  std::string vat_label;  // "VAT 24%", "VAT exempt", "Reverse charge (VAT paid by the customer)"
+  double vat_rate = 0;  // in percent: 24 for Greece; 0 when exempt or reverse charge
+  // The country whose rate is charged: the customer's, or under Local VAT the
+  // reseller's home country; empty when no VAT is charged.
+  std::string vat_country;
+  // "VAT 24%", "Local VAT 19% (Germany)", "VAT exempt", "Reverse charge (VAT
+  // paid by the customer)".
+  std::string vat_label;
   // Why nothing could be totalled, such as "Line 2: the quantity must be a
   // whole number from 1 to 1000000" or "\"Atlantis\" is not a country of the
   // VAT table"; with it set, `lines` is empty and every amount 0.

@@ -5,8 +5,8 @@ namespace pricora {
 std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
   Statement head(db,
                  "SELECT number, customer, reference, quote_date, valid_until, vat_country,"
-                 " vat_treatment, home_country, base_currency, currency, rate, rate_date, notes"
-                 " FROM quotes WHERE id = ?1");
+                 " vat_treatment, home_country, base_currency, currency, rate, rate_date, notes,"
+                 " version, saved_by, saved_at FROM quotes WHERE id = ?1");
   head.Bind(1, id);
   if (!head.Step()) return std::nullopt;
   Quote quote;
@@ -27,6 +27,9 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
   h.base_currency = head.Text(8);
   h.currency = CurrencyRate{head.Text(9), head.Real(10), head.Text(11)};
   h.notes = head.Text(12);
+  h.version = head.Int(13);
+  h.saved_by = head.Text(14);
+  h.saved_at = head.Text(15);
 
   Statement lines(db,
                   "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost,"

@@ -1,5 +1,6 @@
 #include "quotes/quotesheet.h"
 
+#include "base/csv.h"
 #include "base/numbers.h"
 
 namespace pricora {
@@ -39,6 +40,10 @@ std::string MarginText(const std::optional<double>& margin) {
 
 }  // namespace
 
+const char* const kClientFactorNote =
+    "* includes the client factor: Dealerdesk counts a plan's monthly cost once per client and "
+    "its yearly cost once, so a monthly loss can stand beside a yearly profit.";
+
 std::string QuoteTitle(const QuoteHeader& header) {
   return header.number.empty() ? "Quote (not saved)" : "Quote " + header.number;
 }
@@ -50,6 +55,16 @@ std::string CurrencyInWords(const QuoteHeader& header) {
                      header.base_currency;
   if (!c.date.empty()) text += " (rate of " + c.date + ")";
   return text;
+}
+
+std::string VatInWords(const QuoteHeader& header, const QuoteTotals& totals) {
+  // Local VAT names its country in its label already.
+  if (header.vat_treatment != VatTreatment::kCountry) return totals.vat_label;
+  return totals.vat_label + " (" + totals.vat_country + ")";
+}
+
+std::string GrossLabel(const QuoteTotals& totals) {
+  return totals.vat_country.empty() ? "Total" : "Total with VAT";
 }
 
 bool HasOneTimeAmounts(const QuoteTotals& totals) {
@@ -82,10 +97,16 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
     for (Period p : periods) titles.push_back(std::string(PeriodTitle(p)) + " profit");
   }
   sheet.table = Titled(titles);
+  bool client_factor = false;
   for (size_t i = 0; i < quote.lines.size(); ++i) {
     const QuoteLine& line = quote.lines[i];
     const LineFigures& f = totals.lines[i];
-    std::vector<std::string> row{line.description, std::to_string(line.quantity)};
+    // On the internal sheet a line whose monthly cost and profit include the
+    // client factor is marked, and the note under the table says what that is.
+    const bool factor = internal && IncludesClientFactor(line);
+    client_factor = client_factor || factor;
+    std::vector<std::string> row{line.description + (factor ? " *" : ""),
+                                 std::to_string(line.quantity)};
     for (Period p : periods) row.push_back(Money(f.sell[p]));
     if (internal) {
       for (Period p : periods) row.push_back(Money(f.cost[p]));
@@ -108,14 +129,15 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
   };
   total_row("Net total", totals.net, &totals.cost, &totals.profit);
   total_row(totals.vat_label, totals.vat, nullptr, nullptr);
-  total_row("Total with VAT", totals.gross, nullptr, nullptr);
+  total_row(GrossLabel(totals), totals.gross, nullptr, nullptr);
   if (internal) {
     std::vector<std::string> row{"Margin", ""};
     for (size_t k = 0; k < periods.size() * 2 + 1; ++k) row.push_back("");
     for (Period p : periods) row.push_back(MarginText(totals.margin_percent[p]));
     sheet.table.AppendRow(row);
   }
-  sheet.vat = totals.vat_label + ", " + CurrencyInWords(h);
+  sheet.vat = VatInWords(h, totals) + ", " + CurrencyInWords(h);
+  if (client_factor) sheet.notes.push_back(kClientFactorNote);
   if (!h.notes.empty()) {
     sheet.notes.push_back("Notes:");
     size_t start = 0;
@@ -166,8 +188,56 @@ TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
   };
   total_row("Net total", &totals.cost, totals.net, &totals.profit);
   total_row(totals.vat_label, nullptr, totals.vat, nullptr);
-  total_row("Total with VAT", nullptr, totals.gross, nullptr);
+  total_row(GrossLabel(totals), nullptr, totals.gross, nullptr);
+  std::vector<std::string> margin{"", "Margin %"};
+  while (margin.size() < 3 + 7 + 6) margin.push_back("");
+  for (Period p : kPeriods) margin.push_back(MarginText(totals.margin_percent[p]));
+  grid.AppendRow(margin);
   return grid;
+}
+
+TextGrid QuoteHeaderTable(const Quote& quote, const QuoteTotals& totals) {
+  const QuoteHeader& h = quote.header;
+  static const char* const kModes[] = {"VAT of the country", "VAT exempt", "Local VAT",
+                                       "Reverse charge"};
+  const std::string rate =
+      h.currency.code == h.base_currency
+          ? "1 (the price lists' currency)"
+          : FloatToStr(h.currency.rate) + " per " + h.base_currency +
+                (h.currency.date.empty() ? "" : ", rate of " + h.currency.date);
+  const std::pair<const char*, std::string> fields[] = {
+      {"Quote", h.number.empty() ? "(not saved)" : h.number},
+      {"Customer", h.customer},
+      {"Reference", h.reference},
+      {"Date", h.date},
+      {"Valid until", h.valid_until},
+      {"Currency", h.currency.code},
+      {"Rate", rate},
+      {"VAT mode", kModes[static_cast<int>(h.vat_treatment)]},
+      {"VAT", totals.error ? std::string() : VatInWords(h, totals)},
+      {"VAT country", h.vat_country},
+  };
+  TextGrid grid = Titled({fields[0].first, fields[0].second});
+  for (size_t i = 1; i < std::size(fields); ++i) grid.AppendRow({fields[i].first, fields[i].second});
+  return grid;
+}
+
+std::string QuoteCsv(const Quote& quote, const QuoteTotals& totals) {
+  return SaveGridToCsv(QuoteHeaderTable(quote, totals)) + "\r\n" +
+         SaveGridToCsv(QuoteTable(quote, totals));
+}
+
+std::string QuoteTabText(const Quote& quote, const QuoteTotals& totals) {
+  auto whole = [](const TextGrid& grid) {
+    std::vector<GridCell> all;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+      for (int col = 0; col < grid.ColCount(); ++col) all.push_back({col, row});
+    }
+    return SelectionAsTabText(grid, all);
+  };
+  // Whole rows are copied with their titles: the header's first pair, and
+  // the table's column titles.
+  return whole(QuoteHeaderTable(quote, totals)) + "\n\n" + whole(QuoteTable(quote, totals));
 }
 
 }  // namespace pricora

@@ -19,6 +19,12 @@ std::string QuoteTitle(const QuoteHeader& header);
 // "Prices in USD at 1.085 per EUR (rate of 2026-12-01)"; "Prices in EUR" for
 // the price lists' own currency.
 std::string CurrencyInWords(const QuoteHeader& header);
+// The VAT as a line of a heading: "VAT 24% (Greece)", "Local VAT 19%
+// (Germany)", "VAT exempt", "Reverse charge (VAT paid by the customer)".
+std::string VatInWords(const QuoteHeader& header, const QuoteTotals& totals);
+// The label of the last totals row: "Total with VAT", or "Total" when no VAT
+// is charged.
+std::string GrossLabel(const QuoteTotals& totals);
 // Whether any line is priced as a one-time amount (Mailshift): only then do
 // the sheets carry a one-time column.
 bool HasOneTimeAmounts(const QuoteTotals& totals);
@@ -34,9 +40,24 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
 
 // Every column of every line (description, quantity, unit cost and sell per
 // period, markup, line cost, sell and profit per period), then the totals
-// rows, amounts as MoneyText. A Dealerdesk line, which sells at the price
-// table's sell prices, has an empty markup.
+// rows and the margin in the profit columns, amounts as MoneyText. A
+// Dealerdesk line, which sells at the price table's sell prices, has an
+// empty markup.
 TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals);
+
+// The quote's header as a table of two columns, name and value, its first pair
+// in the title row, for the top of an export: quote number, customer,
+// reference, date, valid until, currency, rate, VAT, VAT country.
+TextGrid QuoteHeaderTable(const Quote& quote, const QuoteTotals& totals);
+
+// What "Export CSV" writes: the header table, an empty line, then QuoteTable.
+std::string QuoteCsv(const Quote& quote, const QuoteTotals& totals);
+// What "Copy" puts on the clipboard: the same, tab-separated.
+std::string QuoteTabText(const Quote& quote, const QuoteTotals& totals);
+
+// The note under the internal figures when a Dealerdesk line's monthly
+// amounts include the client factor ("*").
+extern const char* const kClientFactorNote;
 
 // "25", "12.5", "-3.75": a markup as the window and the sheets print it.
 std::string PercentText(double percent);

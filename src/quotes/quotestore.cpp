@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/textfold.h"
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
 #include "quotes/quoterows.h"
@@ -67,6 +68,28 @@ std::optional<std::string> Unusable(SqliteDb& db, int& version) {
   return std::nullopt;
 }
 
+// pricora_fold(text): the text with the case of every letter folded away
+// (FoldCase), for a search that ignores case beyond A to Z.
+void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  const unsigned char* text = sqlite3_value_text(args[0]);
+  if (text == nullptr) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const std::string folded =
+      FoldCase({reinterpret_cast<const char*>(text),
+                static_cast<size_t>(sqlite3_value_bytes(args[0]))});
+  sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+void RegisterFunctions(SqliteDb& db) {
+  if (sqlite3_create_function_v2(db.get(), "pricora_fold", 1,
+                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                 FoldFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw db.LastError();
+  }
+}
+
 std::string QuoteNumber(int year, int64_t count) {
   char text[40];
   std::snprintf(text, sizeof text, "Q-%04d-%04lld", year, static_cast<long long>(count));
@@ -115,6 +138,9 @@ std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& t
   if (!IsIsoDate(h.valid_until)) {
     return "its valid-until date \"" + h.valid_until + "\" is no date such as 2026-03-31";
   }
+  if (h.valid_until < h.date) {
+    return "it is valid until " + h.valid_until + ", before its date " + h.date;
+  }
   if (!IsCurrencyCode(h.currency.code) || !IsCurrencyCode(h.base_currency)) {
     return "a currency code is not three letters A to Z";
   }
@@ -154,6 +180,7 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
   try {
     auto db = std::make_unique<SqliteDb>(path, flags);
     sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
+    RegisterFunctions(*db);
     db->Exec("PRAGMA foreign_keys = ON");
     int version = 0;
     if (auto reason = Unusable(*db, version)) return fail(*reason);
@@ -211,6 +238,7 @@ QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
     if (closed) uri += "?immutable=1";
     auto db = std::make_unique<SqliteDb>(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
+    RegisterFunctions(*db);
     int version = 0;
     if (auto reason = Unusable(*db, version)) return fail(*reason);
     if (version < kQuoteSchemaVersion) {
@@ -258,23 +286,18 @@ QuoteListing QuoteStore::List(const std::string& search, int limit) const {
       std::string(kColumns) + "ORDER BY quote_date DESC, id DESC LIMIT ?1";
   // A search reads the table in its own order and sorts the few rows it
   // keeps: going through the date index would look up every row by its key.
+  // Both sides are folded, so the case of no letter matters, and instr takes
+  // the search as plain text.
   static const std::string kMatching =
       std::string(kColumns) +
-      "NOT INDEXED WHERE customer LIKE ?2 ESCAPE '\\' OR reference LIKE ?2 ESCAPE '\\'"
-      " OR number LIKE ?2 ESCAPE '\\' ORDER BY quote_date DESC, id DESC LIMIT ?1";
+      "NOT INDEXED WHERE instr(pricora_fold(customer), ?2) > 0"
+      " OR instr(pricora_fold(reference), ?2) > 0 OR instr(pricora_fold(number), ?2) > 0"
+      " ORDER BY quote_date DESC, id DESC LIMIT ?1";
   QuoteListing out;
   try {
     Statement query(*db_, search.empty() ? kAll.c_str() : kMatching.c_str());
     query.Bind(1, static_cast<int64_t>(limit > 0 ? limit : -1));
-    if (!search.empty()) {
-      // The search text is a plain text: LIKE's own characters are escaped.
-      std::string pattern = "%";
-      for (char c : search) {
-        if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-        pattern += c;
-      }
-      query.Bind(2, pattern + "%");
-    }
+    if (!search.empty()) query.Bind(2, FoldCase(search));
     if (search.empty()) {
       // Room for every row at once: growing a list of thousands of rows step
       // by step touches twice the memory, and on first use every page of it
@@ -307,6 +330,7 @@ LoadedQuote QuoteStore::Load(int64_t id) const {
   try {
     out.quote = ReadQuote(*db_, id);
     if (!out.quote) {
+      out.not_found = true;
       out.error = "The quote is no longer in the quotes database " + path_ +
                   "; another program may have deleted it.";
     }
@@ -317,62 +341,173 @@ LoadedQuote QuoteStore::Load(int64_t id) const {
   return out;
 }
 
-std::optional<std::string> QuoteStore::Save(Quote& quote) {
+LoadedQuote QuoteStore::LoadByNumber(const std::string& number) const {
+  LoadedQuote out;
+  int64_t id = 0;
+  try {
+    Statement query(*db_, "SELECT id FROM quotes NOT INDEXED WHERE pricora_fold(number) = ?1");
+    query.Bind(1, FoldCase(number));
+    if (query.Step()) id = query.Int(0);
+  } catch (const std::exception& e) {
+    out.error = Failure("read the quote", e);
+    return out;
+  }
+  if (id == 0) {
+    out.not_found = true;
+    out.error = "There is no quote " + number + " in the quotes database " + path_;
+    return out;
+  }
+  return Load(id);
+}
+
+std::optional<QuoteStamp> QuoteStore::StampOf(int64_t id) const {
+  try {
+    Statement query(*db_, "SELECT version, saved_by, saved_at FROM quotes WHERE id = ?1");
+    query.Bind(1, id);
+    if (!query.Step()) return std::nullopt;
+    return QuoteStamp{query.Int(0), query.Text(1), query.Text(2)};
+  } catch (const std::exception& e) {
+    Failure("read the quote", e);
+  }
+  return std::nullopt;
+}
+
+int64_t QuoteStore::DataVersion() const {
+  try {
+    return db_->QueryInt("PRAGMA data_version");
+  } catch (const std::exception& e) {
+    Failure("read the quotes", e);
+  }
+  return -1;
+}
+
+namespace {
+
+// Who holds quote `id` now, as a conflict over the quote numbered `number`.
+QuoteConflict ConflictOver(const SqliteDb& db, int64_t id, const std::string& number) {
+  QuoteConflict conflict;
+  conflict.number = number;
+  Statement query(db, "SELECT version, saved_by, saved_at, number FROM quotes WHERE id = ?1");
+  query.Bind(1, id);
+  if (query.Step()) {
+    conflict.stamp = QuoteStamp{query.Int(0), query.Text(1), query.Text(2)};
+    conflict.number = query.Text(3);
+  } else {
+    conflict.deleted = true;
+  }
+  return conflict;
+}
+
+}  // namespace
+
+std::string SavedByWords(const QuoteStamp& stamp) {
+  std::string words;
+  if (!stamp.saved_by.empty()) words += " by " + stamp.saved_by;
+  if (stamp.saved_at.size() >= 16) words += " at " + stamp.saved_at.substr(0, 16);
+  return words;
+}
+
+std::string ConflictMessage(const QuoteConflict& conflict, const std::string& nothing_was) {
+  const std::string what = conflict.number.empty() ? "The quote" : "Quote " + conflict.number;
+  if (conflict.deleted) {
+    return what + " was deleted in another window or program since you opened it. Nothing was " +
+           nothing_was + ".";
+  }
+  return what + " was saved" + SavedByWords(conflict.stamp) +
+         " in another window or program since you opened it. Nothing was " + nothing_was + ".";
+}
+
+std::optional<std::string> QuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
   if (auto refused = Refused("save the quote")) return refused;
   const QuoteTotals totals = ComputeTotals(quote);
   if (auto invalid = InvalidQuote(quote, totals)) {
     return "Cannot save the quote: " + *invalid + ".";
   }
   QuoteHeader& h = quote.header;
+  const std::string saved_at = NowLocalText();
   try {
     Transaction transaction(*db_);
     int64_t id = h.id;
     std::string number = h.number;
+    int64_t version = 1;
     if (id == 0) {
-      number = NextNumber(*db_, std::stoi(h.date.substr(0, 4)));
+      // The number is of the year the quote is first saved in, whatever date
+      // the reseller gave it.
+      number = NextNumber(*db_, std::stoi(saved_at.substr(0, 4)));
       Statement insert(*db_,
                        "INSERT INTO quotes (id, number, customer, reference, quote_date,"
                        " valid_until, vat_country, vat_treatment, home_country, base_currency,"
-                       " currency, rate, rate_date, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7,"
-                       " ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+                       " currency, rate, rate_date, notes, version, saved_by, saved_at) VALUES"
+                       " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, 1, ?15,"
+                       " ?16)");
       insert.BindNull(1);
       insert.Bind(2, number);
       BindHeader(insert, h);
+      insert.Bind(15, user_name_);
+      insert.Bind(16, saved_at);
       insert.Step();
       id = sqlite3_last_insert_rowid(db_->get());
     } else {
+      // Written only over the version this quote was read at: a window that
+      // read it before another one saved must not undo that save unseen.
       Statement update(*db_,
                        "UPDATE quotes SET customer = ?3, reference = ?4, quote_date = ?5,"
                        " valid_until = ?6, vat_country = ?7, vat_treatment = ?8,"
                        " home_country = ?9, base_currency = ?10, currency = ?11, rate = ?12,"
-                       " rate_date = ?13, notes = ?14 WHERE id = ?1 AND number = ?2");
+                       " rate_date = ?13, notes = ?14, version = version + 1, saved_by = ?16,"
+                       " saved_at = ?17 WHERE id = ?1 AND number = ?2 AND version = ?15");
       update.Bind(1, id);
       update.Bind(2, number);
       BindHeader(update, h);
+      update.Bind(15, h.version);
+      update.Bind(16, user_name_);
+      update.Bind(17, saved_at);
       update.Step();
       if (sqlite3_changes(db_->get()) == 0) {
-        return "Cannot save quote " + number + " in the quotes database " + path_ +
-               ": it is no longer there (another program may have deleted it). Save it as a "
-               "copy to keep it.";
+        const QuoteConflict found = ConflictOver(*db_, id, number);
+        if (conflict != nullptr) *conflict = found;
+        if (found.deleted) {
+          return "Cannot save quote " + number + " in the quotes database " + path_ +
+                 ": it is no longer there (another program may have deleted it). Save it as a "
+                 "copy to keep it.";
+        }
+        return ConflictMessage(found, "saved");
       }
+      version = h.version + 1;
     }
     WriteQuoteLines(*db_, id, quote.lines);
     WriteQuoteSummary(*db_, id, quote.lines.size(), totals);
     transaction.Commit();
     h.id = id;
     h.number = number;
+    h.version = version;
+    h.saved_by = user_name_;
+    h.saved_at = saved_at;
   } catch (const std::exception& e) {
     return Failure("save the quote", e);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> QuoteStore::Delete(int64_t id) {
-  return Guarded("delete the quote", true, [&] {
+std::optional<std::string> QuoteStore::Delete(int64_t id, int64_t version,
+                                              QuoteConflict* conflict) {
+  std::optional<std::string> changed;
+  std::optional<std::string> failure = Guarded("delete the quote", true, [&] {
+    Transaction transaction(*db_);
+    if (version > 0) {
+      const QuoteConflict found = ConflictOver(*db_, id, "");
+      if (!found.deleted && found.stamp.version != version) {
+        if (conflict != nullptr) *conflict = found;
+        changed = ConflictMessage(found, "deleted");
+        return;
+      }
+    }
     Statement remove(*db_, "DELETE FROM quotes WHERE id = ?1");
     remove.Bind(1, id);
     remove.Step();
+    transaction.Commit();
   });
+  return failure ? failure : changed;
 }
 
 std::optional<std::string> QuoteStore::LoadMarkups(Markups& markups) const {
@@ -408,18 +543,37 @@ std::optional<std::string> QuoteStore::SaveMarkups(const Markups& markups) {
   });
 }
 
-std::optional<std::string> QuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies) const {
+std::optional<std::string> QuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies,
+                                                      const std::string& base) const {
   return Guarded("read the currencies", false, [&] {
     std::vector<CurrencyRate> read;
-    Statement query(*db_, "SELECT code, rate, rate_date FROM currencies ORDER BY code");
+    Statement query(*db_,
+                    "SELECT code, rate, rate_date FROM currencies WHERE base = ?1 ORDER BY code");
+    query.Bind(1, base);
     while (query.Step()) read.push_back({query.Text(0), query.Real(1), query.Text(2)});
     currencies = std::move(read);
   });
 }
 
-std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency) {
+std::optional<std::string> QuoteStore::ListKeptRates(std::vector<KeptRate>& rates) const {
+  return Guarded("read the currencies", false, [&] {
+    std::vector<KeptRate> read;
+    Statement query(*db_, "SELECT code, rate, rate_date, base FROM currencies ORDER BY code");
+    while (query.Step()) {
+      read.push_back({{query.Text(0), query.Real(1), query.Text(2)}, query.Text(3)});
+    }
+    rates = std::move(read);
+  });
+}
+
+std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency,
+                                                    const std::string& base) {
   if (!IsCurrencyCode(currency.code)) {
     return "Cannot save the currency: \"" + currency.code + "\" is not three letters A to Z.";
+  }
+  if (!IsCurrencyCode(base)) {
+    return "Cannot save the currency: the price lists' currency \"" + base +
+           "\" is not three letters A to Z.";
   }
   if (!IsUsableRate(currency.rate)) {
     return "Cannot save the currency: the rate of " + currency.code +
@@ -430,11 +584,13 @@ std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency
            "\" is no date such as 2026-03-31.";
   }
   return Guarded("save the currency", true, [&] {
-    Statement upsert(
-        *db_, "INSERT OR REPLACE INTO currencies (code, rate, rate_date) VALUES (?1, ?2, ?3)");
+    Statement upsert(*db_,
+                     "INSERT OR REPLACE INTO currencies (code, rate, rate_date, base)"
+                     " VALUES (?1, ?2, ?3, ?4)");
     upsert.Bind(1, currency.code);
     upsert.Bind(2, currency.rate);
     upsert.Bind(3, currency.date);
+    upsert.Bind(4, base);
     upsert.Step();
   });
 }

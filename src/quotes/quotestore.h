@@ -36,6 +36,34 @@ struct QuoteSummary {
   PeriodCents net{};  // the net totals, in the quote's currency
 };
 
+// Who saved a quote last, and which version that made.
+struct QuoteStamp {
+  int64_t version = 0;
+  std::string saved_by;  // empty for a quote saved before names were kept
+  std::string saved_at;  // "2026-12-18 14:02:31", local time
+};
+
+// Why a save or a delete was not done: the quote was saved by someone else
+// since the window read it, or deleted.
+struct QuoteConflict {
+  std::string number;
+  bool deleted = false;  // it is gone; `stamp` is then empty
+  QuoteStamp stamp;      // the version in the database now
+};
+
+// A rate kept for a currency, with the price lists' currency it was set
+// against: a rate of CHF per EUR says nothing of CHF per USD.
+struct KeptRate {
+  CurrencyRate rate;
+  std::string base;
+};
+
+// " by Anna at 2026-12-18 14:02", as much of it as the stamp knows.
+std::string SavedByWords(const QuoteStamp& stamp);
+// "Quote Q-2026-0004 was saved by Anna at 2026-12-18 14:02 in another window
+// or program since you opened it. Nothing was saved." (`nothing_was`: "saved").
+std::string ConflictMessage(const QuoteConflict& conflict, const std::string& nothing_was);
+
 struct QuoteListing {
   std::vector<QuoteSummary> quotes;
   std::optional<std::string> error;
@@ -44,6 +72,7 @@ struct QuoteListing {
 struct LoadedQuote {
   std::optional<Quote> quote;
   std::optional<std::string> error;  // also when the quote is gone
+  bool not_found = false;            // there is no such quote (no failure to read)
 };
 
 class QuoteStore {
@@ -80,21 +109,41 @@ class QuoteStore {
 
   // Quotes newest first (by date, then by the order they were first saved).
   // A non-empty `search` keeps the quotes whose customer, reference or number
-  // contains it, A-Z case ignored; "%" and "_" are plain characters there.
-  // `limit` > 0 lists at most that many.
+  // contains it, the case of every letter ignored (ü finds Ü); "%" and "_" are
+  // plain characters there. `limit` > 0 lists at most that many.
   QuoteListing List(const std::string& search = "", int limit = 0) const;
   LoadedQuote Load(int64_t id) const;
+  // The quote with this number, the case of its letters ignored ("q-2026-0004").
+  LoadedQuote LoadByNumber(const std::string& number) const;
 
+  // Who saves from now on: kept with every quote saved (the Settings
+  // window's "Your name").
+  void SetUserName(std::string name) { user_name_ = std::move(name); }
   // Saves the quote whole, lines included, in one transaction. A quote
-  // without an id is new: it gets an id and the next number of its date's
-  // year ("Q-2026-0001"; numbers are never given twice, a deleted quote's
-  // included), both written into `quote` on success. On failure nothing in
-  // the database and nothing in `quote` has changed. Refused: a date or valid-
-  // until date that is no ISO date, a currency code that is not three letters
+  // without an id is new: it gets an id and the next number of the year it is
+  // saved in ("Q-2026-0001"; numbers are never given twice, a deleted quote's
+  // included). A saved quote is written only over the version it was read at
+  // (`version`): when another window or program saved it since, or deleted
+  // it, nothing is written, and `conflict` (when given) says who and when.
+  // Every save raises the version and keeps the user's name and the time; on
+  // success id, number, version, saved_by and saved_at are written into
+  // `quote`. On failure nothing in the database and nothing in `quote` has
+  // changed. Refused: a date or valid-until date that is no ISO date, a
+  // valid-until before the date, a currency code that is not three letters
   // A-Z, an unusable rate, a quote whose totals cannot be worked out.
-  std::optional<std::string> Save(Quote& quote);
-  // Deletes the quote and its lines; deleting a quote that is gone is no error.
-  std::optional<std::string> Delete(int64_t id);
+  std::optional<std::string> Save(Quote& quote, QuoteConflict* conflict = nullptr);
+  // Deletes the quote and its lines; deleting a quote that is gone is no
+  // error. With `version` > 0, only that version is deleted: a quote saved
+  // since is left, and `conflict` (when given) says who saved it.
+  std::optional<std::string> Delete(int64_t id, int64_t version = 0,
+                                    QuoteConflict* conflict = nullptr);
+  // The version of quote `id` in the database now; std::nullopt when it is
+  // gone (or cannot be read).
+  std::optional<QuoteStamp> StampOf(int64_t id) const;
+  // A number that changes whenever another connection (another window or
+  // program) has written to the database since this one last looked
+  // (SQLite's data_version); -1 when it cannot be read.
+  int64_t DataVersion() const;
 
   // Markups per service; 0 for a service that has none saved yet.
   std::optional<std::string> LoadMarkups(Markups& markups) const;
@@ -102,11 +151,16 @@ class QuoteStore {
   // refused when one is not IsUsableMarkup.
   std::optional<std::string> SaveMarkups(const Markups& markups);
 
-  // The currencies the reseller has set up, by code.
-  std::optional<std::string> ListCurrencies(std::vector<CurrencyRate>& currencies) const;
-  // Adds the currency or sets its new rate and date; refused for a code that
-  // is not three letters A-Z, an unusable rate or a date that is no ISO date.
-  std::optional<std::string> SaveCurrency(const CurrencyRate& currency);
+  // The rates the reseller has kept, by code, that were set against the
+  // price lists' currency `base`: only those can convert today's prices.
+  std::optional<std::string> ListCurrencies(std::vector<CurrencyRate>& currencies,
+                                            const std::string& base) const;
+  // Every kept rate, by code, each with the currency it was set against.
+  std::optional<std::string> ListKeptRates(std::vector<KeptRate>& rates) const;
+  // Keeps the currency's rate against `base` and its date (a rate kept before
+  // is replaced); refused for a code that is not three letters A-Z, an
+  // unusable rate or a date that is no ISO date.
+  std::optional<std::string> SaveCurrency(const CurrencyRate& currency, const std::string& base);
   std::optional<std::string> DeleteCurrency(const std::string& code);
   // The price lists' currency: "EUR" until the reseller sets another.
   std::optional<std::string> LoadBaseCurrency(std::string& code) const;
@@ -124,6 +178,7 @@ class QuoteStore {
 
   std::string path_;
   std::unique_ptr<SqliteDb> db_;
+  std::string user_name_;
   mutable bool damaged_ = false;
 };
 

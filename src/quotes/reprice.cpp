@@ -53,18 +53,17 @@ SourcePrice PriceDealerdesk(SourcePrice out, const TextGrid& table) {
   if (row < 0) out.missing.push_back("plan " + out.source.plan);
   if (ReportMissing(out)) return out;
 
-  const CalcOutcome calc = DealerDeskCalculate(table, out.source.clients, out.source.databases);
-  auto cell = [&](int title) {
-    return calc.grid.Cell(GridColumnByTitle(calc.grid, DealerDeskResultTitles[title]), row);
-  };
-  // Rows after a stopped calculation hold no figures; a row of a plan that
-  // holds no databases shows its cost as "0" and no sell price.
-  if (cell(0).empty()) {
-    return Unavailable(std::move(out), calc.error.value_or("The Dealerdesk plan has no price"));
+  // The plan's own amounts, never the grid's one-decimal texts: a plan that
+  // sells at 19.99 is quoted at 19.99.
+  const DealerDeskRow figures =
+      DealerDeskRowFigures(table, row, out.source.clients, out.source.databases);
+  if (!figures.figures) {
+    return Unavailable(std::move(out), figures.error.value_or("The Dealerdesk plan has no price"));
   }
-  out.cost[kMonthly] = Amount(cell(0));
-  out.cost[kYearly] = Amount(cell(1));
-  out.sell = PeriodAmounts{Amount(cell(2)), Amount(cell(3)), 0};
+  const DealerDeskFigures& f = *figures.figures;
+  out.cost[kMonthly] = f.month;
+  out.cost[kYearly] = f.year;
+  out.sell = PeriodAmounts{f.month_sell, f.year_sell, 0};
   return out;
 }
 
@@ -170,8 +169,16 @@ SourcePrice PriceSource(const LineSource& source, const PriceLists& lists) {
 }
 
 NewLine MakeQuoteLine(const LineSource& source, const PriceLists& lists, const Markups& markups) {
-  SourcePrice priced = PriceSource(source, lists);
   NewLine out;
+  // The page's start value prices nothing: a line for no database would sell
+  // nothing and still look like an offer.
+  if (source.service == Service::kDealerdesk && source.databases <= 0 &&
+      lists.dealerdesk.RowCount() > 1) {
+    out.error = "Enter the number of databases on the Dealerdesk page first: a line for 0 "
+                "databases has nothing to sell";
+    return out;
+  }
+  SourcePrice priced = PriceSource(source, lists);
   if (priced.status != Status::kPriced) {
     out.error = std::move(priced.message);
     return out;

@@ -30,8 +30,9 @@ struct SourcePrice {
   };
   Status status = Status::kPriced;
   // One unit, in the price lists' currency, as the page computes it:
-  // - Dealerdesk: "DB/Month" and "DB/Year" of the plan's row (sell: "DB/Month
-  //   (Sell)" and "DB/Year (Sell)", an empty cell read as 0);
+  // - Dealerdesk: the plan row's "DB/Month" and "DB/Year" amounts (sell:
+  //   "DB/Month (Sell)" and "DB/Year (Sell)") before the page rounds them to
+  //   one decimal (DealerDeskRowFigures); a "0" row has no price;
   // - Stravo: the "Month" and "Annual" totals;
   // - Mailshift: the total, as a one-time amount;
   // - Webnest, Nodefarm: the "Monthly" and "Anual" totals.
@@ -61,6 +62,7 @@ struct NewLine {
 };
 // A quote line for "Add to Quote": priced by PriceSource, described in words,
 // quantity 1, and the service's default markup (Dealerdesk: its sell prices).
+// A Dealerdesk line for 0 databases (the page's start value) is refused.
 NewLine MakeQuoteLine(const LineSource& source, const PriceLists& lists, const Markups& markups);
 
 struct LineRepricing {

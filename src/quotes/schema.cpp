@@ -64,6 +64,19 @@ ALTER TABLE quotes ADD COLUMN once_net INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX quotes_newest ON quotes (quote_date DESC, id DESC);
 )sql";
 
+// The third layout: a version per quote, raised by every save, with who saved
+// it and when, so that a save over another window's is refused; and the price
+// lists' currency each kept rate was set against. A rate kept before is taken
+// to be against the currency the price lists had then.
+const char* const kLayout3 = R"sql(
+ALTER TABLE quotes ADD COLUMN version INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE quotes ADD COLUMN saved_by TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN saved_at TEXT NOT NULL DEFAULT '';
+ALTER TABLE currencies ADD COLUMN base TEXT NOT NULL DEFAULT '';
+UPDATE currencies SET base =
+  coalesce((SELECT value FROM settings WHERE key = 'base_currency'), 'EUR');
+)sql";
+
 void FillSummaries(SqliteDb& db) {
   std::vector<int64_t> ids;
   {
@@ -81,10 +94,10 @@ void FillSummaries(SqliteDb& db) {
 
 void MigrateQuoteSchema(SqliteDb& db, int from) {
   if (from < 1) db.Exec(kLayout1);
-  if (from < 2) {
-    db.Exec(kLayout2);
-    FillSummaries(db);
-  }
+  if (from < 2) db.Exec(kLayout2);
+  if (from < 3) db.Exec(kLayout3);
+  // The summaries are worked out from quotes read in today's layout.
+  if (from < 2) FillSummaries(db);
   // PRAGMA takes no parameters; both values are the program's own numbers.
   db.Exec(("PRAGMA user_version = " + std::to_string(kQuoteSchemaVersion)).c_str());
   db.Exec(("PRAGMA application_id = " + std::to_string(kQuoteApplicationId)).c_str());

@@ -9,7 +9,7 @@ namespace pricora {
 
 // The layout this program writes, kept in PRAGMA user_version. A database of a
 // higher number comes from a newer program and is never opened.
-inline constexpr int kQuoteSchemaVersion = 2;
+inline constexpr int kQuoteSchemaVersion = 3;
 // PRAGMA application_id of a quotes database ("PrcQ"): tells it apart from
 // any other SQLite file that could stand under its name.
 inline constexpr int32_t kQuoteApplicationId = 0x50726351;

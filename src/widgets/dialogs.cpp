@@ -1,11 +1,14 @@
 #include "widgets/dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
+#include <vector>
 
 #include "widgets/printing.h"
 
@@ -33,6 +36,35 @@ Dialogs::SaveAnswer MessageBoxDialogs::AskSaveDiscardCancel(const QString& text)
     default:
       return SaveAnswer::kCancel;
   }
+}
+
+Dialogs::Choice MessageBoxDialogs::AskChoice(const QString& text, const QStringList& buttons,
+                                             const QString& remember) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
+                  QMessageBox::NoButton, parent_);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QAbstractButton*> made;
+  for (const QString& caption : buttons) {
+    // ActionRole keeps the buttons in the order given, whatever the style's
+    // own order of accept and reject buttons.
+    made.push_back(box.addButton(caption, QMessageBox::ActionRole));
+  }
+  if (!made.empty()) {
+    box.setDefaultButton(static_cast<QPushButton*>(made.front()));
+    box.setEscapeButton(made.back());
+  }
+  QCheckBox* check = nullptr;
+  if (!remember.isEmpty()) {
+    check = new QCheckBox(remember, &box);
+    box.setCheckBox(check);
+  }
+  box.exec();
+  Choice choice;
+  for (size_t i = 0; i < made.size(); ++i) {
+    if (box.clickedButton() == made[i]) choice.index = static_cast<int>(i);
+  }
+  choice.remember = check != nullptr && check->isChecked();
+  return choice;
 }
 
 void MessageBoxDialogs::ShowMessage(const QString& text) {

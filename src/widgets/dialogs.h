@@ -3,6 +3,7 @@
 // address to the desktop's browser, goes through this interface, so that window
 // tests can answer and watch them without a person or a browser.
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -21,6 +22,16 @@ class Dialogs {
   virtual bool AskOkCancel(const QString& text) = 0;
   // Question with Save, Discard and Cancel; closing it counts as Cancel.
   virtual SaveAnswer AskSaveDiscardCancel(const QString& text) = 0;
+  // The answer to a question with buttons of its own.
+  struct Choice {
+    int index = -1;         // the button pressed, from 0; -1 when closed or escaped
+    bool remember = false;  // the check box, when one was offered
+  };
+  // Question `text` with one button per entry of `buttons`, in order; the
+  // first is the default and the last is what Escape presses (so put Cancel
+  // there). With `remember` not empty, a check box of that text is offered too.
+  virtual Choice AskChoice(const QString& text, const QStringList& buttons,
+                           const QString& remember = {}) = 0;
   // Message with an OK button (used for errors that stop an operation).
   virtual void ShowMessage(const QString& text) = 0;
   // Hands a URL to the default web browser; an empty URL is never opened.
@@ -43,6 +54,8 @@ class MessageBoxDialogs : public Dialogs {
   void SetParent(QWidget* parent) { parent_ = parent; }
   bool AskOkCancel(const QString& text) override;
   SaveAnswer AskSaveDiscardCancel(const QString& text) override;
+  Choice AskChoice(const QString& text, const QStringList& buttons,
+                   const QString& remember = {}) override;
   void ShowMessage(const QString& text) override;
   bool OpenUrl(const QString& url) override;
   QString AskSaveFileName(const QString& title, const QString& proposed,

@@ -46,6 +46,8 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
     return nullptr;
   }
   store_ = std::move(opened.store);
+  // From here on, another window's save shows as a change of this number.
+  seen_data_version_ = store_->DataVersion();
   std::string base = base_currency_;
   if (!store_->LoadBaseCurrency(base)) base_currency_ = base;
   // A quote not yet begun takes the price lists' currency as the reseller set it.
@@ -64,6 +66,15 @@ bool QuoteWindow::ConfirmDiscard() {
       quote_.header.number.empty() ? "The new quote" : "Quote " + quote_.header.number;
   return context_.dialogs->AskOkCancel(QString::fromStdString(
       name + " has changes that are not saved. Discard them?"));
+}
+
+Dialogs::SaveAnswer QuoteWindow::AskSaveDiscardCancel() {
+  if (!Modified()) return Dialogs::SaveAnswer::kDiscard;
+  if (context_.dialogs == nullptr) return Dialogs::SaveAnswer::kCancel;
+  const std::string name =
+      quote_.header.number.empty() ? "The new quote" : "Quote " + quote_.header.number;
+  return context_.dialogs->AskSaveDiscardCancel(
+      QString::fromStdString(name + " has changes that are not saved. Save them?"));
 }
 
 bool QuoteWindow::NewQuoteCommand() {
@@ -106,8 +117,13 @@ bool QuoteWindow::OpenQuote(int64_t id) {
 bool QuoteWindow::SaveQuote() {
   QuoteStore* store = Store();
   if (store == nullptr) return false;
+  store->SetUserName(context_.user_name ? context_.user_name() : std::string());
   Quote saving = quote_;
-  if (auto failure = store->Save(saving)) {
+  // Local VAT charges the home country that Settings names when the quote is saved.
+  if (context_.vat) saving.header.home_country = context_.vat().home_country;
+  QuoteConflict conflict;
+  if (auto failure = store->Save(saving, &conflict)) {
+    if (!conflict.number.empty()) return ResolveConflict(conflict, *failure);
     Message(*failure);
     return false;
   }
@@ -121,9 +137,12 @@ bool QuoteWindow::SaveQuote() {
 bool QuoteWindow::SaveAsCopy() {
   QuoteStore* store = Store();
   if (store == nullptr) return false;
+  store->SetUserName(context_.user_name ? context_.user_name() : std::string());
   Quote copy = quote_;
   copy.header.id = 0;
   copy.header.number.clear();
+  copy.header.version = 0;
+  if (context_.vat) copy.header.home_country = context_.vat().home_country;
   // A copy is a new offer: dated today and valid for the usual days.
   copy.header.date = TodayIso();
   copy.header.valid_until = AddDays(copy.header.date, kQuoteValidityDays).value_or("");
@@ -133,6 +152,7 @@ bool QuoteWindow::SaveAsCopy() {
   }
   std::optional<Repricing> marks = repricing_;
   Show(std::move(copy), std::move(marks));
+  if (open_dialog_ != nullptr && open_dialog_->isVisible()) open_dialog_->Refill();
   return true;
 }
 
@@ -145,7 +165,20 @@ bool QuoteWindow::DeleteQuote() {
           "Delete quote " + quote_.header.number + who + "? It cannot be brought back."))) {
     return false;
   }
-  if (auto failure = store->Delete(quote_.header.id)) {
+  QuoteConflict conflict;
+  std::optional<std::string> failure =
+      store->Delete(quote_.header.id, quote_.header.version, &conflict);
+  if (failure && !conflict.number.empty()) {
+    // Someone saved it since this window opened it: what is deleted would be
+    // their version, which this window has not shown.
+    if (!context_.dialogs->AskOkCancel(QString::fromStdString(
+            "Quote " + conflict.number + " was changed" + SavedByWords(conflict.stamp) +
+            " since you opened it. Delete it anyway, with their changes?"))) {
+      return false;
+    }
+    failure = store->Delete(quote_.header.id);
+  }
+  if (failure) {
     Message(*failure);
     return false;
   }
@@ -214,6 +247,7 @@ bool QuoteWindow::SavePdf(bool internal) {
     Message("The sheet cannot be made: " + *totals.error);
     return false;
   }
+  if (!internal && !SavedForCustomer()) return false;
   const QString path = context_.dialogs->AskSaveFileName(
       internal ? "Internal sheet" : "Save as PDF", ProposedPath("pdf", internal),
       "PDF files (*.pdf)");
@@ -233,10 +267,14 @@ bool QuoteWindow::Print(bool internal) {
     Message("The sheet cannot be made: " + *totals.error);
     return false;
   }
+  if (!internal && !SavedForCustomer()) return false;
   const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
-  const PrintSheet sheet = QuoteSheet(quote_, totals, kind);
+  // Saving may have set the quote's home country, and with it its VAT.
+  const PrintSheet sheet = QuoteSheet(quote_, ComputeTotals(quote_), kind);
+  // Printed into a file, the sheet is proposed where Save as PDF proposes it.
   const PrintOutcome outcome = PrintPages(
-      {SheetLayout(internal), QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora", {}},
+      {SheetLayout(internal), QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora",
+       ProposedPath("pdf", internal)},
       *context_.dialogs, [&sheet](QPagedPaintDevice& printer) { return PaintSheet(printer, sheet); });
   const QString problem = PrintProblem(outcome, "the quote");
   if (!problem.isEmpty()) Message(problem.toStdString());
@@ -253,7 +291,7 @@ bool QuoteWindow::ExportCsv() {
   const QString path = context_.dialogs->AskSaveFileName("Export CSV", ProposedPath("csv", false),
                                                          "CSV files (*.csv)");
   if (path.isEmpty()) return false;
-  return WriteFile(path, SaveGridToCsv(QuoteTable(quote_, totals)));
+  return WriteFile(path, QuoteCsv(quote_, totals));
 }
 
 void QuoteWindow::CopyTable() {
@@ -262,12 +300,7 @@ void QuoteWindow::CopyTable() {
     Message("The quote cannot be copied: " + *totals.error);
     return;
   }
-  const TextGrid table = QuoteTable(quote_, totals);
-  std::vector<GridCell> all;
-  for (int row = 1; row < table.RowCount(); ++row) {
-    for (int col = 0; col < table.ColCount(); ++col) all.push_back({col, row});
-  }
-  QApplication::clipboard()->setText(QString::fromStdString(SelectionAsTabText(table, all)));
+  QApplication::clipboard()->setText(QString::fromStdString(QuoteTabText(quote_, totals)));
 }
 
 }  // namespace pricora

@@ -11,23 +11,22 @@
 #include "base/numbers.h"
 #include "quotes/quotesheet.h"
 #include "quotes/quotestore.h"
+#include "quotes/repricemarks.h"
+#include "widgets/elidedlabel.h"
 #include "windows/quotewindow.h"
 
 namespace pricora {
 
 namespace {
 
-const char* const kLineTitles[] = {"Description", "Quantity",    "Monthly cost",  "Markup %",
-                                   "Monthly sell", "Yearly sell", "One-time sell", "Profit"};
-
-QTableWidgetItem* Cell(const std::string& text, bool editable, bool amount) {
-  auto* item = new QTableWidgetItem(QString::fromStdString(text));
-  Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-  if (editable) flags |= Qt::ItemIsEditable;
-  item->setFlags(flags);
-  if (amount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return item;
-}
+// Costs are one unit's, sell prices and profits the line's: the titles say so.
+const char* const kLineTitles[] = {"Description",          "Quantity",
+                                   "Cost a month\nper unit", "Cost a year\nper unit",
+                                   "Markup %",             "Sell a month\nper line",
+                                   "Sell a year\nper line", "One-time sell\nper line",
+                                   "Profit a month\nper line", "Profit a year\nper line"};
+constexpr char kArrow[] = " \u2192 ";
+constexpr char kClientFactorMark[] = " *";
 
 // A one-time line (Mailshift) shows its one-time amounts where the others
 // show their monthly ones, marked as such.
@@ -35,12 +34,48 @@ std::string PeriodicText(const PeriodCents& amounts, bool once) {
   return once ? MoneyText(amounts[kOnce]) + " once" : MoneyText(amounts[kMonthly]);
 }
 
-Cents ConvertedCents(double amount, double rate) { return std::llround(RoundTo2(amount * rate) * 100); }
+// An amount's cell text: as saved, or "old → new" when "Update prices" moves it.
+std::string Marked(const std::string& before, const std::string& after) {
+  return before == after ? before : before + kArrow + after;
+}
+
+// Sets a cell's text, flags and colours, keeping its item: replacing the items
+// under an open editor (a Tab moved into the next cell) would close it.
+void SetCell(QTableWidget* table, int row, int col, const std::string& text, bool editable,
+             bool amount, const QColor& mark, const QString& tip) {
+  QTableWidgetItem* item = table->item(row, col);
+  if (item == nullptr) {
+    item = new QTableWidgetItem;
+    table->setItem(row, col, item);
+  }
+  const QString shown = QString::fromStdString(text);
+  if (item->text() != shown) item->setText(shown);
+  Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  if (editable) flags |= Qt::ItemIsEditable;
+  if (item->flags() != flags) item->setFlags(flags);
+  const Qt::Alignment align = (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+  if (item->textAlignment() != static_cast<int>(align)) item->setTextAlignment(align);
+  item->setBackground(mark.isValid() ? QBrush(mark) : QBrush());
+  item->setForeground(mark.isValid() ? QBrush(QColor(Qt::black)) : QBrush());
+  if (item->toolTip() != tip) item->setToolTip(tip);
+}
 
 }  // namespace
 
 void QuoteWindow::BuildTables(QWidget* parent) {
   auto* outer = static_cast<QVBoxLayout*>(layout());
+  OtherSave = new QLabel(parent);
+  OtherSave->setObjectName("OtherSave");
+  OtherSave->setTextFormat(Qt::PlainText);
+  OtherSave->setWordWrap(true);
+  OtherSave->setAutoFillBackground(true);
+  QPalette notice = OtherSave->palette();
+  notice.setColor(QPalette::Window, QColor(227, 242, 253));
+  notice.setColor(QPalette::WindowText, QColor(13, 50, 90));
+  OtherSave->setPalette(notice);
+  OtherSave->setContentsMargins(8, 4, 8, 4);
+  OtherSave->hide();
+  outer->addWidget(OtherSave);
   PricesBar = new QWidget(parent);
   PricesBar->setObjectName("PricesBar");
   PricesBar->setAutoFillBackground(true);
@@ -68,13 +103,23 @@ void QuoteWindow::BuildTables(QWidget* parent) {
     Lines->setHorizontalHeaderItem(c, new QTableWidgetItem(kLineTitles[c]));
   }
   Lines->horizontalHeader()->setSectionResizeMode(kDescriptionCol, QHeaderView::Stretch);
-  for (int c = kQuantityCol; c < kColumnCount; ++c) Lines->setColumnWidth(c, 92);
+  Lines->setColumnWidth(kQuantityCol, 64);
+  Lines->setColumnWidth(kMarkupCol, 70);
+  for (int c : {kMonthlyCostCol, kYearlyCostCol, kMonthlySellCol, kYearlySellCol, kOnceSellCol,
+                kMonthlyProfitCol, kYearlyProfitCol}) {
+    Lines->setColumnWidth(c, 96);
+  }
   Lines->setSelectionBehavior(QAbstractItemView::SelectRows);
   Lines->setSelectionMode(QAbstractItemView::SingleSelection);
   Lines->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::AnyKeyPressed);
   connect(Lines, &QTableWidget::itemChanged, this, &QuoteWindow::LineEdited);
   outer->addWidget(Lines, 1);
+  ClientFactorNote = new QLabel(kClientFactorNote, parent);
+  ClientFactorNote->setObjectName("ClientFactorNote");
+  ClientFactorNote->setWordWrap(true);
+  ClientFactorNote->hide();
+  outer->addWidget(ClientFactorNote);
 
   auto* line_buttons = new QHBoxLayout;
   auto button = [&](QPushButton*& out, const char* name, const QString& label, auto slot) {
@@ -100,6 +145,9 @@ void QuoteWindow::BuildTables(QWidget* parent) {
   }
   Totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The VAT column is as wide as its title, so "Reverse charge (VAT paid by
+  // the customer)" is never cut.
+  Totals->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   outer->addWidget(Totals);
   TotalsError = new QLabel(parent);
   TotalsError->setObjectName("TotalsError");
@@ -112,7 +160,6 @@ void QuoteWindow::Refresh() {
   const QuoteTotals totals = ComputeTotals(quote_);
   FillLines(totals);
   FillTotals(totals);
-  ShowBanner();
   const QString title = QString::fromStdString(QuoteTitle(quote_.header)) +
                         (quote_.header.customer.empty()
                              ? QString()
@@ -127,29 +174,46 @@ void QuoteWindow::Refresh() {
 void QuoteWindow::FillLines(const QuoteTotals& totals) {
   const QSignalBlocker block(Lines);
   const int current = Lines->currentRow();
-  Lines->setRowCount(static_cast<int>(quote_.lines.size()));
-  const double rate = quote_.header.currency.rate;
+  if (Lines->rowCount() != static_cast<int>(quote_.lines.size())) {
+    Lines->setRowCount(static_cast<int>(quote_.lines.size()));
+  }
+  // What "Update prices" would change, amount by amount.
+  std::optional<RepricingMarks> marks;
+  if (repricing_ && repricing_->lines.size() == quote_.lines.size()) {
+    marks = MarkRepricing(quote_, *repricing_);
+  }
+  bool client_factor = false;
   for (int r = 0; r < Lines->rowCount(); ++r) {
-    const QuoteLine& line = quote_.lines[static_cast<size_t>(r)];
+    const size_t i = static_cast<size_t>(r);
+    const QuoteLine& line = quote_.lines[i];
     const bool once = line.cost[kOnce] != 0 && line.cost[kMonthly] == 0;
-    const LineFigures* f = totals.error ? nullptr : &totals.lines[static_cast<size_t>(r)];
-    auto money = [&](const PeriodCents LineFigures::*which, Period p) {
-      return f ? MoneyText((f->*which)[p]) : std::string();
+    const LineFigures* f = totals.error ? nullptr : &totals.lines[i];
+    const LineMarks* m = marks && marks->lines[i].changed ? &marks->lines[i] : nullptr;
+    const bool factor = IncludesClientFactor(line);
+    client_factor = client_factor || factor;
+    // An amount as saved, or "old → new" on a line whose prices changed.
+    auto amount = [&](const PeriodCents LineFigures::*which, Period p) {
+      if (f == nullptr) return std::string();
+      if (m == nullptr) return MoneyText((f->*which)[p]);
+      return Marked(MoneyText((m->before.*which)[p]), MoneyText((m->after.*which)[p]));
     };
-    std::string cost = f ? PeriodicText(f->unit_cost, once) : "";
+    auto periodic = [&](const PeriodCents LineFigures::*which) {
+      if (f == nullptr) return std::string();
+      if (m == nullptr) return PeriodicText(f->*which, once);
+      return Marked(PeriodicText(m->before.*which, once), PeriodicText(m->after.*which, once));
+    };
+    const std::string monthly_mark = factor ? kClientFactorMark : "";
     QString tip;
     QColor mark;
-    if (repricing_ && static_cast<size_t>(r) < repricing_->lines.size()) {
-      const LineRepricing& rp = repricing_->lines[static_cast<size_t>(r)];
-      const Period p = once ? kOnce : kMonthly;
+    if (repricing_ && i < repricing_->lines.size()) {
+      const LineRepricing& rp = repricing_->lines[i];
       if (rp.status == LineRepricing::Status::kChanged) {
-        cost = MoneyText(ConvertedCents(rp.old_cost[p], rate)) + " \u2192 " +
-               MoneyText(ConvertedCents(rp.new_cost[p], rate));
-        tip = "The price lists changed: " + QString::fromStdString(cost) +
-              ". \"Update prices\" takes the new cost; the markup stays.";
-        if (rp.new_description != line.description) {
-          tip += "\nNow: " + QString::fromStdString(rp.new_description);
+        std::string changes;
+        for (const std::string& change : m ? m->changes : std::vector<std::string>{}) {
+          changes += "\n" + change;
         }
+        tip = "The price lists changed:" + QString::fromStdString(changes) +
+              "\n\"Update prices\" takes the new prices; quantity and markup stay.";
         mark = QColor(255, 236, 179);
       } else if (rp.status != LineRepricing::Status::kUnchanged) {
         tip = QString::fromStdString(rp.message) + "\nThe line keeps its saved price.";
@@ -157,34 +221,45 @@ void QuoteWindow::FillLines(const QuoteTotals& totals) {
       }
     }
     const bool dealerdesk = line.sell.has_value();
-    QTableWidgetItem* items[kColumnCount] = {
-        Cell(line.description, false, false),
-        Cell(std::to_string(line.quantity), true, true),
-        Cell(cost, false, true),
-        Cell(dealerdesk ? "table" : PercentText(line.markup_percent), !dealerdesk, true),
-        Cell(money(&LineFigures::sell, kMonthly), false, true),
-        Cell(money(&LineFigures::sell, kYearly), false, true),
-        Cell(money(&LineFigures::sell, kOnce), false, true),
-        Cell(f ? PeriodicText(f->profit, once) : "", false, true),
+    const struct {
+      std::string text;
+      bool editable;
+      bool amount;
+    } cells[kColumnCount] = {
+        {line.description, false, false},
+        {std::to_string(line.quantity), true, true},
+        {periodic(&LineFigures::unit_cost) + monthly_mark, false, true},
+        {once ? std::string() : amount(&LineFigures::unit_cost, kYearly), false, true},
+        {dealerdesk ? "table" : PercentText(line.markup_percent), !dealerdesk, true},
+        {amount(&LineFigures::sell, kMonthly), false, true},
+        {amount(&LineFigures::sell, kYearly), false, true},
+        {amount(&LineFigures::sell, kOnce), false, true},
+        {periodic(&LineFigures::profit) + monthly_mark, false, true},
+        {once ? std::string() : amount(&LineFigures::profit, kYearly), false, true},
     };
-    items[kDescriptionCol]->setToolTip(QString::fromStdString(line.description));
-    if (dealerdesk) {
-      items[kMarkupCol]->setToolTip("Sold at the sell prices of the Dealerdesk price table");
-    }
     for (int c = 0; c < kColumnCount; ++c) {
-      if (mark.isValid()) {
-        items[c]->setBackground(mark);
-        items[c]->setForeground(QColor(Qt::black));
-        items[c]->setToolTip(tip);
+      QString cell_tip = tip;
+      if (cell_tip.isEmpty() && c == kDescriptionCol) cell_tip = QString::fromStdString(line.description);
+      if (cell_tip.isEmpty() && c == kMarkupCol && dealerdesk) {
+        cell_tip = "Sold at the sell prices of the Dealerdesk price table";
       }
-      Lines->setItem(r, c, items[c]);
+      if (cell_tip.isEmpty() && factor && (c == kMonthlyCostCol || c == kMonthlyProfitCol)) {
+        cell_tip = QString("Includes the client factor: the monthly cost counts each of the %1 "
+                           "clients, the yearly cost does not")
+                       .arg(line.source.clients);
+      }
+      SetCell(Lines, r, c, cells[c].text, cells[c].editable, cells[c].amount, mark, cell_tip);
     }
   }
-  if (current >= 0 && current < Lines->rowCount()) Lines->setCurrentCell(current, 0);
+  if (current >= 0 && current < Lines->rowCount() && Lines->currentRow() != current) {
+    Lines->setCurrentCell(current, 0);
+  }
   const bool any = !quote_.lines.empty();
   RemoveButton->setEnabled(any);
   UpButton->setEnabled(any);
   DownButton->setEnabled(any);
+  ClientFactorNote->setVisible(client_factor);
+  ShowBanner(marks ? marks->list : std::vector<std::string>{});
 }
 
 void QuoteWindow::FillTotals(const QuoteTotals& totals) {
@@ -200,17 +275,19 @@ void QuoteWindow::FillTotals(const QuoteTotals& totals) {
         MoneyText(totals.net[p]), MoneyText(totals.vat[p]), MoneyText(totals.gross[p]),
         MoneyText(totals.profit[p]),
         totals.margin_percent[p] ? FormatFixed1(*totals.margin_percent[p]) : std::string()};
-    for (int c = 0; c < 5; ++c) Totals->setItem(r, c, Cell(cells[c], false, true));
+    for (int c = 0; c < 5; ++c) SetCell(Totals, r, c, cells[c], false, true, QColor(), QString());
   }
   Totals->horizontalHeaderItem(1)->setText(QString::fromStdString(totals.vat_label));
+  Totals->horizontalHeaderItem(2)->setText(QString::fromStdString(GrossLabel(totals)));
   Totals->setFixedHeight(Totals->horizontalHeader()->height() +
                          Totals->rowCount() * Totals->verticalHeader()->defaultSectionSize() + 4);
 }
 
-void QuoteWindow::ShowBanner() {
+void QuoteWindow::ShowBanner(const std::vector<std::string>& changes) {
   std::string text;
   if (repricing_) {
     text = RepricingBanner(*repricing_);
+    for (const std::string& change : changes) text += (text.empty() ? "" : "\n") + change;
     for (size_t i = 0; i < repricing_->lines.size(); ++i) {
       const LineRepricing& rp = repricing_->lines[i];
       if (rp.status == LineRepricing::Status::kMissing ||
@@ -291,15 +368,44 @@ bool QuoteWindow::UpdatePrices() {
   return true;
 }
 
-std::optional<std::string> QuoteWindow::AddLine(const LineSource& source) {
+bool QuoteWindow::ChooseQuoteForLine() {
+  const QuoteHeader& h = quote_.header;
+  if (h.id == 0 || line_target_asked_ == h.id) return true;
+  int target = kept_line_target_;
+  if (target == 0) {
+    if (context_.dialogs == nullptr) return false;
+    const std::string name = h.number + (h.customer.empty() ? "" : " (" + h.customer + ")");
+    const Dialogs::Choice choice = context_.dialogs->AskChoice(
+        QString::fromStdString("Add to " + name + " or start a new quote?"),
+        {QString::fromStdString("Add to " + h.number), "Start a new quote", "Cancel"},
+        "Remember my answer until Pricora closes");
+    if (choice.index != 0 && choice.index != 1) return false;
+    target = choice.index + 1;
+    if (choice.remember) kept_line_target_ = target;
+  }
+  if (target == 2) {
+    // The saved quote's unsaved changes are not dropped without asking.
+    if (!ConfirmDiscard()) return false;
+    Show(FreshQuote(), std::nullopt);
+    return true;
+  }
+  line_target_asked_ = h.id;
+  return true;
+}
+
+AddOutcome QuoteWindow::AddLine(const LineSource& source) {
+  AddOutcome out;
   Markups markups;
-  std::optional<std::string> problem;
   if (QuoteStore* store = OpenStore(false)) {
-    problem = store->LoadMarkups(markups);
+    out.error = store->LoadMarkups(markups);
   }
   const PriceLists lists = context_.price_lists ? context_.price_lists() : PriceLists{};
   NewLine made = MakeQuoteLine(source, lists, markups);
-  if (!made.line) return made.error;
+  if (!made.line) {
+    out.error = made.error;
+    return out;
+  }
+  if (!ChooseQuoteForLine()) return AddOutcome{};
   // A quote not yet begun starts now, with the main window's VAT as it is now.
   if (quote_.header.id == 0 && quote_.lines.empty() && !Modified()) {
     Show(FreshQuote(), std::nullopt);
@@ -308,7 +414,18 @@ std::optional<std::string> QuoteWindow::AddLine(const LineSource& source) {
   if (repricing_) repricing_->lines.emplace_back();
   Refresh();
   Lines->setCurrentCell(Lines->rowCount() - 1, 0);
-  return problem;
+  out.added = true;
+  const QuoteHeader& h = quote_.header;
+  const size_t count = quote_.lines.size();
+  out.message = "Added to " + (h.number.empty() ? std::string("the new quote") : h.number) + " (" + std::to_string(count) + (count == 1 ? " line" : " lines") +
+                "): " + quote_.lines.back().description;
+  return out;
+}
+
+void QuoteWindow::RepriceFromLists() {
+  if (quote_.lines.empty() || !context_.price_lists) return;
+  repricing_ = RepriceQuote(quote_, context_.price_lists());
+  Refresh();
 }
 
 }  // namespace pricora

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,8 +12,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "base/numbers.h"
 #include "pricing/vat.h"
@@ -20,6 +24,7 @@
 #include "quotes/quotestore.h"
 #include "quotes/quotesheet.h"
 #include "widgets/dialogs.h"
+#include "widgets/elidedlabel.h"
 
 namespace pricora {
 
@@ -60,9 +65,9 @@ QuoteWindow::QuoteWindow(QuoteContext context, QWidget* parent)
   setObjectName("QuoteWindow");
   setWindowTitle("Quote");
   auto* layout = new QVBoxLayout(this);
-  Title = new QLabel(this);
+  // Elided, so that a customer's name of any length never widens the window.
+  Title = new ElidedLabel(this);
   Title->setObjectName("QuoteTitle");
-  Title->setTextFormat(Qt::PlainText);
   QFont big = Title->font();
   big.setPointSizeF(big.pointSizeF() * 1.3);
   big.setBold(true);
@@ -156,6 +161,9 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
   Currency = Named(new QComboBox(parent), "Currency", "Currency");
   Currency->setEditable(true);
   Currency->setInsertPolicy(QComboBox::NoInsert);
+  // A code is three letters: nothing else can be typed.
+  Currency->lineEdit()->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[A-Za-z]{0,3}"), Currency));
   Rate = Named(new QLineEdit(parent), "Rate", "Rate");
   Rate->setToolTip("How many units of this currency one unit of the price lists' currency buys");
   RateDate = new QLabel(parent);
@@ -168,8 +176,14 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
   currency_row->addWidget(rate_label);
   currency_row->addWidget(Rate);
   currency_row->addWidget(RateDate, 1);
+  VatNote = new QLabel(parent);
+  VatNote->setObjectName("VatNote");
+  VatNote->setTextFormat(Qt::PlainText);
+  auto* vat_row = new QHBoxLayout;
+  vat_row->addWidget(VatMode);
+  vat_row->addWidget(VatNote, 1);
   right->addRow("VAT country", VatCountry);
-  right->addRow("VAT mode", VatMode);
+  right->addRow("VAT mode", vat_row);
   right->addRow("Currency", currency_row);
   Notes = Named(new QPlainTextEdit(parent), "Notes", "Notes");
   Notes->setFixedHeight(Notes->fontMetrics().lineSpacing() * 3 + 12);
@@ -181,8 +195,6 @@ void QuoteWindow::WireHeader() {
     QuoteHeader& h = quote_.header;
     h.customer = Customer->text().toStdString();
     h.reference = Reference->text().toStdString();
-    h.date = FromDate(Date);
-    h.valid_until = FromDate(ValidUntil);
     h.vat_country = VatCountry->currentText().toStdString();
     h.vat_treatment = kAllVatModes[std::max(0, VatMode->currentIndex())];
     h.notes = Notes->toPlainText().toStdString();
@@ -190,8 +202,8 @@ void QuoteWindow::WireHeader() {
   };
   connect(Customer, &QLineEdit::textEdited, this, edited);
   connect(Reference, &QLineEdit::textEdited, this, edited);
-  connect(Date, &QDateEdit::dateChanged, this, edited);
-  connect(ValidUntil, &QDateEdit::dateChanged, this, edited);
+  connect(Date, &QDateEdit::dateChanged, this, [this] { DateChosen(); });
+  connect(ValidUntil, &QDateEdit::dateChanged, this, [this] { ValidUntilChosen(); });
   connect(VatCountry, &QComboBox::currentIndexChanged, this, edited);
   connect(VatMode, &QComboBox::currentIndexChanged, this, edited);
   connect(Notes, &QPlainTextEdit::textChanged, this, edited);
@@ -210,6 +222,10 @@ void QuoteWindow::ShowHeader() {
   ValidUntil->setDate(ToDate(h.valid_until));
   VatCountry->setCurrentIndex(VatCountry->findText(QString::fromStdString(h.vat_country)));
   VatMode->setCurrentIndex(static_cast<int>(h.vat_treatment));
+  // Local VAT charges the reseller's own country, not the customer's.
+  const bool local = h.vat_treatment == VatTreatment::kLocal;
+  VatNote->setText(local ? QString::fromStdString(h.home_country + " (your home country)")
+                         : QString());
   if (Notes->toPlainText().toStdString() != h.notes) {
     Notes->setPlainText(QString::fromStdString(h.notes));
   }
@@ -224,9 +240,10 @@ void QuoteWindow::ShowHeader() {
 }
 
 void QuoteWindow::FillCurrencies() {
+  // Only rates kept against this quote's price-list currency can convert it.
   std::vector<std::string> codes{quote_.header.base_currency};
   std::vector<CurrencyRate> saved;
-  if (store_ && !store_->ListCurrencies(saved)) {
+  if (store_ && !store_->ListCurrencies(saved, quote_.header.base_currency)) {
     for (const CurrencyRate& c : saved) {
       if (c.code != codes.front()) codes.push_back(c.code);
     }
@@ -240,19 +257,24 @@ void QuoteWindow::CurrencyChosen() {
   QuoteHeader& h = quote_.header;
   const std::string code = Currency->currentText().trimmed().toUpper().toStdString();
   if (code == h.currency.code) return;
+  if (!IsCurrencyCode(code)) {
+    // The quote keeps its currency: a half-typed code converts nothing.
+    Message("\"" + code + "\" is no currency code: use three letters, such as USD");
+    ShowHeader();
+    return;
+  }
   if (code == h.base_currency) {
     h.currency = CurrencyRate{code, 1, ""};
   } else {
-    // A currency set up before brings its last rate; a new one waits for
-    // its rate, and the totals say so until then.
+    // A currency set up before against these price lists' currency brings its
+    // last rate; a new one waits for its rate, and the totals say so until then.
     h.currency = CurrencyRate{code, 0, ""};
     std::vector<CurrencyRate> saved;
-    if (Store() != nullptr && !store_->ListCurrencies(saved)) {
+    if (Store() != nullptr && !store_->ListCurrencies(saved, h.base_currency)) {
       for (const CurrencyRate& c : saved) {
         if (c.code == code) h.currency = c;
       }
     }
-    if (!IsCurrencyCode(code)) Message("\"" + code + "\" is no currency code: use three letters, such as USD");
   }
   ShowHeader();
   Refresh();
@@ -261,21 +283,62 @@ void QuoteWindow::CurrencyChosen() {
 void QuoteWindow::RateTyped() {
   QuoteHeader& h = quote_.header;
   if (h.currency.code == h.base_currency) return;
+  std::string text = Rate->text().trimmed().toStdString();
+  // A decimal comma is taken as price cells take it.
+  if (text.find('.') == std::string::npos && std::count(text.begin(), text.end(), ',') == 1) {
+    text[text.find(',')] = '.';
+  }
+  if (text == FloatToStr(h.currency.rate)) {
+    ShowHeader();
+    return;
+  }
   double rate = 0;
-  const std::string text = Rate->text().trimmed().toStdString();
-  if (text == FloatToStr(h.currency.rate)) return;
-  if (!TryStrToFloat(text, rate) || !IsUsableRate(rate)) {
-    Message("The rate must be a number above 0 and at most 1000000, such as 1.085");
+  std::optional<std::string> refusal;
+  if (!TryStrToFloat(text, rate)) {
+    refusal = "The rate must be a number above 0 and at most 1000000, such as 1.085";
+  } else {
+    refusal = RateRefusal(quote_, rate);
+  }
+  if (refusal) {
+    Message(*refusal);
     ShowHeader();
     return;
   }
   h.currency.rate = rate;
   h.currency.date = TodayIso();
-  // The rate is kept for the currency, so the next quote in it starts there.
+  // The rate is kept for the currency against these price lists' currency,
+  // so the next quote in it starts there.
   if (IsCurrencyCode(h.currency.code) && Store() != nullptr) {
-    if (auto failure = store_->SaveCurrency(h.currency)) Message(*failure);
+    if (auto failure = store_->SaveCurrency(h.currency, h.base_currency)) Message(*failure);
   }
   ShowHeader();
+  Refresh();
+}
+
+void QuoteWindow::DateChosen() {
+  QuoteHeader& h = quote_.header;
+  const std::string date = FromDate(Date);
+  if (date == h.date) return;
+  // The quote stays valid for as many days as it was.
+  const std::optional<int> days = DaysBetween(h.date, h.valid_until);
+  h.date = date;
+  if (days) {
+    if (std::optional<std::string> moved = AddDays(date, *days)) h.valid_until = *moved;
+  }
+  ShowHeader();
+  Refresh();
+}
+
+void QuoteWindow::ValidUntilChosen() {
+  QuoteHeader& h = quote_.header;
+  const std::string until = FromDate(ValidUntil);
+  if (until == h.valid_until) return;
+  if (until < h.date) {
+    Message("The quote cannot be valid until " + until + ", before its date " + h.date);
+    ShowHeader();
+    return;
+  }
+  h.valid_until = until;
   Refresh();
 }
 
@@ -289,11 +352,18 @@ Quote QuoteWindow::FreshQuote() const {
 }
 
 void QuoteWindow::Show(Quote quote, std::optional<Repricing> repricing) {
+  // What another window did is news only until this window shows a quote anew.
+  OtherSave->hide();
   quote_ = std::move(quote);
   saved_ = quote_;
   repricing_ = std::move(repricing);
   ShowHeader();
   Refresh();
+}
+
+void QuoteWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckOtherSaves();
 }
 
 void QuoteWindow::closeEvent(QCloseEvent* event) {

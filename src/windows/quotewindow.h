@@ -12,7 +12,9 @@
 
 #include "pricing/vatmode.h"
 #include "quotes/quote.h"
+#include "quotes/quotestore.h"
 #include "quotes/reprice.h"
+#include "widgets/dialogs.h"
 
 class QComboBox;
 class QDateEdit;
@@ -25,10 +27,9 @@ class QTableWidgetItem;
 
 namespace pricora {
 
-class Dialogs;
+class ElidedLabel;
 class MarkupsDialog;
 class QuoteOpenDialog;
-class QuoteStore;
 
 // What the window takes from the program around it.
 struct QuoteContext {
@@ -37,8 +38,23 @@ struct QuoteContext {
   std::function<std::string()> database_path;
   // The price lists as the pages hold them now, for re-pricing.
   std::function<PriceLists()> price_lists;
-  // The VAT a new quote starts with: the main window's country and mode.
+  // The VAT a new quote starts with: the main window's country and mode, and
+  // the home country of Settings, which a quote takes when it is saved.
   std::function<VatChoice()> vat;
+  // Who saves: the Settings window's "Your name" (the login name until set).
+  std::function<std::string()> user_name;
+};
+
+// What "Add to Quote" did.
+struct AddOutcome {
+  bool added = false;
+  // Why nothing was added, or a problem beside a line that was (the quotes
+  // database could not give the markups, so the line took none). Empty when
+  // the reseller cancelled.
+  std::optional<std::string> error;
+  // For the status bar: "Added to Q-2026-0007 (2 lines): Webnest: …" or
+  // "Added to the new quote (1 line): …".
+  std::string message;
 };
 
 class QuoteWindow : public QWidget {
@@ -48,9 +64,10 @@ class QuoteWindow : public QWidget {
   ~QuoteWindow() override;
 
   // Adds one line priced from today's lists with its service's default
-  // markup; the message of a line that cannot be priced, or of a database
-  // that cannot be opened for the markups (then the markup is 0).
-  std::optional<std::string> AddLine(const LineSource& source);
+  // markup, to the quote being built. When the window holds a saved quote,
+  // the first line added to it asks whether it goes there or into a new
+  // quote; the answer can be kept until the program closes.
+  AddOutcome AddLine(const LineSource& source);
 
   // The quote as it stands, edits included, and whether it differs from
   // what was last saved (or, for a new quote, from the empty one).
@@ -59,6 +76,10 @@ class QuoteWindow : public QWidget {
   // Asks whether a changed quote may be thrown away; true when it is
   // unchanged or the user agrees.
   bool ConfirmDiscard();
+  // Before the program closes: "… has changes that are not saved." with
+  // Save, Discard and Cancel; kDiscard when there is nothing to save. Nothing
+  // is saved here.
+  Dialogs::SaveAnswer AskSaveDiscardCancel();
 
   // The commands; each returns whether it was done (false: cancelled, or a
   // message told what failed).
@@ -78,8 +99,17 @@ class QuoteWindow : public QWidget {
   bool ExportCsv();
   void CopyTable();
 
-  // The re-pricing of the quote as opened; none for a new quote.
+  // The re-pricing of the quote as opened, or since the price lists were
+  // last loaded; none for a new quote before that.
   const std::optional<Repricing>& LastRepricing() const { return repricing_; }
+  // Prices the lines again from the lists as they are now (after a reload or
+  // a fetch) and marks what "Update prices" would change.
+  void RepriceFromLists();
+  // Looks whether another window or program has saved to the database since
+  // this window last looked; refreshes the Open dialog, and takes a newer
+  // version of the quote shown (or says that one is there). Runs whenever the
+  // window becomes active.
+  void CheckOtherSaves();
   // The open database, opened first when needed; null (after a message) when
   // it cannot be used.
   QuoteStore* Store();
@@ -95,14 +125,20 @@ class QuoteWindow : public QWidget {
   QComboBox* Currency;
   QLineEdit* Rate;
   QLabel* RateDate;
+  // Beside the VAT mode: whose rate Local VAT charges.
+  QLabel* VatNote;
   QPlainTextEdit* Notes;
   QWidget* PricesBar;
   QLabel* PricesBarText;
+  // A save of this quote by another window or program.
+  QLabel* OtherSave;
   QPushButton* UpdatePricesButton;
   QTableWidget* Lines;
   QTableWidget* Totals;
   QLabel* TotalsError;
-  QLabel* Title;
+  // Under the lines: what the "*" of a Dealerdesk line's monthly figures means.
+  QLabel* ClientFactorNote;
+  ElidedLabel* Title;
 
   QPushButton* NewButton;
   QPushButton* OpenButton;
@@ -120,15 +156,20 @@ class QuoteWindow : public QWidget {
   QPushButton* CopyButton;
 
   // The columns of the lines table.
+  // Costs are one unit's; sell prices and profits are the line's, quantity
+  // included. A one-time line (Mailshift) shows its amounts in the monthly
+  // cost and profit columns, marked "once".
   enum Column {
     kDescriptionCol,
     kQuantityCol,
-    kCostCol,
+    kMonthlyCostCol,
+    kYearlyCostCol,
     kMarkupCol,
     kMonthlySellCol,
     kYearlySellCol,
     kOnceSellCol,
-    kProfitCol,
+    kMonthlyProfitCol,
+    kYearlyProfitCol,
     kColumnCount
   };
 
@@ -138,6 +179,7 @@ class QuoteWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildHeader(QWidget* parent);
@@ -150,10 +192,21 @@ class QuoteWindow : public QWidget {
   void Refresh();
   void FillLines(const QuoteTotals& totals);
   void FillTotals(const QuoteTotals& totals);
-  void ShowBanner();
+  void ShowBanner(const std::vector<std::string>& changes);
   void LineEdited(QTableWidgetItem* item);
   void CurrencyChosen();
   void RateTyped();
+  void DateChosen();
+  void ValidUntilChosen();
+  // Where a line from the pages goes: true to add it to the quote shown
+  // (after asking, for a saved quote); false when cancelled.
+  bool ChooseQuoteForLine();
+  // After a save refused over another window's save: open theirs, save ours
+  // as a copy, or leave everything as it is.
+  bool ResolveConflict(const QuoteConflict& conflict, const std::string& message);
+  // The customer's sheet of a quote not saved asks to save it first; false
+  // when cancelled or the save failed.
+  bool SavedForCustomer();
   // Replaces the quote shown, as saved (`saved` true) or as a new one.
   void Show(Quote quote, std::optional<Repricing> repricing);
   Quote FreshQuote() const;
@@ -174,6 +227,12 @@ class QuoteWindow : public QWidget {
   bool store_failure_told_ = false;
   QuoteStore* OpenStore(bool always_tell);
   std::string base_currency_ = "EUR";
+  // The database's data version when this window last looked (CheckOtherSaves).
+  int64_t seen_data_version_ = -1;
+  // The saved quote whose first added line was answered for (its id), and
+  // an answer kept until the program closes: 1 add there, 2 start a new one.
+  int64_t line_target_asked_ = 0;
+  int kept_line_target_ = 0;
   QuoteOpenDialog* open_dialog_ = nullptr;
   MarkupsDialog* markups_dialog_ = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "quotes/quote.h"
+#include "quotes/quotesheet.h"
 
 #include <gtest/gtest.h>
 
@@ -92,17 +93,25 @@ TEST(QuoteTotals, RoundsHalfCentsAsTheirDecimalValueWould) {
   EXPECT_EQ(Texts(t.lines[1].unit_cost), (T{"1.01", "0.00", "0.00"}));
 }
 
+// Local VAT charges the reseller's home country and names it, on the totals
+// and on the sheet; without VAT the last row is a plain "Total".
 TEST(QuoteTotals, VatFollowsTheTreatment) {
   struct Case {
     VatTreatment treatment;
     const char* label;
-    const char* vat;  // of the monthly net 105.00
+    const char* in_words;  // the heading of the sheet and the command line
+    const char* gross;     // the last row
+    const char* vat;       // of the monthly net 105.00
   };
   const Case cases[] = {
-      {VatTreatment::kCountry, "VAT 24%", "25.20"},  // Greece, the customer's country
-      {VatTreatment::kLocal, "VAT 19%", "19.95"},    // Germany, the reseller's
-      {VatTreatment::kExempt, "VAT exempt", "0.00"},
-      {VatTreatment::kReverseCharge, "Reverse charge (VAT paid by the customer)", "0.00"},
+      // Greece, the customer's country
+      {VatTreatment::kCountry, "VAT 24%", "VAT 24% (Greece)", "Total with VAT", "25.20"},
+      // Germany, the reseller's
+      {VatTreatment::kLocal, "Local VAT 19% (Germany)", "Local VAT 19% (Germany)", "Total with VAT",
+       "19.95"},
+      {VatTreatment::kExempt, "VAT exempt", "VAT exempt", "Total", "0.00"},
+      {VatTreatment::kReverseCharge, "Reverse charge (VAT paid by the customer)",
+       "Reverse charge (VAT paid by the customer)", "Total", "0.00"},
   };
   for (const Case& c : cases) {
     Quote quote = ExampleQuote();
@@ -111,8 +120,17 @@ TEST(QuoteTotals, VatFollowsTheTreatment) {
     const QuoteTotals t = ComputeTotals(quote);
     ASSERT_FALSE(t.error);
     EXPECT_EQ(t.vat_label, c.label);
+    EXPECT_EQ(VatInWords(quote.header, t), c.in_words);
+    EXPECT_EQ(GrossLabel(t), c.gross);
     EXPECT_EQ(MoneyText(t.vat[kMonthly]), c.vat) << c.label;
     EXPECT_EQ(t.gross[kMonthly], t.net[kMonthly] + t.vat[kMonthly]);
+
+    const PrintSheet sheet = QuoteSheet(quote, t, QuoteSheetKind::kCustomer);
+    ASSERT_TRUE(sheet.vat);
+    EXPECT_EQ(sheet.vat->rfind(c.in_words, 0), 0u) << *sheet.vat;
+    const TextGrid& table = sheet.table;
+    EXPECT_EQ(table.Cell(0, table.RowCount() - 2), c.label);
+    EXPECT_EQ(table.Cell(0, table.RowCount() - 1), c.gross);
   }
 }
 

@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "quotes/dates.h"
 #include "quotes/quotestore.h"
+#include "quotes/schema.h"
 #include "support/files.h"
 #include "support/quote_fixtures.h"
 #include "support/sandbox.h"
@@ -106,12 +108,21 @@ TEST(QuoteStoreLayout, MigratesTheFirstLayoutAndKeepsEveryQuote) {
   ASSERT_EQ(store.LoadMarkups(markups), std::nullopt);
   EXPECT_EQ(markups.For(Service::kStravo), 30);
 
-  // Numbering goes on after the highest number of the old layout.
+  // The old quote is its first version; the kept rate was set against the
+  // price lists' currency of then, the euro.
+  EXPECT_EQ(quote.header.version, 1);
+  std::vector<CurrencyRate> rates;
+  ASSERT_EQ(store.ListCurrencies(rates, "EUR"), std::nullopt);
+  EXPECT_EQ(rates, (std::vector<CurrencyRate>{{"GBP", 0.85, "2026-02-09"}}));
+
+  // Numbering goes on after the highest number of the old layout (in the
+  // year the new quote is saved in).
   Quote next = test_quotes::Sample("New", "2026-03-01", 1);
   ASSERT_EQ(store.Save(next), std::nullopt);
-  EXPECT_EQ(next.header.number, "Q-2026-0008");
+  const std::string year = TodayIso().substr(0, 4);
+  EXPECT_EQ(next.header.number, "Q-" + year + (year == "2026" ? "-0008" : "-0001"));
   opened.store.reset();
-  EXPECT_EQ(QueryRaw(path, "PRAGMA user_version"), 2);
+  EXPECT_EQ(QueryRaw(path, "PRAGMA user_version"), kQuoteSchemaVersion);
   EXPECT_EQ(QueryRaw(path, "PRAGMA foreign_key_check"), -1);  // no row: nothing dangles
 }
 
@@ -174,7 +185,7 @@ TEST(QuoteStoreLayout, LeavesAFileItCannotUseAsItWas) {
       {"a database of a newer program",
        [](const std::filesystem::path& p) {
          MakeDatabase(p, 3);
-         ExecRaw(p, "PRAGMA user_version = 3");
+         ExecRaw(p, "PRAGMA user_version = 99");
        },
        "it was written by a newer version of Pricora"},
       {"another program's database",
@@ -286,10 +297,13 @@ TEST(QuoteStoreCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewQuoteWhole) {
       close(ready[0]);
       QuoteStore::Opened opened = QuoteStore::Open(path.string());
       if (!opened.store) _exit(2);
+      int64_t version = opened.store->StampOf(saved.header.id).value_or(QuoteStamp{}).version;
       for (int i = 0;; ++i) {
         Quote quote = i % 2 == 0 ? new_quote : old_quote;
+        quote.header.version = version;
         if (write(ready[1], "s", 1) != 1) _exit(3);
         if (opened.store->Save(quote)) _exit(4);
+        version = quote.header.version;
       }
     }
     close(ready[1]);
@@ -308,8 +322,13 @@ TEST(QuoteStoreCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewQuoteWhole) {
     const LoadedQuote loaded = opened.store->Load(saved.header.id);
     ASSERT_TRUE(loaded.quote) << loaded.error.value_or("");
     if (loaded.quote->header.customer == "Old" && loaded.quote->lines.size() == 1) continue;
-    const bool is_old = *loaded.quote == old_quote;
-    const bool is_new = *loaded.quote == new_quote;
+    // Who saved which version is beside the point here.
+    Quote read = *loaded.quote;
+    read.header.version = 0;
+    read.header.saved_by.clear();
+    read.header.saved_at.clear();
+    const bool is_old = read == old_quote;
+    const bool is_new = read == new_quote;
     EXPECT_TRUE(is_old || is_new) << "round " << round << ": " << loaded.quote->header.customer
                                   << " with " << loaded.quote->lines.size() << " lines";
     seen_old += is_old;

@@ -1,3 +1,4 @@
+#include "quotes/dates.h"
 #include "quotes/quotestore.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(QuoteStore, SavesAndReadsBackEveryField) {
   EXPECT_TRUE(store->Load(quote.header.id).error);
 }
 
-TEST(QuoteStore, NumbersAreGivenOncePerYearAndNeverAgain) {
+TEST(QuoteStore, NumbersAreOfTheYearOfSavingAndNeverGivenAgain) {
   TempDir dir("pricora-quotes");
   const auto path = dir.path() / "quotes.sqlite";
   auto store = OpenStore(path);
@@ -76,27 +77,29 @@ TEST(QuoteStore, NumbersAreGivenOncePerYearAndNeverAgain) {
     EXPECT_EQ(s.Save(q), std::nullopt);
     return q;
   };
-  EXPECT_EQ(save(*store, "2026-01-05").header.number, "Q-2026-0001");
-  EXPECT_EQ(save(*second, "2026-02-05").header.number, "Q-2026-0002");
+  // The year is the one the quote is first saved in, whatever date it carries.
+  const std::string year = "Q-" + TodayIso().substr(0, 4) + "-";
+  EXPECT_EQ(save(*store, "2026-01-05").header.number, year + "0001");
+  EXPECT_EQ(save(*second, "2031-02-05").header.number, year + "0002");
   Quote third = save(*store, "2026-02-06");
-  EXPECT_EQ(third.header.number, "Q-2026-0003");
+  EXPECT_EQ(third.header.number, year + "0003");
   ASSERT_EQ(store->Delete(third.header.id), std::nullopt);
-  EXPECT_EQ(save(*second, "2026-12-31").header.number, "Q-2026-0004");
-  EXPECT_EQ(save(*store, "2027-01-01").header.number, "Q-2027-0001");
+  EXPECT_EQ(save(*second, "2019-12-31").header.number, year + "0004");
 
-  // Save as copy: the same quote without its id and number.
+  // Save as copy: the same quote without its id, number and version.
   Quote copy = third;
   copy.header.id = 0;
   copy.header.number.clear();
+  copy.header.version = 0;
   ASSERT_EQ(store->Save(copy), std::nullopt);
-  EXPECT_EQ(copy.header.number, "Q-2026-0005");
+  EXPECT_EQ(copy.header.number, year + "0005");
 
   // A quote another program deleted is not brought back by a save.
   ASSERT_EQ(second->Delete(copy.header.id), std::nullopt);
   copy.header.customer = "Changed";
   const std::optional<std::string> error = store->Save(copy);
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("Q-2026-0005"), std::string::npos) << *error;
+  EXPECT_NE(error->find(year + "0005"), std::string::npos) << *error;
   EXPECT_EQ(copy.header.customer, "Changed");
 }
 
@@ -153,14 +156,14 @@ TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
     ASSERT_EQ(store->LoadBaseCurrency(base), std::nullopt);
     EXPECT_EQ(base, "EUR");
     ASSERT_EQ(store->SaveMarkups(markups), std::nullopt);
-    ASSERT_EQ(store->SaveCurrency({"GBP", 0.85, "2026-03-01"}), std::nullopt);
-    ASSERT_EQ(store->SaveCurrency({"SEK", 11.2, "2026-03-01"}), std::nullopt);
-    ASSERT_EQ(store->SaveCurrency({"SEK", 11.4, "2026-03-05"}), std::nullopt);
+    ASSERT_EQ(store->SaveCurrency({"GBP", 0.85, "2026-03-01"}, "EUR"), std::nullopt);
+    ASSERT_EQ(store->SaveCurrency({"SEK", 11.2, "2026-03-01"}, "EUR"), std::nullopt);
+    ASSERT_EQ(store->SaveCurrency({"SEK", 11.4, "2026-03-05"}, "EUR"), std::nullopt);
     ASSERT_EQ(store->SaveBaseCurrency("CHF"), std::nullopt);
 
-    EXPECT_TRUE(store->SaveCurrency({"gbp", 1, "2026-03-01"}));
-    EXPECT_TRUE(store->SaveCurrency({"USD", 0, "2026-03-01"}));
-    EXPECT_TRUE(store->SaveCurrency({"USD", 1.1, "yesterday"}));
+    EXPECT_TRUE(store->SaveCurrency({"gbp", 1, "2026-03-01"}, "EUR"));
+    EXPECT_TRUE(store->SaveCurrency({"USD", 0, "2026-03-01"}, "EUR"));
+    EXPECT_TRUE(store->SaveCurrency({"USD", 1.1, "yesterday"}, "EUR"));
     EXPECT_TRUE(store->SaveBaseCurrency("EURO"));
     Markups bad;
     bad.Set(Service::kWebnest, -101);
@@ -172,12 +175,22 @@ TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
   Markups read;
   ASSERT_EQ(store->LoadMarkups(read), std::nullopt);
   EXPECT_EQ(read, markups);
+  // Rates belong to the price lists' currency they were set against: none
+  // of them converts prices in CHF.
   std::vector<CurrencyRate> currencies;
-  ASSERT_EQ(store->ListCurrencies(currencies), std::nullopt);
+  ASSERT_EQ(store->ListCurrencies(currencies, "CHF"), std::nullopt);
+  EXPECT_TRUE(currencies.empty());
+  ASSERT_EQ(store->ListCurrencies(currencies, "EUR"), std::nullopt);
   EXPECT_EQ(currencies,
             (std::vector<CurrencyRate>{{"GBP", 0.85, "2026-03-01"}, {"SEK", 11.4, "2026-03-05"}}));
+  ASSERT_EQ(store->SaveCurrency({"GBP", 0.93, "2026-03-06"}, "CHF"), std::nullopt);
+  std::vector<KeptRate> kept;
+  ASSERT_EQ(store->ListKeptRates(kept), std::nullopt);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].base, "CHF");
+  EXPECT_EQ(kept[1].base, "EUR");
   ASSERT_EQ(store->DeleteCurrency("GBP"), std::nullopt);
-  ASSERT_EQ(store->ListCurrencies(currencies), std::nullopt);
+  ASSERT_EQ(store->ListCurrencies(currencies, "EUR"), std::nullopt);
   EXPECT_EQ(currencies.size(), 1u);
   std::string base;
   ASSERT_EQ(store->LoadBaseCurrency(base), std::nullopt);
@@ -196,6 +209,8 @@ TEST(QuoteStore, RefusesAQuoteItCouldNotReadBack) {
        "Cannot save the quote: its date \"02.03.2026\" is no date such as 2026-03-31."},
       {[](Quote& q) { q.header.valid_until = ""; },
        "Cannot save the quote: its valid-until date \"\" is no date such as 2026-03-31."},
+      {[](Quote& q) { q.header.valid_until = "2026-03-01"; },
+       "Cannot save the quote: it is valid until 2026-03-01, before its date 2026-03-02."},
       {[](Quote& q) { q.header.currency.code = "Kr"; },
        "Cannot save the quote: a currency code is not three letters A to Z."},
       {[](Quote& q) { q.lines[0].quantity = 0; },

@@ -96,8 +96,16 @@ TEST_F(QuoteTest, TheQuoteWindowsOwnKeys) {
 TEST_F(QuoteTest, PrintingGoesThroughThePrintDialog) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
+  // The customer's sheet of a quote not saved asks first.
+  EXPECT_FALSE(q->Print(false));
+  ASSERT_EQ(dialogs.choice_questions.size(), 1u);
+  EXPECT_EQ(dialogs.print_questions, 0);
+  dialogs.choice_answer = "Make the sheet without saving";
   EXPECT_FALSE(q->Print(false));
   EXPECT_EQ(dialogs.print_questions, 1);
+  // Printed into a file, it goes where Save as PDF would put it.
+  EXPECT_EQ(dialogs.print_proposed.toStdString(),
+            (root_ / "home" / "Documents").string() + "/Quote-" + Today() + ".pdf");
   const std::filesystem::path printed = root_ / "quote-printed.pdf";
   dialogs.print_to = QString::fromStdString(printed.string());
   ASSERT_TRUE(q->Print(false));
@@ -121,11 +129,12 @@ TEST_F(QuoteTest, ANodefarmLine) {
   EXPECT_EQ(line[0].rfind("Nodefarm:", 0), 0u) << line[0];
   EXPECT_NE(line[0].find("Care"), std::string::npos) << line[0];
   // Two N1 servers at 10 a month, each with Care support at 2, as the page shows.
-  EXPECT_EQ(line[2], "24.00");
+  EXPECT_EQ(line[QuoteWindow::kMonthlyCostCol], "24.00");
   const TextGrid& page = w.NodeFarmSheet->grid->Table();
   EXPECT_EQ(page.ColumnTitle(2), "Monthly");
   EXPECT_EQ(StrToFloat(page.Cell(2, page.RowCount() - 3)), 24.0) << page.Cell(0, page.RowCount() - 3);
-  EXPECT_EQ(StrToFloat(line[4]), RoundTo2(24.0 * (1 + StrToFloat(line[3]) / 100)));
+  EXPECT_EQ(StrToFloat(line[QuoteWindow::kMonthlySellCol]),
+            RoundTo2(24.0 * (1 + StrToFloat(line[QuoteWindow::kMarkupCol]) / 100)));
 }
 
 TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
@@ -133,26 +142,30 @@ TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
   QuoteWindow* q = w.QuoteForm;
   ASSERT_TRUE(dialogs.messages.empty()) << dialogs.messages.front().toStdString();
   ASSERT_EQ(q->Lines->rowCount(), 4);
-  // Description, quantity, monthly cost, markup, monthly, yearly and one-time
-  // sell, profit.
+  // Description, quantity, unit cost a month and a year, markup, the line's
+  // sell a month, a year and once, its profit a month and a year.
   EXPECT_EQ(Row(q->Lines, 0),
-            (std::vector<std::string>{"Webnest: 1 account, plan Basic; Support plan: None", "1", "6.00", "20", "7.20",
-                                      "72.00", "0.00", "1.20"}))
+            (std::vector<std::string>{"Webnest: 1 account, plan Basic; Support plan: None", "1",
+                                      "6.00", "60.00", "20", "7.20", "72.00", "0.00", "1.20",
+                                      "12.00"}))
       << Row(q->Lines, 0)[0];
-  EXPECT_EQ(Row(q->Lines, 1)[2], "15.00");
+  EXPECT_EQ(Row(q->Lines, 1)[QuoteWindow::kMonthlyCostCol], "15.00");
   EXPECT_EQ(Row(q->Lines, 2),
-            (std::vector<std::string>{"Mailshift: 10 e-mail accounts, 25000 MB", "1",
-                                      "57.50 once", "0", "0.00", "0.00", "57.50", "0.00 once"}))
+            (std::vector<std::string>{"Mailshift: 10 e-mail accounts, 25000 MB", "1", "57.50 once",
+                                      "", "0", "0.00", "0.00", "57.50", "0.00 once", ""}))
       << Row(q->Lines, 2)[0];
-  // Dealerdesk sells at the price table's sell prices, whatever the markup.
-  const TextGrid& results = w.DealerDeskSheet->CalculationStringGrid->Table();
-  EXPECT_EQ(Row(q->Lines, 3)[0].rfind("Dealerdesk: Plan: Dedicated", 0), 0u);
-  EXPECT_EQ(Row(q->Lines, 3)[3], "table");
-  EXPECT_EQ(StrToFloat(Row(q->Lines, 3)[4]), RoundTo2(StrToFloat(results.Cell(3, 2))));
+  // Dealerdesk sells at the price table's sell prices, whatever the markup,
+  // to the cent; its monthly cost counts each of the three clients.
+  EXPECT_EQ(Row(q->Lines, 3),
+            (std::vector<std::string>{"Dealerdesk: Plan: Dedicated; 3 clients, 45 databases", "1",
+                                      "29.70 *", "118.80", "table", "14.00", "168.00", "0.00",
+                                      "-15.70 *", "49.20"}))
+      << Row(q->Lines, 3)[0];
+  EXPECT_TRUE(q->ClientFactorNote->isVisibleTo(q));
 
   // The quantity multiplies its line; a quantity that is no whole number is refused.
   q->Lines->item(0, QuoteWindow::kQuantityCol)->setText("3");
-  EXPECT_EQ(Row(q->Lines, 0)[4], "21.60");
+  EXPECT_EQ(Row(q->Lines, 0)[QuoteWindow::kMonthlySellCol], "21.60");
   q->Lines->item(0, QuoteWindow::kQuantityCol)->setText("1.5");
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(q->CurrentQuote().lines[0].quantity, 3);
@@ -183,16 +196,22 @@ TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
   EXPECT_FALSE(q->Modified());
   EXPECT_TRUE(q->PricesBar->isVisibleTo(q));
   EXPECT_EQ(q->PricesBarText->text().toStdString(),
-            "Prices changed since this quote was made: 1 line\nLine 2: No longer in the Stravo "
-            "price list: server size S1; it keeps its saved price");
+            "Prices changed since this quote was made: 1 line\n"
+            "Line 1, Basic: cost 18.00 \u2192 22.50 a month, cost 180.00 \u2192 216.00 a year, "
+            "sell 21.60 \u2192 27.00 a month, sell 216.00 \u2192 259.20 a year\n"
+            "Line 2: No longer in the Stravo price list: server size S1; it keeps its saved price");
   // Until "Update prices" the quote stays as saved, old and new marked.
-  EXPECT_EQ(Row(q->Lines, 0)[2], "6.00 \u2192 7.50");
-  EXPECT_EQ(Row(q->Lines, 0)[4], "21.60");
+  // Every amount that moves shows both figures, the sell prices too.
+  const std::vector<std::string> marked = Row(q->Lines, 0);
+  EXPECT_EQ(marked[QuoteWindow::kMonthlyCostCol], "6.00 \u2192 7.50");
+  EXPECT_EQ(marked[QuoteWindow::kYearlyCostCol], "60.00 \u2192 72.00");
+  EXPECT_EQ(marked[QuoteWindow::kMonthlySellCol], "21.60 \u2192 27.00");
+  EXPECT_EQ(marked[QuoteWindow::kYearlySellCol], "216.00 \u2192 259.20");
 
   ASSERT_TRUE(q->UpdatePrices());
-  EXPECT_EQ(Row(q->Lines, 0)[4], "27.00");  // 7.50 + 20 %, three of them
-  EXPECT_EQ(Row(q->Lines, 0)[3], "20");
-  EXPECT_EQ(Row(q->Lines, 1)[2], "15.00");  // kept at its saved price
+  EXPECT_EQ(Row(q->Lines, 0)[QuoteWindow::kMonthlySellCol], "27.00");  // 7.50 + 20 %, three of them
+  EXPECT_EQ(Row(q->Lines, 0)[QuoteWindow::kMarkupCol], "20");
+  EXPECT_EQ(Row(q->Lines, 1)[QuoteWindow::kMonthlyCostCol], "15.00");  // kept at its saved price
   EXPECT_TRUE(q->Modified());
   EXPECT_EQ(q->PricesBarText->text().toStdString(),
             "Line 2: No longer in the Stravo price list: server size S1; it keeps its saved "
@@ -215,6 +234,7 @@ TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
   q->Notes->setPlainText("Setup within a week.");
   const std::filesystem::path pdf = OutDir() / "customer.pdf";
   dialogs.save_as = QString::fromStdString(pdf.string());
+  dialogs.choice_answer = "Make the sheet without saving";
   ASSERT_TRUE(q->SavePdf(false));
   EXPECT_EQ(dialogs.save_questions.back().proposed.toStdString(),
             (root_ / "home" / "Documents").string() + "/Quote-" + Today() + ".pdf");
@@ -232,7 +252,8 @@ TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
   dialogs.save_as = QString::fromStdString(internal.string());
   ASSERT_TRUE(q->SavePdf(true));
   const std::string inside = PdfText(internal);
-  for (const char* shown : {"Monthly cost", "Markup %", "Monthly profit", "6.00", "1.20"}) {
+  for (const char* shown : {"Monthly cost", "Markup %", "Monthly profit", "6.00", "1.20",
+                            "includes the client factor"}) {
     EXPECT_NE(inside.find(shown), std::string::npos) << shown << "\n" << inside;
   }
 
@@ -240,14 +261,23 @@ TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
   dialogs.save_as = QString::fromStdString(csv.string());
   ASSERT_TRUE(q->ExportCsv());
   const std::string written = test_support::ReadFile(csv);
-  EXPECT_EQ(written.substr(0, written.find('\n')),
+  // The quote's header first, the lines' table after an empty line, the margin last.
+  EXPECT_EQ(written.substr(0, written.find("\r\n\r\n")),
+            "Quote,\"(not saved)\"\r\nCustomer,\"Acme Ltd\"\r\nReference,\r\nDate," + Today() +
+                "\r\n\"Valid until\"," + q->CurrentQuote().header.valid_until +
+                "\r\nCurrency,EUR\r\nRate,\"1 (the price lists' currency)\"\r\n\"VAT mode\","
+                "\"VAT of the country\"\r\nVAT,\"VAT 24% (Greece)\"\r\n\"VAT country\",Greece");
+  const std::string table = written.substr(written.find("\r\n\r\n") + 4);
+  EXPECT_NE(written.find("\"Margin %\""), std::string::npos);
+  EXPECT_EQ(table.substr(0, table.find('\n')),
             "Service,Description,Quantity,\"Monthly unit cost\",\"Yearly unit cost\",\"One-time "
             "unit cost\",\"Monthly unit sell\",\"Yearly unit sell\",\"One-time unit sell\",\"Markup "
             "%\",\"Monthly cost\",\"Yearly cost\",\"One-time cost\",\"Monthly sell\",\"Yearly "
             "sell\",\"One-time sell\",\"Monthly profit\",\"Yearly profit\",\"One-time profit\"\r");
   q->CopyTable();
   const QString copied = QApplication::clipboard()->text();
-  EXPECT_TRUE(copied.startsWith("Service\tDescription\tQuantity\t"));
+  EXPECT_TRUE(copied.startsWith("Quote\t(not saved)\nCustomer\tAcme Ltd\n"));
+  EXPECT_TRUE(copied.contains("\n\nService\tDescription\tQuantity\t"));
   EXPECT_TRUE(copied.contains("Webnest\tWebnest: 1 account, plan Basic; Support plan: None\t1\t6.00\t"
                               "60.00\t0.00\t7.20\t72.00\t0.00\t20\t"))
       << copied.toStdString();
@@ -263,11 +293,17 @@ TEST_F(QuoteTest, AChangedQuoteIsNotThrownAwayWithoutAsking) {
   dialogs.answer_ok = false;
   EXPECT_FALSE(q->NewQuoteCommand());
   EXPECT_EQ(q->CurrentQuote().header.customer, "Acme");
-  EXPECT_FALSE(w.close());  // the main window stays too
-  ASSERT_EQ(dialogs.questions.size(), 2u);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions[0].toStdString(),
             "Quote " + q->CurrentQuote().header.number +
                 " has changes that are not saved. Discard them?");
+  // Closing the program asks Save, Discard or Cancel; Cancel keeps it open.
+  EXPECT_FALSE(w.close());
+  ASSERT_EQ(dialogs.save_discard_questions.size(), 1u);
+  EXPECT_EQ(dialogs.save_discard_questions[0].toStdString(),
+            "Quote " + q->CurrentQuote().header.number +
+                " has changes that are not saved. Save them?");
+  dialogs.questions.clear();
 
   // Delete asks first; a refusal keeps the quote.
   EXPECT_FALSE(q->DeleteQuote());
@@ -331,9 +367,10 @@ TEST_F(QuoteTest, AQuoteInAnotherCurrencyCarriesItsRate) {
   q->Rate->setText("1.1");
   emit q->Rate->editingFinished();
   EXPECT_FALSE(q->TotalsError->isVisibleTo(q));
-  EXPECT_EQ(Row(q->Lines, 0)[4], "7.92");  // 7.20 EUR at 1.1
+  EXPECT_EQ(Row(q->Lines, 0)[QuoteWindow::kMonthlySellCol], "7.92");  // 7.20 EUR at 1.1
   const std::filesystem::path pdf = OutDir() / "usd.pdf";
   dialogs.save_as = QString::fromStdString(pdf.string());
+  dialogs.choice_answer = "Make the sheet without saving";
   ASSERT_TRUE(q->SavePdf(false));
   EXPECT_NE(PdfText(pdf).find("Prices in USD at 1.1 per EUR (rate of " + Today() + ")"),
             std::string::npos);

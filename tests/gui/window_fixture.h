@@ -41,6 +41,18 @@ class FakeDialogs : public Dialogs {
     save_discard_questions.push_back(text);
     return save_answer;
   }
+  // Records the question and answers with the button captioned
+  // `choice_answer` (none such: the last button, as Escape would) and the
+  // check box ticked as `choice_remember` says.
+  Choice AskChoice(const QString& text, const QStringList& buttons,
+                   const QString& remember) override {
+    choice_questions.push_back({text, buttons, remember});
+    Choice choice;
+    choice.index = static_cast<int>(buttons.indexOf(choice_answer));
+    if (choice.index < 0) choice.index = static_cast<int>(buttons.size()) - 1;
+    choice.remember = !remember.isEmpty() && choice_remember;
+    return choice;
+  }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
   bool OpenUrl(const QString& url) override {
     opened.push_back(url);
@@ -67,6 +79,14 @@ class FakeDialogs : public Dialogs {
   struct SaveQuestion {
     QString title, proposed, filter;
   };
+  struct ChoiceQuestion {
+    QString text;
+    QStringList buttons;
+    QString remember;
+  };
+  QString choice_answer;
+  bool choice_remember = false;
+  std::vector<ChoiceQuestion> choice_questions;
   bool answer_ok = false;
   SaveAnswer save_answer = SaveAnswer::kCancel;
   bool browser_starts = true;
