@@ -39,6 +39,7 @@ void TpricoraForm::LoadRememberedChoices() {
   }
   const QString home = config->value("vat/home_country").toString();
   if (CountryIndex(home) >= 0) state_.HomeCountry = home.toStdString();
+  state_.UserName = config->value("quotes/user_name").toString().trimmed().toStdString();
   ShowVatChoice();
 
   const QByteArray geometry = config->value("window/geometry").toByteArray();

@@ -44,6 +44,8 @@ Tsettingsform& ProgramWindows::Settings() {
                      [this](const QString& country) {
                        main.SetHomeCountry(country.toStdString());
                      });
+    QObject::connect(settings_.get(), &Tsettingsform::UserNameChanged, &main,
+                     [this](const QString& name) { main.SetUserName(name.toStdString()); });
   }
   return *settings_;
 }

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 
+#include "base/numbers.h"
 #include "quotes/quotestore.h"
 #include "widgets/dialogs.h"
 
@@ -37,7 +39,15 @@ MarkupsDialog::MarkupsDialog(QuoteStore* store, Dialogs* dialogs, QWidget* paren
   BaseCurrency->setObjectName("BaseCurrency");
   BaseCurrency->setAccessibleName("Price list currency");
   BaseCurrency->setMaxLength(3);
+  BaseCurrency->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[A-Za-z]{0,3}"), BaseCurrency));
   form->addRow("Price list currency", BaseCurrency);
+  RatesNote = new QLabel(this);
+  RatesNote->setObjectName("RatesNote");
+  RatesNote->setTextFormat(Qt::PlainText);
+  RatesNote->setWordWrap(true);
+  form->addRow(RatesNote);
+  connect(BaseCurrency, &QLineEdit::textChanged, this, [this] { ShowRates(); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -65,6 +75,36 @@ void MarkupsDialog::Load() {
   if (failure && dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(*failure));
   for (size_t i = 0; i < Percent.size(); ++i) Percent[i]->setValue(markups.For(kMarkupServices[i]));
   BaseCurrency->setText(QString::fromStdString(base));
+  ShowRates();
+}
+
+void MarkupsDialog::ShowRates() {
+  const std::string base = BaseCurrency->text().trimmed().toUpper().toStdString();
+  std::vector<KeptRate> kept;
+  if (store_->ListKeptRates(kept)) kept.clear();
+  std::string offered;
+  std::string other;
+  std::string other_bases;
+  for (const KeptRate& k : kept) {
+    if (k.base == base) {
+      offered += (offered.empty() ? "" : ", ") + k.rate.code + " " + FloatToStr(k.rate.rate);
+    } else {
+      other += (other.empty() ? "" : ", ") + k.rate.code;
+      if (other_bases.find(k.base) == std::string::npos) {
+        other_bases += (other_bases.empty() ? "" : " or ") + k.base;
+      }
+    }
+  }
+  std::string text;
+  if (!offered.empty()) text = "Kept rates per " + base + ": " + offered + ".";
+  if (!other.empty()) {
+    // A rate of CHF per EUR says nothing of CHF per USD.
+    text += (text.empty() ? "" : "\n") + std::string("Not offered: ") + other +
+            ", whose rates were set against " + other_bases +
+            ", not against the price lists' currency " + base + ". Type their rates again in a quote.";
+  }
+  RatesNote->setText(QString::fromStdString(text));
+  RatesNote->setVisible(!text.empty());
 }
 
 bool MarkupsDialog::SaveValues() {

@@ -6,6 +6,7 @@
 #include <array>
 
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +29,9 @@ class MarkupsDialog : public QDialog {
   // Stravo, Mailshift, Webnest, Nodefarm: kMarkupServices' order.
   std::array<QDoubleSpinBox*, 4> Percent{};
   QLineEdit* BaseCurrency;
+  // The rates kept for other currencies, and why those set against another
+  // price-list currency are not offered.
+  QLabel* RatesNote;
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
@@ -35,6 +39,9 @@ class MarkupsDialog : public QDialog {
   void Saved();
 
  private:
+  // RatesNote for the price-list currency typed now.
+  void ShowRates();
+
   QuoteStore* store_;
   Dialogs* dialogs_;
 };

@@ -106,6 +106,8 @@ bool QuoteWindow::OpenQuote(int64_t id) {
     Message(loaded.error.value_or("The quote is no longer in the database"));
     return false;
   }
+  // A quote opened anew asks again where the first line from the pages goes.
+  line_target_asked_ = 0;
   // The quote shows as it was saved; what today's lists say is only marked
   // until "Update prices".
   const PriceLists lists = context_.price_lists ? context_.price_lists() : PriceLists{};

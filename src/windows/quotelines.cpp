@@ -60,6 +60,33 @@ void SetCell(QTableWidget* table, int row, int col, const std::string& text, boo
   if (item->toolTip() != tip) item->setToolTip(tip);
 }
 
+// The lines table: Tab and Shift+Tab go from one cell that can be edited to
+// the next (quantity, markup, the next line's quantity...), skipping the
+// figures, so that a quantity and a markup are typed in one go.
+class LinesTable : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    if (action != MoveNext && action != MovePrevious) {
+      return QTableWidget::moveCursor(action, modifiers);
+    }
+    const int step = action == MoveNext ? 1 : -1;
+    const int cells = rowCount() * columnCount();
+    const QModelIndex current = currentIndex();
+    int at = current.isValid() ? current.row() * columnCount() + current.column() : -step;
+    for (int n = 0; n < cells; ++n) {
+      at = (at + step + cells) % cells;
+      const QTableWidgetItem* cell = item(at / columnCount(), at % columnCount());
+      if (cell != nullptr && (cell->flags() & Qt::ItemIsEditable)) {
+        return model()->index(at / columnCount(), at % columnCount());
+      }
+    }
+    return current;
+  }
+};
+
 }  // namespace
 
 void QuoteWindow::BuildTables(QWidget* parent) {
@@ -96,7 +123,7 @@ void QuoteWindow::BuildTables(QWidget* parent) {
   connect(UpdatePricesButton, &QPushButton::clicked, this, [this] { UpdatePrices(); });
   outer->addWidget(PricesBar);
 
-  Lines = new QTableWidget(0, kColumnCount, parent);
+  Lines = new LinesTable(0, kColumnCount, parent);
   Lines->setObjectName("Lines");
   Lines->setAccessibleName("Lines");
   for (int c = 0; c < kColumnCount; ++c) {

@@ -1,6 +1,7 @@
 #include "windows/quoteopendialog.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "quotes/quotestore.h"
 
@@ -36,19 +39,23 @@ class QuoteListModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= kColumns) {
       return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kTitles[kColumns] = {"Number",     "Date",        "Valid until",
-                                                  "Customer",   "Reference",   "Lines",
-                                                  "Monthly net", "Yearly net", "Currency"};
+    static const char* const kTitles[kColumns] = {"Number",      "Date",       "Valid until",
+                                                  "Customer",    "Reference",  "Lines",
+                                                  "Monthly net", "Yearly net", "One-time net"};
     return QString(kTitles[section]);
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= static_cast<int>(quotes_.size())) return {};
     if (role == Qt::TextAlignmentRole) {
       const int c = index.column();
-      return c >= 5 && c <= 7 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+      return c >= 5 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const QuoteSummary& q = quotes_[static_cast<size_t>(index.row())];
+    // Each amount with its currency: quotes in several currencies share the list.
+    auto money = [&q](Period p) {
+      return QString::fromStdString(MoneyText(q.net[p]) + " " + q.currency);
+    };
     switch (index.column()) {
       case 0:
         return QString::fromStdString(q.number);
@@ -63,11 +70,11 @@ class QuoteListModel : public QAbstractTableModel {
       case 5:
         return q.line_count;
       case 6:
-        return QString::fromStdString(MoneyText(q.net[kMonthly]));
+        return money(kMonthly);
       case 7:
-        return QString::fromStdString(MoneyText(q.net[kYearly]));
+        return money(kYearly);
       default:
-        return QString::fromStdString(q.currency);
+        return money(kOnce);
     }
   }
 
@@ -105,9 +112,16 @@ QuoteOpenDialog::QuoteOpenDialog(QuoteStore* store, QWidget* parent)
   // measure every one of thousands of rows at each keystroke.
   Quotes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Quotes->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  Quotes->horizontalHeader()->setStretchLastSection(true);
-  const int widths[] = {110, 90, 90, 220, 150, 50, 90, 90, 60};
+  // The customer takes the room left; every other column is as wide as its
+  // widest usual text, so all of them show at 1024 x 768.
+  const QFontMetrics metrics = Quotes->fontMetrics();
+  auto wide = [&metrics](const char* text) { return metrics.horizontalAdvance(text) + 16; };
+  const int money = std::max(wide("One-time net"), wide("10000.00 EUR"));
+  const int widths[] = {wide("Q-2026-0000"), wide("2026-00-00"), wide("Valid until"), 0,
+                        wide("A reference to read"), wide("Lines"), money, money, money};
   for (int c = 0; c < 9; ++c) Quotes->setColumnWidth(c, widths[c]);
+  Quotes->horizontalHeader()->setStretchLastSection(false);
+  Quotes->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   layout->addWidget(Quotes, 1);
 
   Status = new QLabel(this);
@@ -132,10 +146,19 @@ QuoteOpenDialog::QuoteOpenDialog(QuoteStore* store, QWidget* parent)
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(Quotes, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { Choose(index.row()); });
-  resize(900, 480);
+  resize(960, 480);
+}
+
+void QuoteOpenDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+      store_->DataVersion() != listed_version_) {
+    Refill();
+  }
 }
 
 void QuoteOpenDialog::Refill() {
+  listed_version_ = store_->DataVersion();
   QuoteListing listing = store_->List(Search->text().trimmed().toStdString());
   const size_t count = listing.quotes.size();
   model_->Reset(std::move(listing.quotes));

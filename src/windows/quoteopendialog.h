@@ -1,6 +1,7 @@
 #pragma once
 // The Open dialog: the saved quotes newest first, narrowed by a search over
-// customer, reference and number as the user types.
+// customer, reference and number as the user types. When it becomes active
+// it lists again what other windows or programs saved meanwhile.
 #include <QDialog>
 #include <cstdint>
 
@@ -37,9 +38,13 @@ class QuoteOpenDialog : public QDialog {
  signals:
   void QuoteChosen(int64_t id);
 
- private:
+ protected:
+  void changeEvent(QEvent* event) override;
+
   QuoteStore* store_;
   QuoteListModel* model_;
+  // The database's data version when the list was last filled.
+  int64_t listed_version_ = -1;
 };
 
 }  // namespace pricora

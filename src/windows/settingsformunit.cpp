@@ -5,11 +5,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/folders.h"
 #include "pricing/vat.h"
 #include "widgets/checkgroup.h"
 #include "widgets/placement.h"
@@ -38,6 +40,7 @@ const StartupOption kStartupOptions[] = {
      "Open on the page that showed when the program was last closed"},
 };
 constexpr const char* kHomeCountryKey = "vat/home_country";
+constexpr const char* kUserNameKey = "quotes/user_name";
 
 }  // namespace
 
@@ -88,7 +91,24 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   home_label->setBuddy(HomeCountryCombo);
   vat_layout->addWidget(home_label);
   vat_layout->addWidget(HomeCountryCombo);
+  // The name another window shows when it finds this one's save.
+  UserNameEdit = new QLineEdit(vat);
+  UserNameEdit->setObjectName("UserNameEdit");
+  UserNameEdit->setAccessibleName("Your name");
+  UserNameEdit->setToolTip("Kept with every quote you save, so that others see who saved it");
+  UserNameEdit->setPlaceholderText(QString::fromStdString(LoginName()));
+  UserNameEdit->setMaxLength(100);
+  UserNameEdit->setText(remembered->value(kUserNameKey).toString());
+  auto* name_label = new QLabel("Your &name", vat);
+  name_label->setBuddy(UserNameEdit);
+  vat_layout->addSpacing(6);
+  vat_layout->addWidget(name_label);
+  vat_layout->addWidget(UserNameEdit);
   vat_layout->addStretch(1);
+  connect(UserNameEdit, &QLineEdit::textEdited, this, [this](const QString& name) {
+    OpenUserConfig(config_path_)->setValue(kUserNameKey, name.trimmed());
+    emit UserNameChanged(name.trimmed());
+  });
   connect(HomeCountryCombo, &QComboBox::currentTextChanged, this, [this](const QString& country) {
     OpenUserConfig(config_path_)->setValue(kHomeCountryKey, country);
     emit HomeCountryChanged(country);

@@ -1,12 +1,13 @@
 #pragma once
-// The Settings window: four start-up options and the reseller's home country
-// on the page "General". Created once at start-up, hidden; opened from the
+// The Settings window: four start-up options, the reseller's home country
+// and the name quotes are saved under, on the page "General". Created once at start-up, hidden; opened from the
 // ribbon's settings arrow; "Save" or Escape hides it again. Every change is
 // remembered in the user's config file at once, and the next start shows it.
 #include <QDialog>
 #include <QString>
 
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -31,6 +32,9 @@ class Tsettingsform : public QDialog {
   // The reseller's own country, whose rate "Local VAT" charges: one of the
   // VAT table's countries, Greece on a first start.
   QComboBox* HomeCountryCombo;
+  // Who saves quotes, kept with every quote saved; empty for the login name,
+  // which the field shows as its placeholder.
+  QLineEdit* UserNameEdit;
   QPushButton* SaveSettingsButton;
 
   void SaveSettingsButtonClick();
@@ -38,6 +42,8 @@ class Tsettingsform : public QDialog {
  signals:
   // The user chose another home country.
   void HomeCountryChanged(const QString& country);
+  // The user changed "Your name" (empty: the login name).
+  void UserNameChanged(const QString& name);
 
  protected:
   void showEvent(QShowEvent* event) override;

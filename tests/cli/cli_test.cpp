@@ -320,11 +320,14 @@ TEST_F(CliQuotesTest, ReadsQuotesAndNeverWritesTheDatabase) {
   ASSERT_EQ(run.status, 0) << run.err;
   Rows rows = CsvRows(run.out);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[1][0], "Q-2026-0002");  // newest first
+  EXPECT_EQ(rows[1][1], "Borealis");  // newest first
   EXPECT_EQ(rows[2][1], "Acme");
   EXPECT_EQ(CsvRows(Run({"quotes", "list", "--search", "acme", "--format", "csv"}).out).size(), 2u);
 
-  run = Run({"quotes", "show", acme_.header.number, "--format", "json"});
+  // A number is found whatever the case of its letters.
+  std::string lower = acme_.header.number;
+  lower[0] = 'q';
+  run = Run({"quotes", "show", lower, "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["header"]["Customer"], "Acme");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ std::unique_ptr<QuoteStore> OpenStore(const std::filesystem::path& path) {
   QuoteStore::Opened opened = QuoteStore::Open(path.string());
   EXPECT_TRUE(opened.store) << opened.error;
   return std::move(opened.store);
+}
+
+// Quote `n` of this year: numbers are of the year a quote is first saved in.
+std::string Q(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "-%04d", n);
+  return "Q-" + TodayIso().substr(0, 4) + text;
 }
 
 std::vector<std::string> Numbers(const QuoteListing& listing) {
@@ -39,7 +47,7 @@ TEST(QuoteStore, SavesAndReadsBackEveryField) {
     auto store = OpenStore(path);
     ASSERT_EQ(store->Save(quote), std::nullopt);
   }
-  EXPECT_EQ(quote.header.number, "Q-2026-0001");
+  EXPECT_EQ(quote.header.number, Q(1));
   EXPECT_GT(quote.header.id, 0);
 
   auto store = OpenStore(path);
@@ -52,7 +60,7 @@ TEST(QuoteStore, SavesAndReadsBackEveryField) {
   quote.lines[0].quantity = 7;
   quote.header.customer = "Renamed";
   ASSERT_EQ(store->Save(quote), std::nullopt);
-  EXPECT_EQ(quote.header.number, "Q-2026-0001");
+  EXPECT_EQ(quote.header.number, Q(1));
   EXPECT_EQ(store->Load(quote.header.id).quote, quote);
 
   const QuoteListing listing = store->List();
@@ -103,15 +111,67 @@ TEST(QuoteStore, NumbersAreOfTheYearOfSavingAndNeverGivenAgain) {
   EXPECT_EQ(copy.header.customer, "Changed");
 }
 
+// Two windows on one database: a save is taken only over the version it was
+// read at. The later one is refused, names who saved and when, and writes
+// nothing; a delete of a quote saved since is refused the same way.
+TEST(QuoteStore, ASaveOverAnotherWindowsSaveIsRefused) {
+  TempDir dir("pricora-quotes");
+  const auto path = dir.path() / "quotes.sqlite";
+  auto first = OpenStore(path);
+  auto second = OpenStore(path);
+  first->SetUserName("Anna");
+  second->SetUserName("Ben");
+  Quote created = test_quotes::Sample("Acme GmbH", "2026-03-02", 2);
+  ASSERT_EQ(first->Save(created), std::nullopt);
+  EXPECT_EQ(created.header.version, 1);
+  EXPECT_EQ(created.header.saved_by, "Anna");
+
+  Quote mine = *first->Load(created.header.id).quote;
+  Quote theirs = *second->Load(created.header.id).quote;
+  const int64_t seen = first->DataVersion();
+  mine.lines[0].quantity = 4;
+  mine.header.notes = "Four of them";
+  ASSERT_EQ(first->Save(mine), std::nullopt);
+  EXPECT_EQ(mine.header.version, 2);
+  // The other window learns of the save by the data version.
+  EXPECT_NE(second->DataVersion(), seen);
+
+  theirs.header.customer = "Acme AG";
+  QuoteConflict conflict;
+  const std::optional<std::string> refused = second->Save(theirs, &conflict);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(conflict.number, created.header.number);
+  EXPECT_FALSE(conflict.deleted);
+  EXPECT_EQ(conflict.stamp.version, 2);
+  EXPECT_EQ(conflict.stamp.saved_by, "Anna");
+  EXPECT_NE(refused->find("was saved by Anna at " + conflict.stamp.saved_at.substr(0, 16)),
+            std::string::npos)
+      << *refused;
+  EXPECT_EQ(theirs.header.version, 1);  // nothing in the quote changed either
+  const Quote stored = *first->Load(created.header.id).quote;
+  EXPECT_EQ(stored, mine);
+  EXPECT_EQ(stored.header.customer, "Acme GmbH");
+
+  // A delete over a version it did not see is refused too; without a
+  // version it goes through.
+  conflict = QuoteConflict{};
+  EXPECT_TRUE(second->Delete(created.header.id, theirs.header.version, &conflict));
+  EXPECT_EQ(conflict.stamp.version, 2);
+  EXPECT_TRUE(first->Load(created.header.id).quote);
+  ASSERT_EQ(second->Delete(created.header.id), std::nullopt);
+  EXPECT_EQ(first->StampOf(created.header.id), std::nullopt);
+}
+
 TEST(QuoteStore, ListsNewestFirstAndSearchesPlainText) {
   TempDir dir("pricora-quotes");
   auto store = OpenStore(dir.path() / "quotes.sqlite");
   const std::pair<const char*, const char*> quotes[] = {
-      {"100% Widgets", "2026-01-10"},     // Q-2026-0001
-      {"1000 Widgets", "2026-03-01"},     // Q-2026-0002
-      {"Under_score Ltd", "2026-02-01"},  // Q-2026-0003
-      {"Undersea Ltd", "2026-02-01"},     // Q-2026-0004
-      {"O'Brien \\ Sons", "2026-01-20"},  // Q-2026-0005
+      {"100% Widgets", "2026-01-10"},     // Q(1)
+      {"1000 Widgets", "2026-03-01"},     // Q(2)
+      {"Under_score Ltd", "2026-02-01"},  // Q(3)
+      {"Undersea Ltd", "2026-02-01"},     // Q(4)
+      {"O'Brien \\ Sons", "2026-01-20"},  // Q(5)
+      {"Müller Ωμέγα", "2026-01-01"},     // Q(6)
   };
   for (const auto& [customer, date] : quotes) {
     Quote q = test_quotes::Sample(customer, date, 1);
@@ -119,26 +179,32 @@ TEST(QuoteStore, ListsNewestFirstAndSearchesPlainText) {
     ASSERT_EQ(store->Save(q), std::nullopt);
   }
   using N = std::vector<std::string>;
-  EXPECT_EQ(Numbers(store->List()),
-            (N{"Q-2026-0002", "Q-2026-0004", "Q-2026-0003", "Q-2026-0005", "Q-2026-0001"}));
-  EXPECT_EQ(Numbers(store->List("", 2)), (N{"Q-2026-0002", "Q-2026-0004"}));
-  const std::pair<const char*, N> searches[] = {
-      {"100%", {"Q-2026-0001"}},
-      {"under_", {"Q-2026-0003"}},
-      {"_", {"Q-2026-0003"}},
-      {"o'brien", {"Q-2026-0005"}},
-      {"\\ s", {"Q-2026-0005"}},
-      {"UNDERSEA", {"Q-2026-0004"}},
-      {"2026-0002", {"Q-2026-0002"}},
-      {"ref 2026-02", {"Q-2026-0004", "Q-2026-0003"}},
+  EXPECT_EQ(Numbers(store->List()), (N{Q(2), Q(4), Q(3), Q(5),
+                                       Q(1), Q(6)}));
+  EXPECT_EQ(Numbers(store->List("", 2)), (N{Q(2), Q(4)}));
+  const std::pair<std::string, N> searches[] = {
+      {"100%", {Q(1)}},
+      {"under_", {Q(3)}},
+      {"_", {Q(3)}},
+      {"o'brien", {Q(5)}},
+      {"\\ s", {Q(5)}},
+      {"UNDERSEA", {Q(4)}},
+      {Q(2).substr(2), {Q(2)}},
+      {"ref 2026-02", {Q(4), Q(3)}},
       {"' OR 1=1 --", {}},
-      {"%", {"Q-2026-0001"}},
+      {"%", {Q(1)}},
+      // The case of every letter is ignored, not of A to Z only.
+      {"MÜLLER", {Q(6)}},
+      {"ΩΜΈΓΑ", {Q(6)}},
+      {"q" + Q(2).substr(1), {Q(2)}},
   };
   for (const auto& [search, expected] : searches) {
     const QuoteListing listing = store->List(search);
     EXPECT_FALSE(listing.error);
     EXPECT_EQ(Numbers(listing), expected) << search;
   }
+  EXPECT_EQ(store->LoadByNumber("q" + Q(4).substr(1)).quote->header.customer, "Undersea Ltd");
+  EXPECT_TRUE(store->LoadByNumber(Q(99)).not_found);
 }
 
 TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {

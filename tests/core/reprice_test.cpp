@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pricing/pricefiles.h"
+#include "quotes/repricemarks.h"
 
 namespace pricora {
 namespace {
@@ -106,6 +107,60 @@ TEST(QuoteLines, ANewLineCarriesThePagesPricesInWords) {
   const NewLine none = MakeQuoteLine(mail, empty, markups);
   EXPECT_FALSE(none.line);
   EXPECT_EQ(none.error, "The Mailshift price list is not loaded");
+}
+
+// A Dealerdesk line costs and sells at the price table's own amounts, to the
+// cent: the page's one-decimal figures are for the eye only.
+TEST(QuoteLines, DealerdeskLinesTakeThePriceTablesCents) {
+  struct Case {
+    const char* row;
+    int clients;
+    int databases;
+    // Cents of one unit a month and a year: cost, then sell.
+    PeriodCents cost;
+    PeriodCents sell;
+  };
+  const Case cases[] = {
+      // Sells at 19.99 a month, 11 months for the year; the page shows 20.0.
+      {"Silver DB,13.45,12,19.99,11,10,1", 1, 5, {1345, 16140, 0}, {1999, 21989, 0}},
+      {"Basic,2.35,12,3.49,12,10,1", 1, 10, {235, 2820, 0}, {349, 4188, 0}},
+      // Two clients of 10 databases each hold 20, so 30 databases take two
+      // units; the monthly cost counts both clients, the yearly one does not.
+      {"Duo,5.5,12,7.99,12,10,1", 2, 30, {2200, 13200, 0}, {1598, 19176, 0}},
+  };
+  for (const Case& c : cases) {
+    PriceLists lists = Lists();
+    lists.dealerdesk = Table(std::string("Plan,Month (Cost),Months (Cost),Month (Sell),"
+                                         "Months (Sell),DB,Clients\r\n") +
+                             c.row + "\r\n");
+    LineSource source;
+    source.service = Service::kDealerdesk;
+    source.plan = std::string(c.row).substr(0, std::string(c.row).find(','));
+    source.clients = c.clients;
+    source.databases = c.databases;
+    const NewLine made = MakeQuoteLine(source, lists, Markups{});
+    ASSERT_TRUE(made.line) << c.row << ": " << made.error;
+    Quote quote = NewQuote("2026-12-18", "Greece", VatTreatment::kCountry, "Greece", "EUR");
+    quote.lines.push_back(*made.line);
+    const QuoteTotals totals = ComputeTotals(quote);
+    ASSERT_FALSE(totals.error) << *totals.error;
+    EXPECT_EQ(totals.lines[0].unit_cost, c.cost) << c.row;
+    EXPECT_EQ(totals.lines[0].unit_sell, c.sell) << c.row;
+    // Priced again from the same table, nothing has changed.
+    EXPECT_EQ(RepriceQuote(quote, lists).changed, 0) << c.row;
+  }
+
+  // The page's start value, 0 databases, and a plan the page shows as a "0"
+  // row (no sell price) make no line.
+  LineSource none = DealerdeskSource();
+  none.databases = 0;
+  EXPECT_EQ(MakeQuoteLine(none, Lists(), Markups{}).error,
+            "Enter the number of databases on the Dealerdesk page first: a line for 0 databases "
+            "has nothing to sell");
+  PriceLists zero = Lists();
+  zero.dealerdesk.SetCell(1, 1, "0");
+  EXPECT_EQ(MakeQuoteLine(DealerdeskSource(), zero, Markups{}).error,
+            "The Dealerdesk plan Shared has no price: its cost, months or DB is 0");
 }
 
 TEST(QuoteRepricing, ComparesEveryLineWithTodaysLists) {
@@ -238,6 +293,43 @@ TEST(QuoteRepricing, UpdatingTakesNewCostsAndKeepsMarkupsQuantitiesAndMissingLin
   lists.stravo[2] = "serversize,S3,8 GB,200 GB,39,105,195,370";
   EXPECT_EQ(RepricingBanner(RepriceQuote(quote, lists)),
             "Prices changed since this quote was made: 1 line");
+}
+
+// The marks of a changed line name every amount that moves, with its period
+// and both figures, the sell price and the yearly and one-time amounts too.
+TEST(QuoteRepricing, MarksNameThePeriodAndBothAmounts) {
+  struct Case {
+    const char* what;
+    LineSource source;
+    void (*change)(PriceLists&);
+    const char* entry;
+  };
+  LineSource mail;
+  mail.service = Service::kMailshift;
+  mail.accounts = 10;
+  mail.megabytes = 25000;
+  const Case cases[] = {
+      {"a sell price only", DealerdeskSource(),
+       [](PriceLists& l) { l.dealerdesk.SetCell(3, 1, "4.2"); },
+       "Line 1, Shared: sell 8.00 \u2192 8.40 a month, sell 96.00 \u2192 100.80 a year"},
+      {"a yearly price only", WebnestSource(),
+       [](PriceLists& l) { l.webnest[1] = "plan,Pro,126,"; },
+       "Line 1, Pro: cost 432.00 \u2192 450.00 a year, sell 432.00 \u2192 450.00 a year"},
+      {"a one-time price", mail, [](PriceLists& l) { l.mailshift = {"accounts,2", "data,1.7,1000"}; },
+       "Line 1, Mailshift: cost 57.50 \u2192 62.50 once, sell 57.50 \u2192 62.50 once"},
+  };
+  for (const Case& c : cases) {
+    PriceLists lists = Lists();
+    Quote quote = NewQuote("2026-12-18", "Greece", VatTreatment::kCountry, "Greece", "EUR");
+    quote.lines.push_back(*MakeQuoteLine(c.source, lists, Markups{}).line);
+    c.change(lists);
+    const Repricing r = RepriceQuote(quote, lists);
+    ASSERT_EQ(r.changed, 1) << c.what;
+    const std::optional<RepricingMarks> marks = MarkRepricing(quote, r);
+    ASSERT_TRUE(marks) << c.what;
+    EXPECT_EQ(marks->list, std::vector<std::string>{c.entry}) << c.what;
+    EXPECT_TRUE(marks->lines[0].changed) << c.what;
+  }
 }
 
 TEST(QuoteLines, InputsSurviveTheirTextForm) {

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 
 #include "base/numbers.h"
-#include "export_fixture.h"
+#include "quote_fixture.h"
 #include "quotes/quotesheet.h"
 #include "quotes/quotestore.h"
 #include "windows/markupsdialog.h"
@@ -22,47 +22,6 @@
 
 namespace pricora::testing {
 namespace {
-
-class QuoteTest : public ExportTest {
- protected:
-  // The main window with every price list, a Webnest markup of 20 % and
-  // lines added from the Webnest, Stravo, Mailshift and Dealerdesk pages.
-  TpricoraForm& StartWithLines(int dealerdesk_row = 1) {
-    TpricoraForm& w = StartWithPrices();
-    QuoteWindow* q = w.QuoteForm;
-    MarkupsDialog* markups = q->ShowMarkups();
-    EXPECT_NE(markups, nullptr);
-    if (markups == nullptr) return w;
-    markups->Percent[2]->setValue(20);
-    markups->OkButton->click();
-
-    ShowPage(w, 4);  // Webnest, by the ribbon button
-    w.SpkToolbar1->AddToQuoteButton->click();
-    ShowPage(w, 2);  // Stravo, by the keyboard
-    w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    ShowPage(w, 3);
-    w.MailShiftSheet->mailshiftaccounts->setValue(10);
-    w.MailShiftSheet->mailshiftdata->setValue(25000);
-    w.AddToQuote();
-    ShowPage(w, 1);
-    StringGrid* results = w.DealerDeskSheet->CalculationStringGrid;
-    w.DealerDeskSheet->clientSpinEdit->setValue(3);
-    w.DealerDeskSheet->dbSpinEdit->setValue(45);
-    results->setCurrentIndex(results->model()->index(dealerdesk_row, 0));
-    w.AddToQuote();
-    return w;
-  }
-
-  static std::vector<std::string> Row(QTableWidget* table, int row) {
-    std::vector<std::string> cells;
-    for (int c = 0; c < table->columnCount(); ++c) {
-      cells.push_back(table->item(row, c) ? table->item(row, c)->text().toStdString() : "");
-    }
-    return cells;
-  }
-};
 
 // Ctrl+S, Ctrl+N and Ctrl+O act in the Quote window, on the quote, while
 // the same Ctrl+S in the main window saves the Dealerdesk prices.

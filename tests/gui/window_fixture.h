@@ -37,8 +37,14 @@ class FakeDialogs : public Dialogs {
     questions.push_back(text);
     return answer_ok;
   }
+  // Answers from `save_answers` in turn while it holds any, then `save_answer`.
   SaveAnswer AskSaveDiscardCancel(const QString& text) override {
     save_discard_questions.push_back(text);
+    if (!save_answers.empty()) {
+      const SaveAnswer answer = save_answers.front();
+      save_answers.erase(save_answers.begin());
+      return answer;
+    }
     return save_answer;
   }
   // Records the question and answers with the button captioned
@@ -89,6 +95,7 @@ class FakeDialogs : public Dialogs {
   std::vector<ChoiceQuestion> choice_questions;
   bool answer_ok = false;
   SaveAnswer save_answer = SaveAnswer::kCancel;
+  std::vector<SaveAnswer> save_answers;
   bool browser_starts = true;
   QString save_as;
   QString print_to;
