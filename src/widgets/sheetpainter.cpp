@@ -1,10 +1,13 @@
 #include "widgets/sheetpainter.h"
 
 #include <QFontMetricsF>
+#include <QStringList>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 namespace pricora {
@@ -21,6 +24,11 @@ constexpr double kSmallestTableSize = 6;
 constexpr double kCellPadding = 5;
 constexpr double kFooterSize = 8;
 constexpr double kNarrowestAmount = 48;
+// Below this size a table's long texts wrap, onto kMostLines lines at most,
+// and a text column is never narrower than kNarrowestText (or its title).
+constexpr double kWrapFromSize = 8;
+constexpr int kMostLines = 5;
+constexpr double kNarrowestText = 90;
 
 QFont SheetFont(double size, bool bold = false) {
   QFont font("DejaVu Sans");
@@ -36,11 +44,15 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The table's type size and column widths for a page `width` wide.
+// The table's type size, column widths and row heights for a page `width` wide.
 struct TableLayout {
   double size = kTableSize;
   std::vector<double> widths;
-  double row_height = 0;
+  // Text columns wrap onto more lines where the page is too narrow for them.
+  bool wrap = false;
+  double line_height = 0;
+  // Per row of the table, the title row first.
+  std::vector<double> row_heights;
 };
 
 std::vector<double> NaturalWidths(const TextGrid& table, double size) {
@@ -72,19 +84,109 @@ std::vector<double> EvenAmountWidths(std::vector<double> widths, const std::vect
   return std::accumulate(even.begin(), even.end(), 0.0) <= width ? even : widths;
 }
 
+// `text` broken at spaces into lines no wider than `width`, at most `lines`
+// of them; what does not fit is cut short with "…".
+QString WrapLines(const QFontMetricsF& metrics, const QString& text, double width, int lines) {
+  const QStringList words = text.split(' ', Qt::SkipEmptyParts);
+  QStringList out;
+  QString line;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    const QString longer = line.isEmpty() ? words[i] : line + ' ' + words[i];
+    if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+      line = longer;
+      continue;
+    }
+    if (out.size() == lines - 1) {
+      // The last line takes the rest, to be cut short below.
+      line = longer;
+      for (qsizetype k = i + 1; k < words.size(); ++k) line += ' ' + words[k];
+      break;
+    }
+    out << line;
+    line = words[i];
+  }
+  out << line;
+  for (QString& l : out) l = metrics.elidedText(l, Qt::ElideRight, width);
+  return out.join('\n');
+}
+
+double Sum(const std::vector<double>& widths) {
+  return std::accumulate(widths.begin(), widths.end(), 0.0);
+}
+
+// Amounts and titles whole, the text columns narrowed to share what is left
+// and their cells wrapped: nothing when even a text column as narrow as its
+// title (or kNarrowestText) leaves no room.
+std::optional<std::vector<double>> WrappedWidths(const TextGrid& table,
+                                                 const std::vector<double>& natural,
+                                                 const std::vector<bool>& amounts, double size,
+                                                 double width) {
+  const QFontMetricsF bold(SheetFont(size, true));
+  std::vector<double> widths = natural;
+  double fixed = 0;
+  double excess = 0;
+  std::vector<double> least(natural.size(), 0);
+  for (size_t col = 0; col < natural.size(); ++col) {
+    if (amounts[col]) {
+      fixed += natural[col];
+      continue;
+    }
+    least[col] = std::min(natural[col],
+                          std::max(kNarrowestText, bold.horizontalAdvance(Q(table.ColumnTitle(
+                                                       static_cast<int>(col)))) +
+                                                       2 * kCellPadding));
+    fixed += least[col];
+    excess += natural[col] - least[col];
+  }
+  if (fixed > width) return std::nullopt;
+  // What is left goes to each text column in the measure it needs more.
+  const double share = excess > 0 ? std::min(1.0, (width - fixed) / excess) : 0;
+  for (size_t col = 0; col < natural.size(); ++col) {
+    if (!amounts[col]) widths[col] = least[col] + (natural[col] - least[col]) * share;
+  }
+  return widths;
+}
+
 TableLayout LayOutTable(const TextGrid& table, double width) {
   TableLayout layout;
   const std::vector<bool> amounts = AmountColumns(table);
-  for (double size = kTableSize; size >= kSmallestTableSize; size -= 0.5) {
+  bool fits = false;
+  for (double size = kTableSize; size >= kSmallestTableSize && !fits; size -= 0.5) {
     layout.size = size;
-    layout.widths = EvenAmountWidths(NaturalWidths(table, size), amounts, width);
-    if (std::accumulate(layout.widths.begin(), layout.widths.end(), 0.0) <= width) break;
+    const std::vector<double> natural = NaturalWidths(table, size);
+    layout.widths = EvenAmountWidths(natural, amounts, width);
+    fits = Sum(layout.widths) <= width;
+    // Below a readable size, long texts wrap rather than the type shrinking
+    // further, and amounts and titles are never cut.
+    if (!fits && size <= kWrapFromSize) {
+      if (auto wrapped = WrappedWidths(table, natural, amounts, size, width)) {
+        layout.widths = std::move(*wrapped);
+        layout.wrap = true;
+        fits = true;
+      }
+    }
   }
-  const double total = std::accumulate(layout.widths.begin(), layout.widths.end(), 0.0);
+  const double total = Sum(layout.widths);
   if (total > width) {
     for (double& w : layout.widths) w *= width / total;
   }
-  layout.row_height = QFontMetricsF(SheetFont(layout.size)).height() + 5;
+  const QFontMetricsF metrics(SheetFont(layout.size));
+  layout.line_height = metrics.lineSpacing();
+  const double single = metrics.height() + 5;
+  layout.row_heights.assign(static_cast<size_t>(std::max(1, table.RowCount())), single);
+  if (layout.wrap) {
+    for (int row = 1; row < table.RowCount(); ++row) {
+      qsizetype lines = 1;
+      for (int col = 0; col < table.ColCount(); ++col) {
+        if (amounts[static_cast<size_t>(col)]) continue;
+        const double w = layout.widths[static_cast<size_t>(col)] - 2 * kCellPadding;
+        lines = std::max(lines, WrapLines(metrics, Q(table.Cell(col, row)), w, kMostLines)
+                                        .count('\n') + 1);
+      }
+      layout.row_heights[static_cast<size_t>(row)] =
+          single + static_cast<double>(lines - 1) * layout.line_height;
+    }
+  }
   return layout;
 }
 
@@ -104,18 +206,23 @@ class SheetPainter {
     double top = HeadingHeight();
     int first = 1;
     const double footer_room = 2 * kFooterSize;
+    double last_used = 0;
     do {
-      const double room = area_.height() - top - footer_room - table_.row_height;
-      const int fit = std::max(1, static_cast<int>(room / table_.row_height));
-      const int count = std::min(fit, rows - (first - 1));
+      double used = top + Height(0);
+      int count = 0;
+      // At least one row a page, however tall.
+      while (first + count <= rows &&
+             (count == 0 || used + Height(first + count) <= area_.height() - footer_room)) {
+        used += Height(first + count);
+        ++count;
+      }
       pages.emplace_back(first, count);
       first += count;
+      last_used = used;
       top = 0;
     } while (first <= rows);
-    const double last_top = pages.size() == 1 ? HeadingHeight() : 0;
-    const double used = last_top + table_.row_height * (pages.back().second + 1);
     if ((sheet_.vat || !sheet_.notes.empty()) &&
-        used + VATHeight() > area_.height() - footer_room)
+        last_used + VATHeight() > area_.height() - footer_room)
       pages.emplace_back(first, 0);
     return pages;
   }
@@ -151,6 +258,7 @@ class SheetPainter {
 
  private:
   double LineHeight(double size) const { return QFontMetricsF(SheetFont(size)).height(); }
+  double Height(int row) const { return table_.row_heights[static_cast<size_t>(row)]; }
   // The VAT line and the closing notes after the table.
   double VATHeight() const {
     return 12 + (sheet_.vat ? LineHeight(kTextSize) + 6 : 0) +
@@ -199,26 +307,30 @@ class SheetPainter {
     const QFontMetricsF metrics(p_.font());
     for (int col = 0; col < t.ColCount(); ++col) {
       const double w = table_.widths[static_cast<size_t>(col)];
-      const QRectF cell(x + kCellPadding, y, w - 2 * kCellPadding, table_.row_height);
+      const QRectF cell(x + kCellPadding, y, w - 2 * kCellPadding, Height(title ? 0 : row));
       const QString text = title ? Q(t.ColumnTitle(col)) : Q(t.Cell(col, row));
       const bool right = amounts_[static_cast<size_t>(col)];
-      p_.drawText(cell, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                  metrics.elidedText(text, Qt::ElideRight, cell.width()));
+      const Qt::Alignment align = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+      if (table_.wrap && !title && !right) {
+        p_.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                    WrapLines(metrics, text, cell.width(), kMostLines));
+      } else {
+        p_.drawText(cell, align, metrics.elidedText(text, Qt::ElideRight, cell.width()));
+      }
       x += w;
     }
   }
 
   double PaintTable(double y, int first_row, int row_count) {
     const double width = std::accumulate(table_.widths.begin(), table_.widths.end(), 0.0);
-    const double h = table_.row_height;
     p_.setPen(Qt::NoPen);
     p_.setBrush(QColor(0xe4, 0xea, 0xf1));
-    p_.drawRect(QRectF(area_.left(), y, width, h));
+    p_.drawRect(QRectF(area_.left(), y, width, Height(0)));
     p_.setBrush(Qt::NoBrush);
     p_.setPen(Qt::black);
     p_.setFont(SheetFont(table_.size, true));
     PaintRow(y, 0, true);
-    y += h;
+    y += Height(0);
     p_.setPen(QPen(QColor(0x1f, 0x4e, 0x79), 0.8));
     p_.drawLine(QPointF(area_.left(), y), QPointF(area_.left() + width, y));
     p_.setFont(SheetFont(table_.size));
@@ -227,12 +339,12 @@ class SheetPainter {
       if ((row - 1) % 2 == 1) {
         p_.setPen(Qt::NoPen);
         p_.setBrush(QColor(0xf4, 0xf6, 0xf8));
-        p_.drawRect(QRectF(area_.left(), y, width, h));
+        p_.drawRect(QRectF(area_.left(), y, width, Height(row)));
         p_.setBrush(Qt::NoBrush);
       }
       p_.setPen(Qt::black);
       PaintRow(y, row, false);
-      y += h;
+      y += Height(row);
     }
     p_.setPen(QPen(QColor(0xb0, 0xb8, 0xc4), 0.5));
     p_.drawLine(QPointF(area_.left(), y), QPointF(area_.left() + width, y));

@@ -129,13 +129,14 @@ void QuoteWindow::BuildTables(QWidget* parent) {
   for (int c = 0; c < kColumnCount; ++c) {
     Lines->setHorizontalHeaderItem(c, new QTableWidgetItem(kLineTitles[c]));
   }
+  // The figures take the width they need (a marked "old → new" more), the
+  // description the rest. A quote has tens of lines, so measuring them costs
+  // nothing to speak of.
+  Lines->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   Lines->horizontalHeader()->setSectionResizeMode(kDescriptionCol, QHeaderView::Stretch);
-  Lines->setColumnWidth(kQuantityCol, 64);
-  Lines->setColumnWidth(kMarkupCol, 70);
-  for (int c : {kMonthlyCostCol, kYearlyCostCol, kMonthlySellCol, kYearlySellCol, kOnceSellCol,
-                kMonthlyProfitCol, kYearlyProfitCol}) {
-    Lines->setColumnWidth(c, 96);
-  }
+  // A description reads whole, over as many lines as it needs.
+  Lines->setWordWrap(true);
+  Lines->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   Lines->setSelectionBehavior(QAbstractItemView::SelectRows);
   Lines->setSelectionMode(QAbstractItemView::SingleSelection);
   Lines->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

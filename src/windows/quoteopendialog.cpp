@@ -107,6 +107,8 @@ QuoteOpenDialog::QuoteOpenDialog(QuoteStore* store, QWidget* parent)
   Quotes->setSelectionBehavior(QAbstractItemView::SelectRows);
   Quotes->setSelectionMode(QAbstractItemView::SingleSelection);
   Quotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // One line a quote: a long customer or reference is cut short, not wrapped.
+  Quotes->setWordWrap(false);
   Quotes->verticalHeader()->hide();
   // Fixed row heights and column widths: a view sized to its contents would
   // measure every one of thousands of rows at each keystroke.
@@ -117,7 +119,8 @@ QuoteOpenDialog::QuoteOpenDialog(QuoteStore* store, QWidget* parent)
   const QFontMetrics metrics = Quotes->fontMetrics();
   auto wide = [&metrics](const char* text) { return metrics.horizontalAdvance(text) + 16; };
   const int money = std::max(wide("One-time net"), wide("10000.00 EUR"));
-  const int widths[] = {wide("Q-2026-0000"), wide("2026-00-00"), wide("Valid until"), 0,
+  const int date = std::max(wide("Valid until"), wide("2026-00-00"));
+  const int widths[] = {wide("Q-2026-0000"), date, date, 0,
                         wide("A reference to read"), wide("Lines"), money, money, money};
   for (int c = 0; c < 9; ++c) Quotes->setColumnWidth(c, widths[c]);
   Quotes->horizontalHeader()->setStretchLastSection(false);

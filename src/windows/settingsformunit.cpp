@@ -91,20 +91,24 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   home_label->setBuddy(HomeCountryCombo);
   vat_layout->addWidget(home_label);
   vat_layout->addWidget(HomeCountryCombo);
+  vat_layout->addStretch(1);
+
   // The name another window shows when it finds this one's save.
-  UserNameEdit = new QLineEdit(vat);
+  auto* quotes = new QGroupBox("Quotes", TabSheet1);
+  quotes->setObjectName("QuotesGroup");
+  auto* quotes_layout = new QVBoxLayout(quotes);
+  UserNameEdit = new QLineEdit(quotes);
   UserNameEdit->setObjectName("UserNameEdit");
   UserNameEdit->setAccessibleName("Your name");
   UserNameEdit->setToolTip("Kept with every quote you save, so that others see who saved it");
   UserNameEdit->setPlaceholderText(QString::fromStdString(LoginName()));
   UserNameEdit->setMaxLength(100);
   UserNameEdit->setText(remembered->value(kUserNameKey).toString());
-  auto* name_label = new QLabel("Your &name", vat);
+  auto* name_label = new QLabel("Your &name", quotes);
   name_label->setBuddy(UserNameEdit);
-  vat_layout->addSpacing(6);
-  vat_layout->addWidget(name_label);
-  vat_layout->addWidget(UserNameEdit);
-  vat_layout->addStretch(1);
+  quotes_layout->addWidget(name_label);
+  quotes_layout->addWidget(UserNameEdit);
+  quotes_layout->addStretch(1);
   connect(UserNameEdit, &QLineEdit::textEdited, this, [this](const QString& name) {
     OpenUserConfig(config_path_)->setValue(kUserNameKey, name.trimmed());
     emit UserNameChanged(name.trimmed());
@@ -117,7 +121,10 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   auto* page = new QHBoxLayout(TabSheet1);
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(Startup);
-  page->addWidget(vat);
+  auto* right = new QVBoxLayout;
+  right->addWidget(vat);
+  right->addWidget(quotes);
+  page->addLayout(right);
   page->addStretch(1);
 
   // Over the tab row, at its right end.

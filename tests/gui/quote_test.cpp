@@ -388,9 +388,22 @@ TEST_F(QuoteTest, SavesPictures) {
   const std::filesystem::path pdf = OutDir() / "sheet.pdf";
   dialogs.save_as = QString::fromStdString(pdf.string());
   ASSERT_TRUE(q->UpdatePrices());
+  ASSERT_TRUE(q->SaveQuote());
   ASSERT_TRUE(q->SavePdf(false));
   Run("pdftoppm -png -r 70 -singlefile '" + pdf.string() + "' '" + dir + "/quote-sheet'");
   EXPECT_TRUE(std::filesystem::exists(dir + "/quote-sheet.png"));
+  const std::filesystem::path internal = OutDir() / "internal.pdf";
+  dialogs.save_as = QString::fromStdString(internal.string());
+  ASSERT_TRUE(q->SavePdf(true));
+  Run("pdftoppm -png -r 70 -singlefile '" + internal.string() + "' '" + dir + "/quote-internal'");
+  EXPECT_TRUE(std::filesystem::exists(dir + "/quote-internal.png"));
+
+  // The Open dialog as it first opens, at 1024 x 768.
+  QuoteOpenDialog* open = q->ShowOpenDialog();
+  ASSERT_NE(open, nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(open->grab().save(QString::fromStdString(dir + "/quote-open.png")));
+  open->reject();
 }
 
 }  // namespace

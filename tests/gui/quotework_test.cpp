@@ -325,6 +325,23 @@ TEST_F(QuoteWorkTest, TheOpenDialogShowsEveryColumnAt1024x768) {
   open->reject();
 }
 
+// The internal sheet's dozen columns fit the page: long descriptions wrap,
+// and no amount or title is cut short.
+TEST_F(QuoteWorkTest, TheInternalSheetFitsItsColumns) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  q->Lines->item(1, QuoteWindow::kQuantityCol)->setText("100000");
+  const std::filesystem::path pdf = OutDir() / "internal.pdf";
+  dialogs.save_as = QString::fromStdString(pdf.string());
+  ASSERT_TRUE(q->SavePdf(true));
+  const std::string text = PdfText(pdf);
+  EXPECT_EQ(text.find("\u2026"), std::string::npos) << text;
+  for (const char* shown : {"One-time profit", "Markup %", "1500000.00", "14600000.00",
+                            "Integrations: none"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  }
+}
+
 // Closing with unsaved prices and an unsaved quote asks about both; Cancel
 // at either leaves everything as it was, the prices' mark included.
 TEST_F(QuoteWorkTest, ClosingAsksAboutPricesAndTheQuoteAndCancelKeepsBoth) {
