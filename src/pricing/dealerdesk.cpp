@@ -41,11 +41,14 @@ std::string OverflowMessage(std::initializer_list<Factor> factors) {
   return InvalidFloatMessage(culprit);
 }
 
-// One price row worked out: a "0" row, its amounts, or the reason it stopped.
+// One price row worked out: a "0" row, its amounts, or where it stopped.
+// It holds no text of its own, so working out a row allocates nothing; the
+// message of a row that stopped is made by RowError.
 struct RowWork {
-  enum class Kind { kZero, kFigures, kError } kind = Kind::kZero;
+  enum class Kind { kZero, kFigures, kBadPrice, kCostOverflow, kSellOverflow } kind = Kind::kZero;
   DealerDeskFigures figures;
-  std::string error;  // kError: the message, without where
+  int bad_input = -1;  // kBadPrice: the input that does not parse
+  double units = 0;
   std::string_view text[6];
   double value[6] = {};
 };
@@ -59,12 +62,12 @@ RowWork WorkRow(const TextGrid& prices, const int (&input_col)[6], int r, double
       w.text[kDbInput] == "0") {
     return w;
   }
-  try {
-    for (int i = 0; i < 6; ++i) w.value[i] = StrToFloat(w.text[i]);
-  } catch (const ConvertError& e) {
-    w.kind = RowWork::Kind::kError;
-    w.error = e.what();
-    return w;
+  for (int i = 0; i < 6; ++i) {
+    if (!TryStrToFloat(w.text[i], w.value[i])) {
+      w.kind = RowWork::Kind::kBadPrice;
+      w.bad_input = i;
+      return w;
+    }
   }
   const double mc = w.value[kMonthCostInput], nc = w.value[kMonthsCostInput];
   const double ms = w.value[kMonthSellInput], ns = w.value[kMonthsSellInput];
@@ -75,26 +78,42 @@ RowWork WorkRow(const TextGrid& prices, const int (&input_col)[6], int r, double
   const double capacity = cl > 1 ? db : c * db;
   // A unit that holds nothing cannot be counted; it is shown like a "0" row.
   if (capacity == 0) return w;
-  const double units = std::ceil(d / capacity);
-  const Factor unit_factor{units, w.text[kDbInput]};
+  w.units = std::ceil(d / capacity);
 
   DealerDeskFigures& f = w.figures;
-  f.month = mc * units * c;
-  f.year = mc * nc * units;
-  f.month_sell = ms * units;
-  f.year_sell = ms * ns * units;
+  f.month = mc * w.units * c;
+  f.year = mc * nc * w.units;
+  f.month_sell = ms * w.units;
+  f.year_sell = ms * ns * w.units;
   if (!std::isfinite(f.month) || !std::isfinite(f.year)) {
-    w.kind = RowWork::Kind::kError;
-    w.error = OverflowMessage(
-        {{mc, w.text[kMonthCostInput]}, {nc, w.text[kMonthsCostInput]}, unit_factor});
+    w.kind = RowWork::Kind::kCostOverflow;
   } else if (!std::isfinite(f.month_sell) || !std::isfinite(f.year_sell)) {
-    w.kind = RowWork::Kind::kError;
-    w.error = OverflowMessage(
-        {{ms, w.text[kMonthSellInput]}, {ns, w.text[kMonthsSellInput]}, unit_factor});
+    w.kind = RowWork::Kind::kSellOverflow;
   } else {
     w.kind = RowWork::Kind::kFigures;
   }
   return w;
+}
+
+// The message of a row that stopped, without where.
+std::string RowError(const RowWork& w) {
+  const Factor unit_factor{w.units, w.text[kDbInput]};
+  switch (w.kind) {
+    case RowWork::Kind::kBadPrice:
+      return InvalidFloatMessage(w.text[w.bad_input]);
+    case RowWork::Kind::kCostOverflow:
+      return OverflowMessage({{w.value[kMonthCostInput], w.text[kMonthCostInput]},
+                              {w.value[kMonthsCostInput], w.text[kMonthsCostInput]},
+                              unit_factor});
+    case RowWork::Kind::kSellOverflow:
+      return OverflowMessage({{w.value[kMonthSellInput], w.text[kMonthSellInput]},
+                              {w.value[kMonthsSellInput], w.text[kMonthsSellInput]},
+                              unit_factor});
+    case RowWork::Kind::kZero:
+    case RowWork::Kind::kFigures:
+      break;
+  }
+  return {};
 }
 
 // The columns of the six inputs; false with `error` naming the first missing title.
@@ -146,8 +165,8 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
     }
     // Every amount is checked before the row is written, so a row is either
     // complete or holds only its title.
-    if (w.kind == RowWork::Kind::kError) {
-      out.error = w.error + Where(r);
+    if (w.kind != RowWork::Kind::kFigures) {
+      out.error = RowError(w) + Where(r);
       return out;
     }
     // The profit is taken from the amounts as shown, so that it always equals
@@ -188,17 +207,13 @@ DealerDeskRow DealerDeskRowFigures(const TextGrid& prices, int row, int clients,
     return out;
   }
   const RowWork w = WorkRow(prices, input_col, row, clients, databases);
-  switch (w.kind) {
-    case RowWork::Kind::kFigures:
-      out.figures = w.figures;
-      break;
-    case RowWork::Kind::kError:
-      out.error = w.error + Where(row);
-      break;
-    case RowWork::Kind::kZero:
-      out.error = "The Dealerdesk plan " + std::string(prices.Cell(0, row)) +
-                  " has no price: its cost, months or DB is 0";
-      break;
+  if (w.kind == RowWork::Kind::kFigures) {
+    out.figures = w.figures;
+  } else if (w.kind == RowWork::Kind::kZero) {
+    out.error = "The Dealerdesk plan " + std::string(prices.Cell(0, row)) +
+                " has no price: its cost, months or DB is 0";
+  } else {
+    out.error = RowError(w) + Where(row);
   }
   return out;
 }
