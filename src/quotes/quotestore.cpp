@@ -22,7 +22,6 @@ namespace {
 
 // Long enough for another running program to finish any save it has begun.
 constexpr int kBusyTimeoutMs = 5000;
-constexpr char kBaseCurrencyKey[] = "base_currency";
 
 // The reason of a failure in words a reseller understands.
 std::string Reason(const std::exception& e) {
@@ -265,19 +264,6 @@ std::optional<std::string> QuoteStore::Refused(const char* doing) const {
          ": it is damaged, and nothing more is written to it.";
 }
 
-template <typename Body>
-std::optional<std::string> QuoteStore::Guarded(const char* doing, bool writes, Body&& body) const {
-  if (writes) {
-    if (auto refused = Refused(doing)) return refused;
-  }
-  try {
-    body();
-  } catch (const std::exception& e) {
-    return Failure(doing, e);
-  }
-  return std::nullopt;
-}
-
 QuoteListing QuoteStore::List(const std::string& search, int limit) const {
   static const char* const kColumns =
       "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
@@ -508,120 +494,6 @@ std::optional<std::string> QuoteStore::Delete(int64_t id, int64_t version,
     transaction.Commit();
   });
   return failure ? failure : changed;
-}
-
-std::optional<std::string> QuoteStore::LoadMarkups(Markups& markups) const {
-  return Guarded("read the markups", false, [&] {
-    Markups read;
-    Statement query(*db_, "SELECT service, percent FROM markups");
-    while (query.Step()) {
-      if (const std::optional<Service> service = ServiceFromKey(query.Text(0))) {
-        read.Set(*service, query.Real(1));
-      }
-    }
-    markups = read;
-  });
-}
-
-std::optional<std::string> QuoteStore::SaveMarkups(const Markups& markups) {
-  for (Service service : kMarkupServices) {
-    if (!IsUsableMarkup(markups.For(service))) {
-      return std::string("Cannot save the markups: the markup of ") + ServiceName(service) +
-             " must lie between -100% and 100000%.";
-    }
-  }
-  return Guarded("save the markups", true, [&] {
-    Transaction transaction(*db_);
-    Statement upsert(*db_, "INSERT OR REPLACE INTO markups (service, percent) VALUES (?1, ?2)");
-    for (Service service : kMarkupServices) {
-      upsert.Bind(1, std::string(ServiceKey(service)));
-      upsert.Bind(2, markups.For(service));
-      upsert.Step();
-      upsert.Reset();
-    }
-    transaction.Commit();
-  });
-}
-
-std::optional<std::string> QuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies,
-                                                      const std::string& base) const {
-  return Guarded("read the currencies", false, [&] {
-    std::vector<CurrencyRate> read;
-    Statement query(*db_,
-                    "SELECT code, rate, rate_date FROM currencies WHERE base = ?1 ORDER BY code");
-    query.Bind(1, base);
-    while (query.Step()) read.push_back({query.Text(0), query.Real(1), query.Text(2)});
-    currencies = std::move(read);
-  });
-}
-
-std::optional<std::string> QuoteStore::ListKeptRates(std::vector<KeptRate>& rates) const {
-  return Guarded("read the currencies", false, [&] {
-    std::vector<KeptRate> read;
-    Statement query(*db_, "SELECT code, rate, rate_date, base FROM currencies ORDER BY code");
-    while (query.Step()) {
-      read.push_back({{query.Text(0), query.Real(1), query.Text(2)}, query.Text(3)});
-    }
-    rates = std::move(read);
-  });
-}
-
-std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency,
-                                                    const std::string& base) {
-  if (!IsCurrencyCode(currency.code)) {
-    return "Cannot save the currency: \"" + currency.code + "\" is not three letters A to Z.";
-  }
-  if (!IsCurrencyCode(base)) {
-    return "Cannot save the currency: the price lists' currency \"" + base +
-           "\" is not three letters A to Z.";
-  }
-  if (!IsUsableRate(currency.rate)) {
-    return "Cannot save the currency: the rate of " + currency.code +
-           " must be above 0 and at most 1000000.";
-  }
-  if (!IsIsoDate(currency.date)) {
-    return "Cannot save the currency: the date of the rate \"" + currency.date +
-           "\" is no date such as 2026-03-31.";
-  }
-  return Guarded("save the currency", true, [&] {
-    Statement upsert(*db_,
-                     "INSERT OR REPLACE INTO currencies (code, rate, rate_date, base)"
-                     " VALUES (?1, ?2, ?3, ?4)");
-    upsert.Bind(1, currency.code);
-    upsert.Bind(2, currency.rate);
-    upsert.Bind(3, currency.date);
-    upsert.Bind(4, base);
-    upsert.Step();
-  });
-}
-
-std::optional<std::string> QuoteStore::DeleteCurrency(const std::string& code) {
-  return Guarded("delete the currency", true, [&] {
-    Statement remove(*db_, "DELETE FROM currencies WHERE code = ?1");
-    remove.Bind(1, code);
-    remove.Step();
-  });
-}
-
-std::optional<std::string> QuoteStore::LoadBaseCurrency(std::string& code) const {
-  return Guarded("read the currency of the price lists", false, [&] {
-    Statement query(*db_, "SELECT value FROM settings WHERE key = ?1");
-    query.Bind(1, std::string(kBaseCurrencyKey));
-    code = query.Step() ? query.Text(0) : "EUR";
-  });
-}
-
-std::optional<std::string> QuoteStore::SaveBaseCurrency(const std::string& code) {
-  if (!IsCurrencyCode(code)) {
-    return "Cannot save the currency of the price lists: \"" + code +
-           "\" is not three letters A to Z.";
-  }
-  return Guarded("save the currency of the price lists", true, [&] {
-    Statement upsert(*db_, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
-    upsert.Bind(1, std::string(kBaseCurrencyKey));
-    upsert.Bind(2, code);
-    upsert.Step();
-  });
 }
 
 }  // namespace pricora

@@ -9,6 +9,7 @@
 // store does not open, and the message names the file and the reason. Every
 // failure later on comes back as a message too; nothing throws.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -181,5 +182,18 @@ class QuoteStore {
   std::string user_name_;
   mutable bool damaged_ = false;
 };
+
+template <typename Body>
+std::optional<std::string> QuoteStore::Guarded(const char* doing, bool writes, Body&& body) const {
+  if (writes) {
+    if (auto refused = Refused(doing)) return refused;
+  }
+  try {
+    body();
+  } catch (const std::exception& e) {
+    return Failure(doing, e);
+  }
+  return std::nullopt;
+}
 
 }  // namespace pricora
