@@ -59,18 +59,12 @@ std::optional<std::string> FigureLine(const QuoteLine& line, double rate, LineFi
   return std::nullopt;
 }
 
-// The country whose rate applies, or none when no VAT is charged.
+// The country whose rate applies, or none when no VAT is charged: the
+// pages' own rule.
 std::optional<std::string> VatCountry(const QuoteHeader& header) {
-  switch (header.vat_treatment) {
-    case VatTreatment::kCountry:
-      return header.vat_country;
-    case VatTreatment::kLocal:
-      return header.home_country;
-    case VatTreatment::kExempt:
-    case VatTreatment::kReverseCharge:
-      break;
-  }
-  return std::nullopt;
+  std::string country = RatedCountry(VatOf(header));
+  if (country.empty()) return std::nullopt;
+  return country;
 }
 
 QuoteTotals Failed(std::string error) {
@@ -80,6 +74,10 @@ QuoteTotals Failed(std::string error) {
 }
 
 }  // namespace
+
+VatChoice VatOf(const QuoteHeader& header) {
+  return VatChoice{header.vat_country, header.vat_treatment, header.home_country};
+}
 
 bool IsCurrencyCode(const std::string& code) {
   if (code.size() != 3) return false;

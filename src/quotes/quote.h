@@ -90,6 +90,9 @@ struct Quote {
   bool operator==(const Quote&) const = default;
 };
 
+// The quote's VAT as the pages hold theirs.
+VatChoice VatOf(const QuoteHeader& header);
+
 // A new, unsaved quote dated `today` (ISO), valid for kQuoteValidityDays, with
 // the given VAT and the price lists' currency at rate 1.
 Quote NewQuote(const std::string& today, const std::string& vat_country, VatTreatment treatment,

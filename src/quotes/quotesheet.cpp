@@ -136,7 +136,8 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
     for (Period p : periods) row.push_back(MarginText(totals.margin_percent[p]));
     sheet.table.AppendRow(row);
   }
-  sheet.vat = VatInWords(h, totals) + ", " + CurrencyInWords(h);
+  // Worded as the pages' sheets word their VAT: "Local VAT: Germany, 19%".
+  sheet.vat = VatChoiceInWords(VatOf(h)) + "; " + CurrencyInWords(h);
   if (client_factor) sheet.notes.push_back(kClientFactorNote);
   if (!h.notes.empty()) {
     sheet.notes.push_back("Notes:");

@@ -99,19 +99,22 @@ TEST(QuoteTotals, VatFollowsTheTreatment) {
   struct Case {
     VatTreatment treatment;
     const char* label;
-    const char* in_words;  // the heading of the sheet and the command line
+    const char* in_words;  // the command line's heading
+    const char* sheet;     // the sheet's VAT line, worded as the pages word it
     const char* gross;     // the last row
     const char* vat;       // of the monthly net 105.00
   };
   const Case cases[] = {
       // Greece, the customer's country
-      {VatTreatment::kCountry, "VAT 24%", "VAT 24% (Greece)", "Total with VAT", "25.20"},
+      {VatTreatment::kCountry, "VAT 24%", "VAT 24% (Greece)", "VAT: Greece, 24%", "Total with VAT",
+       "25.20"},
       // Germany, the reseller's
-      {VatTreatment::kLocal, "Local VAT 19% (Germany)", "Local VAT 19% (Germany)", "Total with VAT",
-       "19.95"},
-      {VatTreatment::kExempt, "VAT exempt", "VAT exempt", "Total", "0.00"},
+      {VatTreatment::kLocal, "Local VAT 19% (Germany)", "Local VAT 19% (Germany)",
+       "Local VAT: Germany, 19%", "Total with VAT", "19.95"},
+      {VatTreatment::kExempt, "VAT exempt", "VAT exempt", "VAT exempt", "Total", "0.00"},
       {VatTreatment::kReverseCharge, "Reverse charge (VAT paid by the customer)",
-       "Reverse charge (VAT paid by the customer)", "Total", "0.00"},
+       "Reverse charge (VAT paid by the customer)", "Reverse charge (VAT paid by the customer)",
+       "Total", "0.00"},
   };
   for (const Case& c : cases) {
     Quote quote = ExampleQuote();
@@ -127,7 +130,7 @@ TEST(QuoteTotals, VatFollowsTheTreatment) {
 
     const PrintSheet sheet = QuoteSheet(quote, t, QuoteSheetKind::kCustomer);
     ASSERT_TRUE(sheet.vat);
-    EXPECT_EQ(sheet.vat->rfind(c.in_words, 0), 0u) << *sheet.vat;
+    EXPECT_EQ(*sheet.vat, std::string(c.sheet) + "; Prices in EUR");
     const TextGrid& table = sheet.table;
     EXPECT_EQ(table.Cell(0, table.RowCount() - 2), c.label);
     EXPECT_EQ(table.Cell(0, table.RowCount() - 1), c.gross);
