@@ -82,10 +82,7 @@ void TpricoraForm::StartFirstNetworkCheck() {
           this,
           [this, values] {
             ApplyNetworkValues(values);
-            if (StatusBar1->PanelAt(0).text == "0" + kCheckingMessage) {
-              StatusBar1->SetPanelText(0, QString());
-              StatusBar1->SetPanelAccessibleText(0, QString());
-            }
+            if (status_ == StatusMessage{kCheckingMessage.toStdString(), 0}) ClearStatus();
             starting_up_ = false;
             UpdateOnlineButtons();
             emit NetworkCheckEnded();

@@ -363,8 +363,15 @@ void TpricoraForm::UpdateDashboard() {
 }
 
 void TpricoraForm::UpdateStatus(const QString& message, int code) {
-  StatusBar1->SetPanelText(0, QString::number(code) + message);
+  status_ = StatusMessage{message.toStdString(), code};
+  StatusBar1->SetPanelText(0, message);
   StatusBar1->SetPanelAccessibleText(0, message);
+}
+
+void TpricoraForm::ClearStatus() {
+  status_.reset();
+  StatusBar1->SetPanelText(0, QString());
+  StatusBar1->SetPanelAccessibleText(0, QString());
 }
 
 void TpricoraForm::StatusBar1Resize() { StatusBar1->SetPanelWidth(0, StatusBar1->width() - 60); }
@@ -372,7 +379,7 @@ void TpricoraForm::StatusBar1Resize() { StatusBar1->SetPanelWidth(0, StatusBar1-
 void TpricoraForm::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
   // The icons show the values of this moment, so does what a screen reader hears.
   if (panel == 1) DescribeNetworkPanel();
-  PaintStatusPanel(painter, panel, rect, StatusBar1->PanelAt(0).text, state_.NetworkAvailable,
+  PaintStatusPanel(painter, panel, rect, status_ ? &*status_ : nullptr, state_.NetworkAvailable,
                    state_.ApiReachable, palette().color(QPalette::Button), StatusBar1->font(),
                    palette().color(QPalette::ButtonText));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/mainribbon.h"
+#include "app/statuspanel.h"
 #include "base/settings.h"
 #include "pricing/vatmode.h"
 #include "widgets/dialogs.h"
@@ -103,7 +104,16 @@ class TpricoraForm : public QMainWindow {
   void DoRecalculate();
   void DoLoadPrices();
   void UpdateDashboard();
+  // Shows `message` in the colour of `code`.
   void UpdateStatus(const QString& message, int code);
+  // No message any more: the panel is left empty.
+  void ClearStatus();
+  // The message shown now, text and code apart; none before the first.
+  const std::optional<StatusMessage>& Status() const { return status_; }
+  // The same in the written form "3No Network Access"; empty when none.
+  QString CodedStatus() const {
+    return status_ ? QString::fromStdString(status_->Coded()) : QString();
+  }
   void DownloadDataFiles();
   // Shows what the last fetch changed: the "Price changes" window, or "No
   // price changes" in the status bar.
@@ -316,6 +326,7 @@ class TpricoraForm : public QMainWindow {
   // from its seventh double-click on.
   QMenu* DebugPopupMenu;
   QAction* MenuItem1;
+  std::optional<StatusMessage> status_;
   // Set by a fetch that brought lists, shown once loading has finished.
   std::optional<std::vector<PriceChange>> pending_changes_;
 };

@@ -4,9 +4,9 @@
 
 namespace pricora {
 
-void PaintStatusPanel(QPainter& painter, int panel, const QRect& rect, const QString& stored_text,
-                      bool network_available, bool api_reachable, const QColor& face,
-                      const QFont& font, const QColor& ink) {
+void PaintStatusPanel(QPainter& painter, int panel, const QRect& rect,
+                      const StatusMessage* message, bool network_available, bool api_reachable,
+                      const QColor& face, const QFont& font, const QColor& ink) {
   if (panel == 1) {
     painter.fillRect(rect, face);
     const ImageList& icons = SmallImageList();
@@ -19,15 +19,16 @@ void PaintStatusPanel(QPainter& painter, int panel, const QRect& rect, const QSt
     }
     return;
   }
-  if (stored_text.isEmpty()) return;
+  if (message == nullptr) return;
   painter.fillRect(rect, face);
   const QColor colours[] = {ink, QColor(0, 128, 0), QColor(255, 255, 0), QColor(255, 0, 0)};
-  // No caller stores another code; should one appear, the text colour keeps it readable.
-  const int code = stored_text.at(0).digitValue();
+  // No caller gives another code; should one appear, the text colour keeps it readable.
+  const int code = message->code;
   painter.setPen(code >= 0 && code < 4 ? colours[code] : ink);
   painter.setFont(font);
   const QFontMetrics metrics(font);
-  painter.drawText(rect.left() + 2, rect.top() + 2 + metrics.ascent(), stored_text.mid(1));
+  painter.drawText(rect.left() + 2, rect.top() + 2 + metrics.ascent(),
+                   QString::fromStdString(message->text));
 }
 
 }  // namespace pricora

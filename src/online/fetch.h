@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "base/statusmessage.h"
 #include "platform/http_get.h"
 
 namespace pricora {
-
-// A status message for the status bar: the text and its colour code.
-struct StatusMessage {
-  std::string text;
-  int code = 0;
-};
 
 struct PriceListFetchRequest {
   bool offline_mode = false;       // the Offline Mode toggle is down

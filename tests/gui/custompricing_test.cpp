@@ -99,7 +99,7 @@ TEST_F(CustomPricingTest, APriceCellKeepsANumberAndRefusesAnythingElse) {
     const int before = w.RecalculationCount();
     TypeInto(grid, sell, 1, c.typed);
     EXPECT_EQ(grid->Cell(sell, 1).toStdString(), c.kept);
-    EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(), std::string(c.status).empty() ? "0" : c.status);
+    EXPECT_EQ(w.CodedStatus().toStdString(), std::string(c.status).empty() ? "0" : c.status);
     EXPECT_EQ(w.RecalculationCount(), before + 1);  // the end of an edit recalculates
   }
   // A decimal sell price is priced as typed.

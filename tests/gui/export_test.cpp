@@ -233,7 +233,7 @@ TEST_F(ExportTest, ExportedCsvReadsBackAsTheGrid) {
             "Services,Cost\r\n\"10 Accounts\",20\r\n\"25000 MB\",37.5\r\n\"Final Cost\",57.5\r\n"
             "\"VAT 24%\",13.8\r\n\"Total Cost (with 24% VAT)\",71.3\r\n");
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(),
+  EXPECT_EQ(w.CodedStatus().toStdString(),
             "1Exported Nodefarm to " + (OutDir() / "Nodefarm.csv").string());
   // Only the files asked for: no temporary file stays behind.
   EXPECT_EQ(test_support::FileNames(OutDir()),
@@ -255,7 +255,7 @@ TEST_F(ExportTest, ExportForSpreadsheetUsesSemicolonsAndDecimalCommas) {
   EXPECT_EQ(test_support::ReadFile(target),
             "\xEF\xBB\xBFServices;Cost\r\n10 Accounts;20\r\n25000 MB;37,5\r\nFinal Cost;57,5\r\n"
             "VAT 24%;13,8\r\nTotal Cost (with 24% VAT);71,3\r\n");
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(),
+  EXPECT_EQ(w.CodedStatus().toStdString(),
             "1Exported Mailshift for a spreadsheet to " + target.string());
   EXPECT_TRUE(dialogs.messages.empty());
 }

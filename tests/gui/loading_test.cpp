@@ -203,7 +203,7 @@ TEST_F(LoadingTest, AnsweringOkStartsTheDownloadBeforeGoingOn) {
   TpricoraForm& w = Start();
   ASSERT_EQ(dialogs.questions.size(), 1u);
   // No network check has found the network, so the download refuses at once.
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
+  EXPECT_EQ(w.CodedStatus(), "3No Network Access");
   EXPECT_EQ(w.RecalculationCount(), 1);
 }
 

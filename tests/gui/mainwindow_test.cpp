@@ -141,9 +141,9 @@ TEST_F(WindowTest, ResultGridsHaveTheirColumns) {
 
 TEST_F(WindowTest, StatusMessagesAreStoredWithTheirCode) {
   TpricoraForm& w = Start();
-  EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
+  EXPECT_TRUE(w.CodedStatus().isEmpty());
   w.UpdateStatus("No Network Access", 3);
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
+  EXPECT_EQ(w.CodedStatus(), "3No Network Access");
 }
 
 // What the entries do is in menu_test.cpp.
@@ -312,7 +312,11 @@ TEST(StatusBarPainting, MessageColoursAndNetworkIcons) {
     QImage image(rect.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    PaintStatusPanel(painter, panel, rect, text, network, api, face, font);
+    // The message and its code as they were written together.
+    const StatusMessage message{text.mid(1).toStdString(),
+                                text.isEmpty() ? 0 : text.at(0).digitValue()};
+    PaintStatusPanel(painter, panel, rect, text.isEmpty() ? nullptr : &message, network, api, face,
+                     font);
     painter.end();
     return image;
   };

@@ -79,7 +79,7 @@ TEST_F(MenuTest, DesktopKeys) {
   QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadData("userdata.csv"), ",\r\n7,12\r\n");
   EXPECT_FALSE(w.PricesEdited());
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(),
+  EXPECT_EQ(w.CodedStatus().toStdString(),
             "1Saved the sell prices to " + (DataDir() / "userdata.csv").string());
 
   // F5 reloads, asking first about edits.

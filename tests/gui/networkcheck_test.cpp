@@ -96,7 +96,7 @@ TEST_F(NetworkCheckTest, TheWindowShowsBeforeTheFirstCheckEnds) {
   TpricoraForm& w = *window;
   QSignalSpy finished(&w, &TpricoraForm::StartUpFinished);
   EXPECT_TRUE(w.StartingUp());
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, QString::fromUtf8("0Checking the network\u2026"));
+  EXPECT_EQ(w.CodedStatus(), QString::fromUtf8("0Checking the network\u2026"));
   EXPECT_FALSE(w.SpkToolbar1->OfflineModeButton->isEnabled());
   EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
   EXPECT_TRUE(dialogs.questions.empty());
@@ -109,7 +109,7 @@ TEST_F(NetworkCheckTest, TheWindowShowsBeforeTheFirstCheckEnds) {
   ASSERT_TRUE(ended);
   EXPECT_FALSE(w.StartingUp());
   EXPECT_EQ(dialogs.questions.size(), 1u);  // answered Cancel: nothing fetched
-  EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
+  EXPECT_TRUE(w.CodedStatus().isEmpty());
   EXPECT_TRUE(w.State().NetworkAvailable);
   EXPECT_EQ(NetworkSaid(w), "Online, service reachable");
   EXPECT_TRUE(w.SpkToolbar1->OfflineModeButton->isEnabled());
@@ -127,7 +127,7 @@ TEST_F(NetworkCheckTest, ACheckOvertakenByOfflineModeIsDropped) {
   prober.Hold();
   w.Timer30STimer();
   w.SpkToolbar1->OfflineModeButton->click();  // on
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3False");
+  EXPECT_EQ(w.CodedStatus(), "3False");
   prober.Release();
   ASSERT_TRUE(ended.wait(5000));
   EXPECT_EQ(applied.count(), 0);
@@ -135,7 +135,7 @@ TEST_F(NetworkCheckTest, ACheckOvertakenByOfflineModeIsDropped) {
   EXPECT_FALSE(w.State().ApiReachable);
   EXPECT_EQ(w.State().PublicAddress, "-1");
   EXPECT_EQ(NetworkSaid(w), "Offline");
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3False");
+  EXPECT_EQ(w.CodedStatus(), "3False");
 }
 
 // The start-up check, a tick's and the toggle's all probe from one thread
@@ -160,7 +160,7 @@ TEST_F(NetworkCheckTest, EveryCheckRunsOnTheOneWorkerInTurn) {
   toggle->click();  // off: its check waits for the tick's
   EXPECT_FALSE(toggle->isEnabled());
   EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
-  EXPECT_NE(w.StatusBar1->PanelAt(0).text, "3True");
+  EXPECT_NE(w.CodedStatus(), "3True");
   const bool ended = WaitUntil([&] { return toggle->isEnabled(); });
   releaser.join();
   ASSERT_TRUE(ended);
@@ -168,7 +168,7 @@ TEST_F(NetworkCheckTest, EveryCheckRunsOnTheOneWorkerInTurn) {
   EXPECT_EQ(recording.Threads().size(), 1u);
   EXPECT_EQ(recording.Threads().count(std::this_thread::get_id()), 0u);
   EXPECT_FALSE(recording.Overlapped());
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3True");
+  EXPECT_EQ(w.CodedStatus(), "3True");
   EXPECT_TRUE(w.State().NetworkAvailable);
   EXPECT_TRUE(w.SpkToolbar1->FetchButton->isEnabled());
 }

@@ -67,7 +67,7 @@ TEST_F(OnlineTest, StartUpChecksTheNetworkInOrderAndShowsIt) {
   EXPECT_EQ(w.State().PublicAddress, "203.0.113.7");
   EXPECT_EQ(NetworkSaid(w), "Online, service reachable");
   // The message panel stays empty until the first message.
-  EXPECT_TRUE(w.StatusBar1->PanelAt(0).text.isEmpty());
+  EXPECT_TRUE(w.CodedStatus().isEmpty());
 }
 
 TEST_F(OnlineTest, WithTheNetworkDownStartUpSendsOnlyTheEchoes) {
@@ -93,19 +93,19 @@ TEST_F(OnlineTest, TheOfflineToggleStopsProbesAndFetches) {
   EXPECT_FALSE(w.State().NetworkAvailable);
   EXPECT_FALSE(w.State().ApiReachable);
   EXPECT_EQ(w.State().PublicAddress, "-1");
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3False");
+  EXPECT_EQ(w.CodedStatus(), "3False");
   EXPECT_EQ(w.StatusBar1->PanelAccessible(0)->accessibleName(), "False");
   EXPECT_EQ(toggle->ImageIndex(), 7);
   EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
   w.DownloadDataFiles();  // as from the loader's question
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "2Offline Mode Active");
+  EXPECT_EQ(w.CodedStatus(), "2Offline Mode Active");
 
   toggle->click();  // off: probes again, on the worker
   EXPECT_FALSE(toggle->isEnabled());
   EXPECT_FALSE(w.SpkToolbar1->FetchButton->isEnabled());
   ASSERT_TRUE(WaitUntil([&] { return toggle->isEnabled(); }));
   EXPECT_EQ(prober.Calls().size(), 5u);
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3True");
+  EXPECT_EQ(w.CodedStatus(), "3True");
   EXPECT_EQ(toggle->ImageIndex(), 8);
   EXPECT_TRUE(w.SpkToolbar1->FetchButton->isEnabled());
 }
@@ -201,7 +201,7 @@ TEST_F(FetchTest, OkToTheFirstStartQuestionBringsEveryList) {
   // The dashboard knows at once that the lists are there.
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(w.DashboardSheet->dashboardgrid->Cell(1, r), "Profile");
   // Nothing to compare on a first fetch: no report, no "No price changes".
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "18 price lists fetched");
+  EXPECT_EQ(w.CodedStatus(), "18 price lists fetched");
   EXPECT_FALSE(w.PriceChangesWindow->isVisible());
   EXPECT_FALSE(w.findChild<QProgressDialog*>("FetchProgressDialog")->isVisible());
   EXPECT_GT(w.DealerDeskSheet->PriceStringGrid->RowCount(), 1);
@@ -372,7 +372,7 @@ TEST_F(FetchTest, WithoutTheNetworkNothingIsRequested) {
   prober.answering.clear();
   TpricoraForm& w = Start(settings);
   w.FetchButtonClick();
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "3No Network Access");
+  EXPECT_EQ(w.CodedStatus(), "3No Network Access");
   EXPECT_TRUE(service_->Requests().empty());
   EXPECT_EQ(ReadData("dealerdesk.csv"), "Plan,DB\r\nOld,1\r\n");
 }
@@ -391,7 +391,7 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
 
   // Nothing changed: the status bar says so, and no window opens.
   w.FetchButtonClick();
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "1No price changes");
+  EXPECT_EQ(w.CodedStatus(), "1No price changes");
   EXPECT_FALSE(w.PriceChangesWindow->isVisible());
 
   // The service now offers a plan at the top, and a dearer Stravo server.
@@ -408,7 +408,7 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
   const std::vector<PriceChange>& changes = w.PriceChangesWindow->Changes();
   ASSERT_GE(changes.size(), 3u);
   // The status bar tells of this fetch, not of the one before.
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text,
+  EXPECT_EQ(w.CodedStatus(),
             QString("1%1 price changes, see the report").arg(changes.size()));
   EXPECT_EQ(changes[0].kind, PriceChange::Kind::kWarning);
   EXPECT_EQ(changes[0].text,
@@ -437,7 +437,7 @@ TEST_F(FetchTest, AChangedListOpensThePriceChangesReport) {
 
   // A fetch that changed nothing leaves no outdated report behind.
   w.FetchButtonClick();
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "1No price changes");
+  EXPECT_EQ(w.CodedStatus(), "1No price changes");
   EXPECT_FALSE(w.DashboardSheet->PriceChangesButton->isEnabled());
   EXPECT_TRUE(w.PriceChangesWindow->Changes().empty());
   EXPECT_EQ(w.PriceChangesWindow->SummaryLabel->text(), "No price changes in the last fetch");

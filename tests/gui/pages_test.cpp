@@ -179,7 +179,7 @@ TEST_F(PagesTest, RaisedAndLimitedInputsAreTold) {
   ShowPage(w, 2);
   w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
   EXPECT_EQ(w.StravoSheet->stravoServerCombo->currentText(), "S2");
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "0Server size raised from S1 to S2: Backup needs S2");
+  EXPECT_EQ(w.CodedStatus(), "0Server size raised from S1 to S2: Backup needs S2");
 
   ShowPage(w, 4);
   QSpinBox* accounts = w.WebNestSheet->accounts;
@@ -187,7 +187,7 @@ TEST_F(PagesTest, RaisedAndLimitedInputsAreTold) {
   accounts->selectAll();
   QTest::keyClicks(accounts, "1000");
   EXPECT_EQ(accounts->value(), 100);
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text,
+  EXPECT_EQ(w.CodedStatus(),
             "0Accounts go from 1 to 100 on this page: 1000 was not taken, 100 stays");
   EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -36,14 +36,19 @@ class QuoteWorkTest : public QuoteTest {
     context.user_name = [name] { return name; };
     return std::make_unique<QuoteWindow>(std::move(context));
   }
-  QString Status(TpricoraForm& w) { return w.StatusBar1->PanelAt(0).text.mid(1); }
+  // The status message's text as the panel paints it, its code apart.
+  static QString Status(TpricoraForm& w) {
+    return w.Status() ? QString::fromStdString(w.Status()->text) : QString();
+  }
 };
 
 TEST_F(QuoteWorkTest, LinesGoToTheQuoteTheResellerMeans) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
+  // The message paints whole, its colour code kept apart from its text.
   EXPECT_EQ(Status(w).toStdString().rfind("Added to the new quote (4 lines): Dealerdesk:", 0), 0u)
       << Status(w).toStdString();
+  EXPECT_EQ(w.Status()->code, 1);
   QTest::keyClicks(q->Customer, "Acme GmbH");
   ASSERT_TRUE(q->SaveQuote());
   const std::string number = q->CurrentQuote().header.number;

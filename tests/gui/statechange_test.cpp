@@ -48,7 +48,7 @@ class StateChangeTest : public WindowTest {
     }
     look += " fetch " + std::to_string(r.FetchButton->isEnabled());
     look += " image " + std::to_string(r.OfflineModeButton->ImageIndex());
-    look += " status " + w.StatusBar1->PanelAt(0).text.toStdString();
+    look += " status " + w.CodedStatus().toStdString();
     look += " network " + std::to_string(w.State().NetworkAvailable);
     look += " probes " + std::to_string(prober.Calls().size());
     look += " recalculations " + std::to_string(w.RecalculationCount());

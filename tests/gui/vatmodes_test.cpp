@@ -90,7 +90,7 @@ TEST_F(VatModesTest, TheModesExcludeEachOtherAndReplaceTheCountrysRate) {
     const int before = w.RecalculationCount();
     step.pressed->click();
     EXPECT_EQ(Block(w), step.block);
-    EXPECT_EQ(w.StatusBar1->PanelAt(0).text.toStdString(), step.status);
+    EXPECT_EQ(w.CodedStatus().toStdString(), step.status);
     EXPECT_EQ(r->VATExcemptSmallButton->isChecked(), step.exempt);
     EXPECT_EQ(r->SpkCheckbox1->isChecked(), step.local);
     EXPECT_EQ(r->SpkCheckbox2->isChecked(), step.vies);
@@ -124,7 +124,7 @@ TEST_F(VatModesTest, TheMenuShowsRatesAndChecksTheChosenCountry) {
   EXPECT_EQ(checked(), std::vector<int>{3});
   entries[2]->trigger();
   EXPECT_EQ(checked(), std::vector<int>{2});
-  EXPECT_EQ(w.StatusBar1->PanelAt(0).text, "0VAT: Germany, 19%");
+  EXPECT_EQ(w.CodedStatus(), "0VAT: Germany, 19%");
 }
 
 TEST_F(VatModesTest, TheNextRunStartsWithWhatThisOneChose) {
