@@ -34,6 +34,12 @@ const char* PeriodTitle(Period period) {
   return "One-time";
 }
 
+// Whether `totals` hold the figures of every line of `quote`: not so for
+// totals with an error (or of another quote).
+bool FiguresFor(const Quote& quote, const QuoteTotals& totals) {
+  return !totals.error && totals.lines.size() == quote.lines.size();
+}
+
 std::string MarginText(const std::optional<double>& margin) {
   return margin ? FormatFixed1(*margin) + "%" : std::string();
 }
@@ -97,6 +103,7 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
     for (Period p : periods) titles.push_back(std::string(PeriodTitle(p)) + " profit");
   }
   sheet.table = Titled(titles);
+  if (!FiguresFor(quote, totals)) return sheet;
   bool client_factor = false;
   for (size_t i = 0; i < quote.lines.size(); ++i) {
     const QuoteLine& line = quote.lines[i];
@@ -163,6 +170,8 @@ TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
     for (Period p : kPeriods) titles.push_back(std::string(PeriodTitle(p)) + " " + what);
   }
   TextGrid grid = Titled(titles);
+  // Totals with an error have no line figures: the table is its titles alone.
+  if (!FiguresFor(quote, totals)) return grid;
   for (size_t i = 0; i < quote.lines.size(); ++i) {
     const QuoteLine& line = quote.lines[i];
     const LineFigures& f = totals.lines[i];

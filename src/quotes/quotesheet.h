@@ -42,7 +42,8 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
 // period, markup, line cost, sell and profit per period), then the totals
 // rows and the margin in the profit columns, amounts as MoneyText. A
 // Dealerdesk line, which sells at the price table's sell prices, has an
-// empty markup.
+// empty markup. `totals` must be ComputeTotals(quote) without an error; totals
+// with one give the titles alone (as QuoteSheet gives no rows).
 TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals);
 
 // The quote's header as a table of two columns, name and value, its first pair

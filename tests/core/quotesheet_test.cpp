@@ -111,6 +111,13 @@ TEST(QuoteSheetTest, TheFullTableCarriesEveryColumnAndTheRate) {
   EXPECT_EQ(row[9], "");
   EXPECT_EQ(table.RowCells(1)[9], "25");
   EXPECT_EQ(table.RowCells(4)[1], "Net total");
+
+  // Totals that could not be worked out have no line figures to read.
+  quote.header.currency.rate = 0;
+  const QuoteTotals failed = ComputeTotals(quote);
+  ASSERT_TRUE(failed.error);
+  EXPECT_EQ(QuoteTable(quote, failed).RowCount(), 1);
+  EXPECT_EQ(QuoteSheet(quote, failed, QuoteSheetKind::kInternal).table.RowCount(), 1);
 }
 
 }  // namespace
