@@ -158,20 +158,13 @@ int ShowChanges(const CommandContext& ctx, const std::string& old_file, const st
   }
   const std::string old_text = ReadListFile(old_file);
   const std::string new_text = ReadListFile(new_file);
-  const std::string name = PriceListNames[static_cast<size_t>(index)];
-  std::vector<PriceChange> changes;
-  if (index == kDealerDeskList) {
-    // The user's own sell prices, when the data folder has them, as after a fetch.
-    const std::string data = ctx.common.data.empty() ? GetDataDir(ctx.env.window_program)
-                                                     : IncludeTrailingSeparator(ctx.common.data);
-    const std::vector<std::string> userdata =
-        ReadLineList(data + kUserDataFileName).value_or(std::vector<std::string>{});
-    changes = DealerdeskMarginWarnings(name, old_text, new_text, userdata);
-  }
-  for (PriceChange& change :
-       ComparePriceList(PriceListKeys[static_cast<size_t>(index)], name, old_text, new_text)) {
-    changes.push_back(std::move(change));
-  }
+  // The user's own sell prices, when the data folder has them, as after a fetch.
+  const std::string data = ctx.common.data.empty() ? GetDataDir(ctx.env.window_program)
+                                                   : IncludeTrailingSeparator(ctx.common.data);
+  const std::vector<std::string> userdata =
+      ReadLineList(data + kUserDataFileName).value_or(std::vector<std::string>{});
+  // The report after a fetch says the same of the same two texts.
+  const std::vector<PriceChange> changes = ListChanges(index, old_text, new_text, userdata);
   PrintChanges(ctx, changes);
   return kExitSuccess;
 }

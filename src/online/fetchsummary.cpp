@@ -12,16 +12,7 @@ std::optional<std::vector<PriceChange>> CollectPriceChanges(
     // A list seen for the first time has nothing to be compared with.
     if (!file.replaced || !file.old_text) continue;
     compared = true;
-    // An unchanged list warns of nothing: what it did to the sell prices was
-    // told by the fetch that brought it.
-    if (file.index == kDealerDeskList && *file.old_text != file.new_text) {
-      // The user's own prices come first: they go wrong without the user doing anything.
-      for (PriceChange& w :
-           DealerdeskMarginWarnings(file.name, *file.old_text, file.new_text, userdata)) {
-        changes.push_back(std::move(w));
-      }
-    }
-    for (PriceChange& c : ComparePriceList(file.key, file.name, *file.old_text, file.new_text)) {
+    for (PriceChange& c : ListChanges(file.index, *file.old_text, file.new_text, userdata)) {
       changes.push_back(std::move(c));
     }
   }

@@ -194,6 +194,10 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
   return out;
 }
 
+double ShownProfit(const DealerDeskFigures& figures) {
+  return RoundTo1(RoundTo1(figures.year_sell) - RoundTo1(figures.year));
+}
+
 DealerDeskRow DealerDeskRowFigures(const TextGrid& prices, int row, int clients, int databases) {
   DealerDeskRow out;
   int input_col[6] = {-1, -1, -1, -1, -1, -1};

@@ -58,6 +58,9 @@ struct DealerDeskRow {
   // has no price: its cost, months or DB is 0".
   std::optional<std::string> error;
 };
+// The row's "Profit" as the page shows it: the yearly sell minus the yearly
+// cost, each as shown with one decimal, and the difference shown so too.
+double ShownProfit(const DealerDeskFigures& figures);
 // Row `row` (1 to the last row) of `prices`, by the rules of DealerDeskCalculate.
 DealerDeskRow DealerDeskRowFigures(const TextGrid& prices, int row, int clients, int databases);
 

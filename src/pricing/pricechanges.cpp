@@ -336,33 +336,7 @@ void CompareMailshift(const std::string& list, const std::string& old_text,
   }
 }
 
-int Rank(Kind kind) { return static_cast<int>(kind); }
-
 }  // namespace
-
-const char* PriceChangeKindName(PriceChange::Kind kind) {
-  switch (kind) {
-    case Kind::kWarning:
-      return "warning";
-    case Kind::kIncrease:
-      return "increase";
-    case Kind::kDecrease:
-      return "decrease";
-    case Kind::kAdded:
-      return "added";
-    case Kind::kRemoved:
-      return "removed";
-    case Kind::kChanged:
-      return "changed";
-    case Kind::kMoved:
-      return "moved";
-    case Kind::kDuplicate:
-      return "duplicate";
-    case Kind::kMalformed:
-      return "malformed";
-  }
-  return "changed";
-}
 
 std::vector<PriceChange> ComparePriceList(const std::string& key, const std::string& name,
                                           const std::string& old_text,
@@ -438,12 +412,8 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
     for (int r = 1; r < prices.RowCount(); ++r) {
       one.SetRowCount(1);
       one.AppendRow(prices.RowCells(r));
-      const CalcOutcome result = DealerDeskCalculate(one, 1, 1);
-      double value = 0;
-      if (!result.error && result.grid.RowCount() == 2 &&
-          TryStrToFloat(result.grid.Cell(GridColumnByTitle(result.grid, "Profit"), 1), value)) {
-        by_title.emplace(prices.Cell(0, r), value);
-      }
+      const DealerDeskRow row = DealerDeskRowFigures(one, 1, 1, 1);
+      if (row.figures) by_title.emplace(prices.Cell(0, r), ShownProfit(*row.figures));
     }
     return by_title;
   };
@@ -478,43 +448,20 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
   return out.Take(name, Kind::kWarning);
 }
 
-std::vector<PriceChange> SortedForReport(std::vector<PriceChange> changes) {
-  std::vector<std::string> lists;
-  for (const PriceChange& c : changes) {
-    if (std::find(lists.begin(), lists.end(), c.list) == lists.end()) lists.push_back(c.list);
+std::vector<PriceChange> ListChanges(int index, const std::string& old_text,
+                                     const std::string& new_text,
+                                     const std::vector<std::string>& userdata) {
+  const std::string name = PriceListNames[static_cast<size_t>(index)];
+  std::vector<PriceChange> changes;
+  // The user's own prices come first: they go wrong without the user doing anything.
+  if (index == kDealerDeskList && old_text != new_text) {
+    changes = DealerdeskMarginWarnings(name, old_text, new_text, userdata);
   }
-  auto list_rank = [&lists](const std::string& list) {
-    return std::find(lists.begin(), lists.end(), list) - lists.begin();
-  };
-  std::stable_sort(changes.begin(), changes.end(), [&](const PriceChange& a, const PriceChange& b) {
-    if (a.list != b.list) return list_rank(a.list) < list_rank(b.list);
-    return Rank(a.kind) < Rank(b.kind);
-  });
+  for (PriceChange& c :
+       ComparePriceList(PriceListKeys[static_cast<size_t>(index)], name, old_text, new_text)) {
+    changes.push_back(std::move(c));
+  }
   return changes;
-}
-
-std::string PriceChangesText(const std::vector<PriceChange>& changes) {
-  std::string text;
-  std::string list;
-  for (const PriceChange& c : SortedForReport(changes)) {
-    if (c.list != list || text.empty()) {
-      list = c.list;
-      text += (text.empty() ? "" : "\n") + list + "\n";
-    }
-    text += "  " + c.text + "\n";
-  }
-  return text;
-}
-
-std::string PriceChangesCsv(const std::vector<PriceChange>& changes) {
-  TextGrid grid;
-  grid.columns = {{"List", 0}, {"Kind", 0},    {"Item", 0}, {"Column", 0},
-                  {"Old", 0},  {"New", 0},     {"Percent", 0}, {"Text", 0}};
-  for (const PriceChange& c : SortedForReport(changes)) {
-    grid.AppendRow({c.list, PriceChangeKindName(c.kind), c.item, c.column, c.old_value, c.new_value,
-                    c.percent ? FormatFixed1(*c.percent) : "", c.text});
-  }
-  return SaveGridToCsv(grid);
 }
 
 }  // namespace pricora

@@ -74,6 +74,16 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
                                                   const std::string& new_text,
                                                   const std::vector<std::string>& userdata);
 
+// Everything a report says of catalogue list `index` going from `old_text` to
+// `new_text`: for the Dealerdesk list, when its text changed, what that does
+// to the user's sell prices (DealerdeskMarginWarnings) first, then
+// ComparePriceList. The one rule of the report after a fetch and of
+// `pricora-cli changes`: an unchanged list warns of nothing, what it did to
+// the sell prices was told when it came.
+std::vector<PriceChange> ListChanges(int index, const std::string& old_text,
+                                     const std::string& new_text,
+                                     const std::vector<std::string>& userdata);
+
 // The report as plain text, grouped per list in the order given, warnings
 // first within each list, then increases, decreases, added and removed.
 std::string PriceChangesText(const std::vector<PriceChange>& changes);

@@ -7,6 +7,9 @@
 #include "base/csv.h"
 #include "base/textgrid.h"
 #include "cli_fixture.h"
+#include "online/fetchsummary.h"
+#include "pricing/catalogue.h"
+#include "pricing/pricechanges.h"
 #include "quotes/quotestore.h"
 #include "support/quote_fixtures.h"
 
@@ -263,6 +266,58 @@ TEST_F(CliTest, ListsShowTheEightListsAndWhereTheyAre) {
   EXPECT_EQ(rows[2][0], "Stravo Vaults");
   EXPECT_EQ(rows[2][1], "Profile");
   EXPECT_EQ(rows[6], (std::vector<std::string>{"Bucketry", "Not Found", ""}));
+}
+
+// `pricora-cli changes` says of two files what the report after a fetch says
+// of the same old and new copies.
+TEST_F(CliTest, ChangesReportAsTheWindowReportsAFetch) {
+  const std::string desk =
+      "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n"
+      "Shared,2.5,12,4,12,10,1\r\nDedicated,9.9,12,14,12,50,1\r\n";
+  const std::string dearer =
+      "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n"
+      "New,1,12,2,12,1,1\r\nShared,3.5,12,4,12,10,1\r\nDedicated,9.9,12,14,12,50,1\r\n";
+  const struct {
+    const char* what;
+    int index;
+    std::string old_text, new_text;
+    bool warns;  // the report holds a warning
+  } cases[] = {
+      // A loss that stands in an unchanged list is no news.
+      {"an unchanged Dealerdesk list", kDealerDeskList, desk, desk, false},
+      {"a Dealerdesk list with a plan added above", kDealerDeskList, desk, dearer, true},
+      {"a dearer Stravo server", 1, "serversize,S1,2 GB,50 GB,10,27,50,96\n",
+       "serversize,S1,2 GB,50 GB,12,27,50,96\n", false},
+  };
+  // Sell prices that lose money on the Shared plan.
+  WriteData("userdata.csv", ",\r\n1,12\r\n14,12\r\n");
+  const std::vector<std::string> userdata = {",", "1,12", "14,12"};
+  const fs::path dir = temp_.path() / "compare";
+  fs::create_directories(dir / "old");
+  fs::create_directories(dir / "new");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = PriceListFileName(c.index);
+    test_support::WriteFile(dir / "old" / file, c.old_text);
+    test_support::WriteFile(dir / "new" / file, c.new_text);
+    const CliRun run = Run({"changes", (dir / "old" / file).string(),
+                            (dir / "new" / file).string(), "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find(",warning,") != std::string::npos, c.warns) << run.out;
+
+    PriceListFetchOutcome fetched;
+    PriceListFetchFile copy;
+    copy.index = c.index;
+    copy.key = PriceListKeys[static_cast<size_t>(c.index)];
+    copy.name = PriceListNames[static_cast<size_t>(c.index)];
+    copy.replaced = true;
+    copy.old_text = c.old_text;
+    copy.new_text = c.new_text;
+    fetched.files.push_back(copy);
+    const std::optional<std::vector<PriceChange>> report = CollectPriceChanges(fetched, userdata);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(run.out, PriceChangesCsv(SortedForReport(*report)));
+  }
 }
 
 TEST_F(CliTest, ChangesCompareTwoListFiles) {
