@@ -251,7 +251,6 @@ QString TpricoraForm::PageCaption(int index) const {
   return StripMnemonic(PageControl1->tabText(index));
 }
 
-QString TpricoraForm::ActiveCaption() const { return PageCaption(PageControl1->currentIndex()); }
 
 void TpricoraForm::PageControl1Change() { DoRecalculate(); }
 
@@ -269,32 +268,42 @@ std::string TpricoraForm::SelectedCountryName() const {
                                                           : std::string();
 }
 
+Page* TpricoraForm::CurrentPage() const {
+  return qobject_cast<Page*>(PageControl1->currentWidget());
+}
+
+const std::vector<std::string>& TpricoraForm::ServiceLines(Service service) const {
+  switch (service) {
+    case Service::kStravo:
+      return state_.StravoPriceList;
+    case Service::kMailshift:
+      return state_.MailShiftPriceList;
+    case Service::kWebnest:
+      return state_.WebNestPriceList;
+    case Service::kNodefarm:
+      return state_.NodeFarmPriceList;
+    case Service::kDealerdesk:
+      break;
+  }
+  static const std::vector<std::string> kNone;
+  return kNone;
+}
+
 void TpricoraForm::DoRecalculate() {
   ++recalculations_;
-  const QString caption = ActiveCaption();
+  Page* page = CurrentPage();
   // The Dealerdesk pane belongs to its page: it shows exactly while the page does.
-  SpkToolbar1->SpkPaneDealerDesk->setVisible(caption == "Dealerdesk");
-  // The pages priced from the lines of a price file, by caption. The Dealerdesk
-  // page is priced from its own price grid instead.
-  const struct {
-    const char* caption;
-    TotalsPage* page;
-    const std::vector<std::string>& lines;
-  } priced[] = {
-      {"Stravo", StravoSheet, state_.StravoPriceList},
-      {"Mailshift", MailShiftSheet, state_.MailShiftPriceList},
-      {"Webnest", WebNestSheet, state_.WebNestPriceList},
-      {"Nodefarm", NodeFarmSheet, state_.NodeFarmPriceList},
-  };
+  SpkToolbar1->SpkPaneDealerDesk->setVisible(page == DealerDeskSheet);
   std::optional<std::string> error;
   // Every fault of a calculation ends here as a message: nothing may travel on
   // through the event loop.
   try {
-    if (caption == "Dealerdesk") error = DealerDeskSheet->Recalculate();
-    for (const auto& page : priced) {
-      if (caption == page.caption) {
-        error = page.page->Recalculate(page.lines, SelectedVat());
-      }
+    // The Dealerdesk page is priced from its own price grid; the others from
+    // the lines of their price file.
+    if (page == DealerDeskSheet) {
+      error = DealerDeskSheet->Recalculate();
+    } else if (auto* priced = qobject_cast<TotalsPage*>(page); priced && priced->PageService()) {
+      error = priced->Recalculate(ServiceLines(*priced->PageService()), SelectedVat());
     }
   } catch (const ConvertError& e) {
     error = e.what();
@@ -400,12 +409,12 @@ void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
 }
 
 void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
-  const QString caption = button->text();
-  if (caption == "Product Page") {
+  // The three buttons of the Zorvane pane, told apart by which they are.
+  if (button == SpkToolbar1->onlinebuttonsmall) {
     OpenCompanyPage("/software/pricora");
-  } else if (caption == "WiKi") {
+  } else if (button == SpkToolbar1->SpkSmallButton2) {
     OpenCompanyPage("/wiki");
-  } else if (caption == "About") {
+  } else if (button == SpkToolbar1->SpkSmallButton3) {
     ShowAboutForm();
   }
 }

@@ -13,6 +13,7 @@
 #include "app/mainribbon.h"
 #include "app/statuspanel.h"
 #include "base/settings.h"
+#include "pricing/catalogue.h"
 #include "pricing/vatmode.h"
 #include "widgets/dialogs.h"
 #include "widgets/onfirstuse.h"
@@ -244,9 +245,11 @@ class TpricoraForm : public QMainWindow {
   void WhenBuilt(Page* page, std::function<void()> then);
   // Builds the Quote window and gives the ribbon its quote buttons.
   void WireQuotes();
-  // The showing page's inputs as a quote line's source; none, with `why`
-  // set, on a page without one or before a plan is chosen.
-  std::optional<LineSource> CurrentLineSource(std::string& why) const;
+  // The page that shows.
+  Page* CurrentPage() const;
+  // The lines of the service's price file as loaded (none for Dealerdesk,
+  // which is priced from its grid).
+  const std::vector<std::string>& ServiceLines(Service service) const;
   void SetFormatSettings();
   void SetPricesEdited(bool edited);
   // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
@@ -270,7 +273,6 @@ class TpricoraForm : public QMainWindow {
   void ShowError(const std::string& text);
   // The program's data folder, looked up again on every call.
   std::string DataDir() const;
-  QString ActiveCaption() const;
   // Tells screen readers what the network icons show.
   void DescribeNetworkPanel();
   // The first network check, on the worker within a short limit, with the

@@ -188,4 +188,23 @@ std::vector<std::string> DealerDeskPage::InputsInWords() const {
   return DealerDeskInputsInWords(clientSpinEdit->value(), dbSpinEdit->value());
 }
 
+Page::Inputs DealerDeskPage::CurrentInputs() const {
+  // A plan is chosen by a click, so an unbuilt page has none; its table is
+  // looked at without building the page.
+  const TextGrid* prices = pending_prices_   ? &*pending_prices_
+                           : IsBuilt()       ? &PriceStringGrid->Table()
+                                             : nullptr;
+  if (prices == nullptr || chosen_row_ < 1 || chosen_row_ >= prices->RowCount()) {
+    const bool loaded = prices != nullptr && prices->RowCount() > 1;
+    return {std::nullopt, loaded ? "Choose a plan in the Dealerdesk table first"
+                                 : "No Dealerdesk price table is loaded"};
+  }
+  LineSource s;
+  s.service = Service::kDealerdesk;
+  s.plan = std::string(prices->Cell(0, chosen_row_));
+  s.clients = clientSpinEdit->value();
+  s.databases = dbSpinEdit->value();
+  return {s, {}};
+}
+
 }  // namespace pricora

@@ -41,6 +41,9 @@ class DealerDeskPage : public Page {
   void ChooseRow(int row);
   // "3 clients, 45 databases".
   std::vector<std::string> InputsInWords() const override;
+  std::optional<Service> PageService() const override { return Service::kDealerdesk; }
+  // The chosen plan (ChosenRow) with the clients and databases.
+  Inputs CurrentInputs() const override;
   // Makes `menu` the context menu of the input strip (again: no change).
   void AttachStripMenu(QMenu* menu);
   QMenu* StripMenu() const { return strip_menu_; }

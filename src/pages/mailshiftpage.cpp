@@ -58,4 +58,12 @@ std::vector<std::string> MailShiftPage::InputsInWords() const {
   return MailShiftInputsInWords(mailshiftaccounts->value(), mailshiftdata->value());
 }
 
+Page::Inputs MailShiftPage::CurrentInputs() const {
+  LineSource s;
+  s.service = Service::kMailshift;
+  s.accounts = mailshiftaccounts->value();
+  s.megabytes = mailshiftdata->value();
+  return {s, {}};
+}
+
 }  // namespace pricora

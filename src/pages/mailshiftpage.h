@@ -25,6 +25,9 @@ class MailShiftPage : public TotalsPage {
                                          const VatChoice& vat) override;
   // "10 e-mail accounts, 25000 MB".
   std::vector<std::string> InputsInWords() const override;
+  std::optional<Service> PageService() const override { return Service::kMailshift; }
+  // The accounts and megabytes.
+  Inputs CurrentInputs() const override;
 
   PageControl<QLabel> Label6{this};
   PageControl<QSpinBox> mailshiftaccounts{this};

@@ -63,4 +63,10 @@ void Page::ApplyListHint() {
   list_hint_->setVisible(!hint_loaded_);
 }
 
+Page::Inputs Page::CurrentInputs() const {
+  return {std::nullopt,
+          "Open the Dealerdesk, Stravo, Mailshift, Webnest or Nodefarm page to add its choice to "
+          "the quote"};
+}
+
 }  // namespace pricora

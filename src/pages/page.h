@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "pricing/linesource.h"
+
 class QLabel;
 
 namespace pricora {
@@ -36,6 +38,17 @@ class Page : public QWidget {
   // The inputs that produced the page's figures, in words, one line each, for
   // a printed sheet. A page without inputs has none.
   virtual std::vector<std::string> InputsInWords() const { return {}; }
+
+  // The service the page prices; none for the pages that price nothing.
+  virtual std::optional<Service> PageService() const { return std::nullopt; }
+  // The page's inputs as they stand, as a quote line keeps them: names and
+  // counts. None, with why in words, on a page that prices nothing or
+  // before the page has what it needs ("Choose a Webnest plan first").
+  struct Inputs {
+    std::optional<LineSource> source;
+    std::string why;
+  };
+  virtual Inputs CurrentInputs() const;
 
   // Above the page, while its price list is not loaded: "No <list> price list
   // is loaded: press "Fetch" on the ribbon to download the price lists."

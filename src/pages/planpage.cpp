@@ -17,7 +17,7 @@
 namespace pricora {
 
 const PlanPageDesign kWebNestDesign = {"WebNestSheet",
-                                       "Webnest",
+                                       Service::kWebnest,
                                        "Label9",
                                        "webnestplanscombo",
                                        "Label8",
@@ -31,7 +31,7 @@ const PlanPageDesign kWebNestDesign = {"WebNestSheet",
                                        100};
 
 const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
-                                        "Nodefarm",
+                                        Service::kNodefarm,
                                         "Label10",
                                         "nodefarmplanscombo",
                                         "Label11",
@@ -89,7 +89,7 @@ void PlanPage::Build() {
   SupportLabel = findChild<QLabel*>(design.support_label);
 
   grid = MakeResultGrid(
-      this, design.grid, QString(design.service) + " results",
+      this, design.grid, QString(ServiceName(design.service)) + " results",
       {{PlanResultTitles[0], 300},
        {PlanResultTitles[1], design.money_width},
        {PlanResultTitles[2], design.money_width}});
@@ -133,6 +133,18 @@ std::optional<std::string> PlanPage::Recalculate(const std::vector<std::string>&
 
 std::vector<std::string> PlanPage::InputsInWords() const {
   return PlanInputsInWords(ComboText(plans), accounts->value(), ComboText(support));
+}
+
+Page::Inputs PlanPage::CurrentInputs() const {
+  LineSource s;
+  s.service = design_.service;
+  s.plan = ComboText(plans);
+  s.support = ComboText(support);
+  s.accounts = accounts->value();
+  if (s.plan.empty()) {
+    return {std::nullopt, std::string("Choose a ") + ServiceName(design_.service) + " plan first"};
+  }
+  return {s, {}};
 }
 
 }  // namespace pricora

@@ -20,7 +20,7 @@ class StringGrid;
 // layout of their price file, and their designed widths.
 struct PlanPageDesign {
   const char* sheet;           // "WebNestSheet"
-  const char* service;         // "Webnest", for accessible names
+  Service service;             // Service::kWebnest: its name titles the accessible names
   const char* plan_label;      // "Label9"
   const char* plans;           // "webnestplanscombo"
   const char* accounts_label;  // "Label8"
@@ -55,6 +55,9 @@ class PlanPage : public TotalsPage {
                                          const VatChoice& vat) override;
   // "3 accounts, plan Basic" and the support plan.
   std::vector<std::string> InputsInWords() const override;
+  std::optional<Service> PageService() const override { return design_.service; }
+  // The chosen plan and support plan with the accounts.
+  Inputs CurrentInputs() const override;
 
   PageControl<QLabel> PlanLabel{this};
   PageControl<QComboBox> plans{this};

@@ -190,4 +190,14 @@ std::vector<std::string> StravoPage::InputsInWords() const {
                              CheckListTicked(StravoIntegrationsCheckListBox));
 }
 
+Page::Inputs StravoPage::CurrentInputs() const {
+  LineSource s;
+  s.service = Service::kStravo;
+  s.server_size = ComboText(stravoServerCombo);
+  s.storage_size = ComboText(stravoStorageCombo);
+  s.addons = CheckListTicked(StravoAddonsCheckListBox);
+  s.integrations = CheckListTicked(StravoIntegrationsCheckListBox);
+  return {s, {}};
+}
+
 }  // namespace pricora

@@ -33,6 +33,9 @@ class StravoPage : public TotalsPage {
                                          const VatChoice& vat) override;
   // The chosen sizes and the ticked add-ons and integrations.
   std::vector<std::string> InputsInWords() const override;
+  std::optional<Service> PageService() const override { return Service::kStravo; }
+  // The chosen sizes and the ticked add-ons and integrations.
+  Inputs CurrentInputs() const override;
 
   PageControl<QWidget> Panel5{this};
   PageControl<QWidget> Panel10{this};

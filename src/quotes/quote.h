@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pricing/vatmode.h"
-#include "quotes/linesource.h"
+#include "pricing/linesource.h"
 
 namespace pricora {
 
@@ -102,8 +102,10 @@ Quote NewQuote(const std::string& today, const std::string& vat_country, VatTrea
 // prices from the price table and have none.
 struct Markups {
   std::array<double, kServiceCount> percent{};
-  double For(Service service) const { return percent[static_cast<size_t>(service)]; }
-  void Set(Service service, double value) { percent[static_cast<size_t>(service)] = value; }
+  double For(Service service) const { return percent[static_cast<size_t>(ServiceIndex(service))]; }
+  void Set(Service service, double value) {
+    percent[static_cast<size_t>(ServiceIndex(service))] = value;
+  }
   bool operator==(const Markups&) const = default;
 };
 // The services that sell at cost plus a markup, in the order a dialog lists

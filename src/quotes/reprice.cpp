@@ -13,7 +13,7 @@ namespace {
 
 using Status = SourcePrice::Status;
 
-std::string ListFile(Service service) { return PriceListFileName(static_cast<int>(service)); }
+std::string ListFile(Service service) { return PriceListFileName(service); }
 
 SourcePrice Unavailable(SourcePrice out, std::string message) {
   out.status = Status::kUnavailable;

@@ -1,26 +1,13 @@
 #pragma once
-// What a quote line was made from: the page and its inputs, enough to price
-// the line again from the price lists of another day.
+// A service page's inputs, as the page describes them: what a quote line is
+// made from, enough to price it again from the price lists of another day.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "pricing/catalogue.h"
+
 namespace pricora {
-
-// The five pages that make quote lines, numbered as the price-list catalogue
-// numbers their lists (PriceListKeys), so a service's list key is its catalogue entry.
-enum class Service { kDealerdesk = 0, kStravo = 1, kMailshift = 2, kWebnest = 3, kNodefarm = 4 };
-inline constexpr int kServiceCount = 5;
-inline constexpr Service kAllServices[kServiceCount] = {Service::kDealerdesk, Service::kStravo,
-                                                        Service::kMailshift, Service::kWebnest,
-                                                        Service::kNodefarm};
-
-// The page's caption: "Dealerdesk", "Stravo", "Mailshift", "Webnest", "Nodefarm".
-const char* ServiceName(Service service);
-// The price list's key, which the database keeps: "dealerdesk", "stravo", ...
-const char* ServiceKey(Service service);
-// The service of a key; std::nullopt for any other text.
-std::optional<Service> ServiceFromKey(const std::string& key);
 
 // A page's inputs as names and counts, never as positions in a list, so that a
 // plan added above another cannot move a line onto the wrong plan. Only the

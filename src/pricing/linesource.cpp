@@ -1,4 +1,4 @@
-#include "quotes/linesource.h"
+#include "pricing/linesource.h"
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -10,25 +10,11 @@ namespace pricora {
 
 namespace {
 
-const char* const kServiceNames[kServiceCount] = {"Dealerdesk", "Stravo", "Mailshift", "Webnest",
-                                                  "Nodefarm"};
-
 bool IsPlanService(Service service) {
   return service == Service::kWebnest || service == Service::kNodefarm;
 }
 
 }  // namespace
-
-const char* ServiceName(Service service) { return kServiceNames[static_cast<int>(service)]; }
-
-const char* ServiceKey(Service service) { return PriceListKeys[static_cast<size_t>(service)]; }
-
-std::optional<Service> ServiceFromKey(const std::string& key) {
-  for (Service service : kAllServices) {
-    if (key == ServiceKey(service)) return service;
-  }
-  return std::nullopt;
-}
 
 std::vector<std::string> SourceInWords(const LineSource& s) {
   switch (s.service) {
