@@ -435,9 +435,11 @@ TEST_F(WindowTest, TheZorvaneButtonsOpenTheirPages) {
   w.SpkToolbar1->SpkSmallButton3->click();
   EXPECT_TRUE(about.isVisible());
 
+  // A button acts as what it is, whatever its caption reads.
   w.SpkToolbar1->SpkSmallButton2->setText("Wiki");
   w.SpkToolbar1->SpkSmallButton2->click();
-  EXPECT_EQ(dialogs.opened.size(), 2u);
+  ASSERT_EQ(dialogs.opened.size(), 3u);
+  EXPECT_EQ(dialogs.opened.back(), "https://www.zorvane.test/wiki");
 }
 
 }  // namespace
