@@ -42,7 +42,7 @@ const PageOutcome* KeptOutcome(const StringGrid* grid) {
 }
 
 // The net totals behind the grid's totals block, when it shows one.
-std::optional<std::vector<std::string>> ShownTotals(const StringGrid* grid) {
+std::optional<std::vector<double>> ShownTotals(const StringGrid* grid) {
   const PageOutcome* outcome = KeptOutcome(grid);
   return outcome ? NetTotals(*outcome) : std::nullopt;
 }
@@ -210,7 +210,7 @@ void GridExports::RefreshVATCountries(const ExportSource& source) {
 
 void GridExports::FillVATCountries(const ExportSource& source) {
   const PageOutcome* outcome = KeptOutcome(source.grid);
-  const std::optional<std::vector<std::string>> totals =
+  const std::optional<std::vector<double>> totals =
       outcome ? NetTotals(*outcome) : std::nullopt;
   if (!totals) {
     vat_form_->ShowNoTotals(source.page);
@@ -220,7 +220,6 @@ void GridExports::FillVATCountries(const ExportSource& source) {
   const TextGrid& grid = source.grid->Table();
   std::vector<std::string> titles;
   for (int col = 1; col < grid.ColCount(); ++col) titles.push_back(grid.ColumnTitle(col));
-  // Every total parsed when its block was composed, so none fails here.
   vat_form_->ShowTable(source.page, VATInAllCountries(titles, *totals, outcome->vat_country),
                        outcome->vat_country);
   // Under another mode than the country's rate the page's own totals differ

@@ -353,6 +353,15 @@ std::string FloatToStr(double value) {
   return text;
 }
 
+double AsShown(double value) {
+  if (!std::isfinite(value) || value == 0) return value;
+  // The general format's rounding is that of its text; reading the text it
+  // would write gives the number exactly as a reader of the cell gets it.
+  double shown = value;
+  ParseFloat(FloatToStr(value), shown);
+  return shown;
+}
+
 namespace {
 
 // The one-decimal text of a finite non-zero value from its tenths, into

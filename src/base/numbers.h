@@ -35,6 +35,10 @@ bool TryStrToInt(std::string_view text, int32_t& value);
 // reads back with StrToFloat, the largest double too. Infinity and
 // not-a-number, which no calculation lets through, print as INF and NAN.
 std::string FloatToStr(double value);
+// The value that the text of FloatToStr(value) reads back as (15 significant
+// digits): the amount a cell shows, for a total that adds what the cells
+// show. Infinity and not-a-number come back as they are.
+double AsShown(double value);
 // Fixed format with one decimal: "15.0"; "-0.04" gives "0.0". Rounded like RoundTo2
 // (15 significant digits, then halves away from zero), so 0.25 gives "0.3".
 std::string FormatFixed1(double value);

@@ -177,7 +177,7 @@ int ShowVat(const CommandContext& ctx, const std::string& amount, const std::str
   Table table{{"Country", "VAT Rate (%)", "Net", "VAT", "Total with VAT"}, {}};
   for (const std::string& name : VATCountryNames()) {
     if (!chosen.empty() && name != chosen) continue;
-    const auto rows = TotalsRows({FloatToStr(value)}, name);
+    const auto rows = TotalsRows({value}, name);
     table.rows.push_back(
         {name, FloatToStr(GetVATRate(name)), rows[0][1], rows[1][1], rows[2][1]});
   }

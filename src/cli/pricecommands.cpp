@@ -2,6 +2,7 @@
 // page's own calculation, printed as the page's grid shows the result.
 #include <utility>
 
+#include "base/numbers.h"
 #include "cli/commands.h"
 #include "pricing/catalogue.h"
 #include "pricing/datafolder.h"
@@ -26,7 +27,10 @@ int PrintOutcome(const CommandContext& ctx, const char* page, std::vector<std::s
   if (extra.is_null()) extra = nlohmann::json::object();
   extra["page"] = page;
   extra["vat_country"] = country;
-  extra["totals"] = outcome.totals;
+  // The totals as the page writes them, so that a script reads what the window shows.
+  std::vector<std::string> totals;
+  for (const double total : outcome.totals) totals.push_back(FloatToStr(total));
+  extra["totals"] = totals;
   ctx.Print(table, extra);
   if (outcome.error) {
     ctx.err << *outcome.error << "\n";

@@ -39,29 +39,28 @@ std::string InvalidFloat(const std::string& text, const std::string& file, int l
   return InvalidFloatMessage(text) + Where(file, line);
 }
 
-// Column sums by the result grids' own rule: cells that do not parse as numbers
-// (empty monthly cells, "n/a" prices) add nothing. A sum beyond the double
-// range is no total: the error names the largest price of that column and its
-// line (`row_lines` gives each row's line, -1 when unknown), never a silent 0.
-// `price_text` gives the price in the file behind a cell (the cell itself
-// where it holds the file's text). `totals` is set only when every column
-// summed; on error it stays as it was.
+// Column sums by the result grids' own rule: cells that are no numbers (empty
+// monthly cells, "n/a" prices) add nothing. A sum beyond the double range is no
+// total: the error names the largest price of that column and its line
+// (`row_lines` gives each row's line, -1 when unknown), never a silent 0.
+// `price_text` gives the price in the file behind a cell. `totals` is set
+// only when every column summed; on error it stays as it was.
 std::optional<std::string> ColumnTotals(
-    const TextRows& rows, const std::vector<int>& row_lines, const std::string& file, int first,
-    int count, std::vector<std::string>& totals,
+    const std::vector<RowAmounts>& amounts, const std::vector<int>& row_lines,
+    const std::string& file, int first, int count, std::vector<double>& totals,
     const std::function<std::string(size_t row, int col)>& price_text) {
-  std::vector<std::string> sums;
+  std::vector<double> sums;
   for (int col = first; col < first + count; ++col) {
     double sum = 0;
     size_t largest = 0;
     double largest_size = -1;
-    for (size_t r = 0; r < rows.size(); ++r) {
-      if (static_cast<size_t>(col) >= rows[r].size()) continue;
-      double value = 0;
-      if (!TryStrToFloat(rows[r][static_cast<size_t>(col)], value)) continue;
-      sum += value;
-      if (std::fabs(value) > largest_size) {
-        largest_size = std::fabs(value);
+    for (size_t r = 0; r < amounts.size(); ++r) {
+      if (static_cast<size_t>(col) >= amounts[r].size()) continue;
+      const std::optional<double>& value = amounts[r][static_cast<size_t>(col)];
+      if (!value) continue;
+      sum += *value;
+      if (std::fabs(*value) > largest_size) {
+        largest_size = std::fabs(*value);
         largest = r;
       }
     }
@@ -69,10 +68,23 @@ std::optional<std::string> ColumnTotals(
       const int line = largest < row_lines.size() ? row_lines[largest] : -1;
       return InvalidFloat(price_text(largest, col), file, line);
     }
-    sums.push_back(FloatToStr(sum));
+    sums.push_back(sum);
   }
   totals = std::move(sums);
   return std::nullopt;
+}
+
+// The amounts of a row of texts as a file gives them: each cell that is a
+// number, read once as the row is made.
+RowAmounts AmountsOf(const std::vector<std::string>& row) {
+  RowAmounts amounts;
+  amounts.reserve(row.size());
+  for (const std::string& cell : row) {
+    double value = 0;
+    amounts.push_back(TryStrToFloat(cell, value) ? std::optional<double>(value) : std::nullopt);
+  }
+  amounts.front().reset();  // the name
+  return amounts;
 }
 
 bool IsSelected(const std::vector<std::string>& items, int index) {
@@ -144,28 +156,31 @@ std::vector<std::string> PriceRow(const std::string& name, const std::string& li
 // Rows of ticked add-ons or integrations: the name, then the record's prices.
 void AppendItemRows(const std::vector<std::string>& lines, const FieldLineIndex& by_name,
                     const RecordKind& kind, const std::vector<std::string>& items,
-                    const std::vector<bool>& ticks, TextRows& rows, std::vector<int>& row_lines) {
+                    const std::vector<bool>& ticks, PageOutcome& out,
+                    std::vector<int>& row_lines) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (!IsTicked(ticks, i)) continue;
     const int line = by_name.Find(items[i]);
     if (line < 0) continue;
-    rows.push_back(PriceRow(items[i], lines[static_cast<size_t>(line)], kind));
+    out.rows.push_back(PriceRow(items[i], lines[static_cast<size_t>(line)], kind));
+    out.amounts.push_back(AmountsOf(out.rows.back()));
     row_lines.push_back(line);
   }
 }
 
 // "3x Basic", annual price x A, monthly price x A (empty when the monthly field
-// holds no number). Throws ConvertError when the annual field does not parse,
-// or when either amount lies beyond the double range.
-std::vector<std::string> PlanRow(const std::string& line_text, int line, const std::string& name,
-                                 int accounts, const std::string& file) {
+// holds no number), and the amounts the two cells show. Throws ConvertError
+// when the annual field does not parse, or when either amount lies beyond the
+// double range.
+void AppendPlanRow(const std::string& line_text, int line, const std::string& name, int accounts,
+                   const std::string& file, PageOutcome& out) {
   const std::string monthly_field = GetField(line_text, kPlanPrices[kPlanMonthly].field);
-  std::string monthly;
+  std::optional<double> monthly;
   double monthly_price = 0;
   if (TryStrToFloat(monthly_field, monthly_price)) {
     const double amount = monthly_price * accounts;
     if (!std::isfinite(amount)) throw ConvertError(InvalidFloat(monthly_field, file, line));
-    monthly = FloatToStr(amount);
+    monthly = AsShown(amount);
   }
   const std::string annual_field = GetField(line_text, kPlanPrices[kPlanAnnual].field);
   double annual_price = 0;
@@ -174,7 +189,10 @@ std::vector<std::string> PlanRow(const std::string& line_text, int line, const s
   }
   const double annual = annual_price * accounts;
   if (!std::isfinite(annual)) throw ConvertError(InvalidFloat(annual_field, file, line));
-  return {std::to_string(accounts) + "x " + name, FloatToStr(annual), monthly};
+  // The texts are made from the amounts here, and nowhere read back.
+  out.rows.push_back({std::to_string(accounts) + "x " + name, FloatToStr(annual),
+                      monthly ? FloatToStr(*monthly) : std::string()});
+  out.amounts.push_back({std::nullopt, AsShown(annual), monthly});
 }
 
 }  // namespace
@@ -224,6 +242,7 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   if (const std::string* text =
           SelectedSizeLine(lines, by_size, in.server_sizes, out.server_index)) {
     out.rows.push_back(PriceRow(GetField(*text, s.server_size.name_field), *text, s.server_size));
+    out.amounts.push_back(AmountsOf(out.rows.back()));
     row_lines.push_back(line_of(text));
     out.server_label = GetField(*text, s.server_ram_field) + " RAM\r\n" +
                        GetField(*text, s.server_disk_field) + " Disk";
@@ -231,16 +250,17 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
   if (const std::string* text =
           SelectedSizeLine(lines, by_size, in.storage_sizes, out.storage_index)) {
     out.rows.push_back(PriceRow(GetField(*text, s.storage_size.name_field), *text, s.storage_size));
+    out.amounts.push_back(AmountsOf(out.rows.back()));
     row_lines.push_back(line_of(text));
     out.storage_label = GetField(*text, s.storage_capacity_field);
   }
 
-  AppendItemRows(lines, by_name, s.addon, in.addons, in.addon_ticked, out.rows, row_lines);
-  AppendItemRows(lines, by_name, s.integration, in.integrations, in.integration_ticked, out.rows,
+  AppendItemRows(lines, by_name, s.addon, in.addons, in.addon_ticked, out, row_lines);
+  AppendItemRows(lines, by_name, s.integration, in.integrations, in.integration_ticked, out,
                  row_lines);
 
   out.error = ColumnTotals(
-      out.rows, row_lines, file, 1, static_cast<int>(s.server_size.prices.size()), out.totals,
+      out.amounts, row_lines, file, 1, static_cast<int>(s.server_size.prices.size()), out.totals,
       [&out](size_t row, int col) { return out.rows[row][static_cast<size_t>(col)]; });
   return out;
 }
@@ -249,7 +269,7 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
                                const std::string& file) {
   PageOutcome out;
   if (lines.empty()) {
-    out.totals = {"0"};
+    out.totals = {0};
     return out;
   }
   const MailShiftSchema& s = kMailShiftSchema;
@@ -262,8 +282,9 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
   int line = s.account_price.line;
   try {
     const int64_t per_account = StrToInt(field(s.account_price));
-    out.rows.push_back({std::to_string(accounts) + " Accounts",
-                        std::to_string(per_account * static_cast<int64_t>(accounts))});
+    const int64_t accounts_cost = per_account * static_cast<int64_t>(accounts);
+    out.rows.push_back({std::to_string(accounts) + " Accounts", std::to_string(accounts_cost)});
+    out.amounts.push_back({std::nullopt, static_cast<double>(accounts_cost)});
 
     if (lines.size() <= static_cast<size_t>(s.block_price.line)) {
       out.error = "The Mailshift price list has no data line";
@@ -285,9 +306,10 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
       return out;
     }
     out.rows.push_back({std::to_string(megabytes) + " MB", FloatToStr(data_cost)});
+    out.amounts.push_back({std::nullopt, AsShown(data_cost)});
 
-    // The total adds the two amounts as shown, parsed back from their cells.
-    out.totals = {FloatToStr(StrToFloat(out.rows[0][1]) + StrToFloat(out.rows[1][1]))};
+    // The total adds the two amounts as shown.
+    out.totals = {*out.amounts[0][1] + *out.amounts[1][1]};
   } catch (const ConvertError& e) {
     out.error = e.what() + Where(file, line);
   }
@@ -299,19 +321,18 @@ PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
                           int accounts, const std::string& file) {
   PageOutcome out;
   if (plan_line < 0 || static_cast<size_t>(plan_line) >= lines.size()) {
-    out.totals = {"0", "0"};
+    out.totals = {0, 0};
     return out;
   }
   std::vector<int> row_lines;
   try {
-    out.rows.push_back(
-        PlanRow(lines[static_cast<size_t>(plan_line)], plan_line, plan_text, accounts, file));
+    AppendPlanRow(lines[static_cast<size_t>(plan_line)], plan_line, plan_text, accounts, file,
+                  out);
     row_lines.push_back(plan_line);
     if (!support_text.empty() && support_text != "None") {
       const int line = FindLine(lines, kPlanNameField, support_text);
       if (line >= 0) {
-        out.rows.push_back(
-            PlanRow(lines[static_cast<size_t>(line)], line, support_text, accounts, file));
+        AppendPlanRow(lines[static_cast<size_t>(line)], line, support_text, accounts, file, out);
         row_lines.push_back(line);
       }
     }
@@ -322,7 +343,7 @@ PageOutcome PlanCalculate(const std::vector<std::string>& lines, int plan_line,
   // The cells hold price x accounts; the message names the price itself.
   const int columns = static_cast<int>(std::size(kPlanPrices));
   out.error =
-      ColumnTotals(out.rows, row_lines, file, 1, columns, out.totals, [&](size_t row, int col) {
+      ColumnTotals(out.amounts, row_lines, file, 1, columns, out.totals, [&](size_t row, int col) {
         // Column 1 is the annual amount, column 2 the monthly one.
         return GetField(lines[static_cast<size_t>(row_lines[row])],
                         kPlanPrices[static_cast<size_t>(col - 1)].field);

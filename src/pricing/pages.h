@@ -1,8 +1,9 @@
 #pragma once
 // The Stravo, Mailshift, Webnest and Nodefarm page calculations. Each takes the
 // raw lines of its price file and the page's inputs, and gives the rows to show
-// under the result grid's title row plus the net totals for the VAT block,
-// which ComposeTotals (pricing/totals.h) then adds.
+// under the result grid's title row, the amount behind each of their cells, and
+// the net totals as numbers, which ComposeTotals (pricing/totals.h) turns into
+// the totals block. Nothing computed here is turned into text and read back.
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,19 +21,27 @@ std::vector<std::string> StravoResultTitles();
 extern const char* const MailShiftResultTitles[2];
 extern const char* const PlanResultTitles[3];
 
+// The amount behind each cell of a row, cell for cell: none for a cell that
+// holds no number (a name, a monthly price the file leaves empty or gives as
+// a word). An amount is the number the cell shows (AsShown).
+using RowAmounts = std::vector<std::optional<double>>;
+
 struct PageOutcome {
   // The rows written; when `error` is set, the rows written before it (and,
   // when only the totals failed, all rows).
   TextRows rows;
-  // Net totals in column order (general number format); empty on error.
-  std::vector<std::string> totals;
+  // The amounts behind `rows`, one entry per row.
+  std::vector<RowAmounts> amounts;
+  // Net totals in column order, the sums of the amounts shown; empty on error.
+  std::vector<double> totals;
   // The message to show when the calculation stopped, such as
   // "\"abc\" is an invalid float".
   std::optional<std::string> error;
   // The totals block shown under the rows, set by ComposeTotals: "Final
-  // Cost", "VAT R%" and "Total Cost (with R% VAT)". Empty before, and for an
-  // outcome that stopped with an error.
+  // Cost", "VAT R%" and "Total Cost (with R% VAT)", and the amounts behind
+  // them. Empty before, and for an outcome that stopped with an error.
   TextRows totals_rows;
+  std::vector<RowAmounts> totals_amounts;
   // The VAT country of that block (the customer's), and the whole choice.
   std::string vat_country;
   VatChoice vat;
@@ -79,8 +88,8 @@ StravoInputs StravoInputsFor(const std::vector<std::string>& lines);
 // name that matches no line, the row is left out and its label stays
 // std::nullopt. Labels: server "<RAM> RAM", CR LF, "<disk> Disk"; storage
 // "<capacity>".
-// The four totals sum the cells of their column that parse as numbers ("0" when
-// none do); a price that does not parse is never an error here. A sum beyond
+// The four totals sum the cells of their column that are numbers (0 when none
+// are); a price that does not parse is never an error here. A sum beyond
 // the double range is: the error names the column's largest price as an
 // invalid float, with the file and line when `file` is given.
 StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const StravoInputs& inputs,
@@ -90,7 +99,7 @@ StravoOutcome StravoCalculate(const std::vector<std::string>& lines, const Strav
 // with P the price per account, and {"<M> MB", (M / B) x Q} with B the block
 // size and Q the price per block, where kMailShiftSchema places them; one
 // total, the sum of the two costs as shown.
-// An empty list (nothing was ever loaded) gives no rows and the total "0". A
+// An empty list (nothing was ever loaded) gives no rows and the total 0. A
 // list with one line stops after the accounts row with "The Mailshift price
 // list has no data line"; a block size of 0 stops there with "The Mailshift
 // price list gives a block size of 0". A number that does not parse stops with
@@ -110,7 +119,7 @@ PageOutcome MailShiftCalculate(const std::vector<std::string>& lines, int accoun
 // support row. Totals: the annual and monthly columns, summing the cells that
 // are numbers.
 // No plan selected (-1) or a line past the list gives no rows and the totals
-// "0", "0". An annual price that does not parse stops with its ConvertError
+// 0, 0. An annual price that does not parse stops with its ConvertError
 // message, keeping the rows before it; the monthly price never stops the
 // calculation for not being a number. An amount or a total beyond the double range stops it too,
 // naming the price behind it as an invalid float (never a silent "INF" or 0).

@@ -27,13 +27,13 @@ std::string OrNone(const std::string& text) { return text.empty() ? "none" : tex
 
 }  // namespace
 
-std::optional<std::vector<std::string>> NetTotals(const PageOutcome& outcome) {
+std::optional<std::vector<double>> NetTotals(const PageOutcome& outcome) {
   if (outcome.totals_rows.empty()) return std::nullopt;
   return outcome.totals;
 }
 
 VATCountriesTable VATInAllCountries(const std::vector<std::string>& money_titles,
-                                    const std::vector<std::string>& totals,
+                                    const std::vector<double>& totals,
                                     const std::string& chosen_country) {
   VATCountriesTable out;
   out.grid.columns = {{"Country", 90}, {"VAT Rate (%)", 90}};

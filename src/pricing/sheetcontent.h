@@ -15,7 +15,7 @@ namespace pricora {
 // per money column. Nothing when it has none: no calculation has run yet, or
 // one stopped with an error; rows that merely carry the labels of a totals
 // block are no block.
-std::optional<std::vector<std::string>> NetTotals(const PageOutcome& outcome);
+std::optional<std::vector<double>> NetTotals(const PageOutcome& outcome);
 
 // The VAT of the same net totals in every country of the VAT table.
 struct VATCountriesTable {
@@ -28,10 +28,9 @@ struct VATCountriesTable {
   // is not in the table.
   int chosen_row = -1;
 };
-// `money_titles` and `totals` go together, one per money column. Throws
-// ConvertError for a total that does not parse.
+// `money_titles` and `totals` go together, one per money column.
 VATCountriesTable VATInAllCountries(const std::vector<std::string>& money_titles,
-                                    const std::vector<std::string>& totals,
+                                    const std::vector<double>& totals,
                                     const std::string& chosen_country);
 
 // The inputs of each page in words, one line per entry of a printed sheet.

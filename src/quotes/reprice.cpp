@@ -38,12 +38,6 @@ bool ReportMissing(SourcePrice& out) {
   return true;
 }
 
-// A total as the page printed it; the general format reads back exactly.
-double Amount(std::string_view text) {
-  double value = 0;
-  return TryStrToFloat(text, value) ? value : 0;
-}
-
 SourcePrice PriceDealerdesk(SourcePrice out, const TextGrid& table) {
   if (table.RowCount() <= 1) return NotLoaded(std::move(out));
   int row = -1;
@@ -106,8 +100,8 @@ SourcePrice PriceStravo(SourcePrice out, const std::vector<std::string>& lines) 
 
   const StravoOutcome calc = StravoCalculate(lines, in, ListFile(Service::kStravo));
   if (calc.error) return Unavailable(std::move(out), *calc.error);
-  out.cost[kMonthly] = Amount(calc.totals[0]);
-  out.cost[kYearly] = Amount(calc.totals[3]);
+  out.cost[kMonthly] = calc.totals[0];
+  out.cost[kYearly] = calc.totals[3];
   auto chosen = [](const std::vector<std::string>& sizes, int index) {
     return index >= 0 ? sizes[static_cast<size_t>(index)] : std::string();
   };
@@ -121,7 +115,7 @@ SourcePrice PriceMailshift(SourcePrice out, const std::vector<std::string>& line
   const PageOutcome calc = MailShiftCalculate(lines, out.source.accounts, out.source.megabytes,
                                               ListFile(Service::kMailshift));
   if (calc.error) return Unavailable(std::move(out), *calc.error);
-  out.cost[kOnce] = Amount(calc.totals[0]);
+  out.cost[kOnce] = calc.totals[0];
   return out;
 }
 
@@ -143,8 +137,8 @@ SourcePrice PricePlan(SourcePrice out, const std::vector<std::string>& lines,
   const PageOutcome calc = PlanCalculate(lines, plan_line, out.source.plan, support,
                                          out.source.accounts, ListFile(out.source.service));
   if (calc.error) return Unavailable(std::move(out), *calc.error);
-  out.cost[kYearly] = Amount(calc.totals[0]);
-  out.cost[kMonthly] = Amount(calc.totals[1]);
+  out.cost[kYearly] = calc.totals[0];
+  out.cost[kMonthly] = calc.totals[1];
   return out;
 }
 

@@ -30,7 +30,7 @@ TextGrid StravoGrid() {
                {"Annual", 90}};
   g.AppendRow({"S1", "10", "27", "50", "96"});
   g.AppendRow({"Backup", "3", "8", "15", "28"});
-  AddTotals({"13", "35", "65", "124"}, "Greece", g);
+  AddTotals({13, 35, 65, 124}, "Greece", g);
   return g;
 }
 
@@ -162,28 +162,28 @@ TEST(ExportFileName, PageAndDate) {
 TEST(NetTotals, OnlyAnOutcomeWithItsTotalsBlock) {
   PageOutcome stravo;
   stravo.rows = {{"S1", "10", "27", "50", "96"}, {"Backup", "3", "8", "15", "28"}};
-  stravo.totals = {"13", "35", "65", "124"};
+  stravo.totals = {13, 35, 65, 124};
   ComposeTotals(stravo, "Greece");
-  EXPECT_EQ(NetTotals(stravo), (Row{"13", "35", "65", "124"}));
+  EXPECT_EQ(NetTotals(stravo), (std::vector<double>{13, 35, 65, 124}));
 
   PageOutcome mail;
   EXPECT_EQ(NetTotals(mail), std::nullopt);  // nothing computed yet
   mail.rows = {{"10 Accounts", "20"}};
-  mail.totals = {"20"};
+  mail.totals = {20};
   mail.error = "\"x\" is an invalid float";
   ComposeTotals(mail, "UK");
   EXPECT_EQ(NetTotals(mail), std::nullopt);  // stopped before its totals
   mail.error.reset();
   ComposeTotals(mail, "UK");
-  EXPECT_EQ(NetTotals(mail), (Row{"20"}));
+  EXPECT_EQ(NetTotals(mail), (std::vector<double>{20}));
   PageOutcome named;
   named.rows = {{"10 Accounts", "20"}, {"Final Cost", "1"}};
-  named.totals = {"21"};
+  named.totals = {21};
   EXPECT_EQ(NetTotals(named), std::nullopt);  // a row of that name is no totals block
 }
 
 TEST(VATInAllCountries, MailshiftTotalInEveryCountry) {
-  const VATCountriesTable t = VATInAllCountries({"Cost"}, {"57.5"}, "Greece");
+  const VATCountriesTable t = VATInAllCountries({"Cost"}, {57.5}, "Greece");
   std::vector<std::string> titles;
   for (int c = 0; c < t.grid.ColCount(); ++c) titles.push_back(t.grid.ColumnTitle(c));
   EXPECT_EQ(titles, (Row{"Country", "VAT Rate (%)", "Cost VAT", "Cost with VAT"}));
@@ -196,9 +196,8 @@ TEST(VATInAllCountries, MailshiftTotalInEveryCountry) {
   ASSERT_EQ(t.grid.RowCount(), 9);
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(t.grid.RowCells(int(i) + 1), rows[i]);
   EXPECT_EQ(t.chosen_row, 4);
-  EXPECT_EQ(VATInAllCountries({"Cost"}, {"57.5"}, "uk").chosen_row, 8);
-  EXPECT_EQ(VATInAllCountries({"Cost"}, {"57.5"}, "Atlantis").chosen_row, -1);
-  EXPECT_THROW(VATInAllCountries({"Cost"}, {"5,5"}, "UK"), ConvertError);
+  EXPECT_EQ(VATInAllCountries({"Cost"}, {57.5}, "uk").chosen_row, 8);
+  EXPECT_EQ(VATInAllCountries({"Cost"}, {57.5}, "Atlantis").chosen_row, -1);
 }
 
 // Every cent up to 1,000 in both columns of a plan page, in all eight
@@ -207,8 +206,8 @@ TEST(VATInAllCountries, MailshiftTotalInEveryCountry) {
 TEST(VATInAllCountries, SweepAgreesWithTheTotalsRows) {
   const std::vector<std::string> countries = VATCountryNames();
   for (int cents = 0; cents <= 100000; cents += 7) {
-    const std::string annual = FloatToStr(cents / 100.0);
-    const std::string monthly = FloatToStr((100000 - cents) / 100.0);
+    const double annual = cents / 100.0;
+    const double monthly = (100000 - cents) / 100.0;
     const VATCountriesTable t = VATInAllCountries({"Anual", "Monthly"}, {annual, monthly}, "UK");
     for (size_t i = 0; i < countries.size(); ++i) {
       const auto totals = TotalsRows({annual, monthly}, countries[i]);

@@ -5,11 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
+
 namespace pricora {
 namespace {
 
 using Lines = std::vector<std::string>;
 using Cells = std::vector<std::string>;
+
+// Totals as the grid shows them.
+Cells Shown(const std::vector<double>& totals) {
+  Cells texts;
+  for (const double total : totals) texts.push_back(FloatToStr(total));
+  return texts;
+}
 
 // ---------------------------------------------------------------- Stravo
 
@@ -39,7 +48,7 @@ TEST(Stravo, TickingAnAddOnMovesTheServerUpAndPricesEveryChosenItem) {
   EXPECT_EQ(out.rows, (TextRows{{"S2", "20", "54", "100", "192"},
                                 {"T1", "5", "14", "27", "50"},
                                 {"Backup", "3", "8", "15", "28"}}));
-  EXPECT_EQ(out.totals, (Cells{"28", "76", "142", "270"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"28", "76", "142", "270"}));
   EXPECT_EQ(out.server_label, "4 GB RAM\r\n100 GB Disk");
   EXPECT_EQ(out.storage_label, "1 TB");
 }
@@ -53,7 +62,7 @@ TEST(Stravo, UntickingKeepsTheMovedServer) {
       StravoCalculate(kStravoExample, ExampleInputs(ticked.server_index, false));
   EXPECT_EQ(out.server_index, 1);
   EXPECT_EQ(out.rows, (TextRows{{"S2", "20", "54", "100", "192"}, {"T1", "5", "14", "27", "50"}}));
-  EXPECT_EQ(out.totals, (Cells{"25", "68", "127", "242"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"25", "68", "127", "242"}));
 }
 
 // Sizes S1 < S2 < S3 and C1 < C2; each add-on or integration needs the size in field 4.
@@ -167,7 +176,7 @@ TEST(Stravo, PriceTextsStandAsWrittenAndOnlyNumbersAreSummed) {
   EXPECT_FALSE(out.error);
   EXPECT_EQ(out.rows[0], (Cells{"S1", "n/a", "2.5", "100", "96.00"}));
   EXPECT_EQ(out.rows[1], (Cells{"T1", "5", "10", "27", ""}));
-  EXPECT_EQ(out.totals, (Cells{"8", "12.5", "142", "96.5"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"8", "12.5", "142", "96.5"}));
 }
 
 TEST(Stravo, MissingSelectionsOrLinesLeaveRowsAndLabelsOut) {
@@ -179,7 +188,7 @@ TEST(Stravo, MissingSelectionsOrLinesLeaveRowsAndLabelsOut) {
   EXPECT_EQ(out.rows, (TextRows{{"S1", "10", "27", "50", "96"}}));
   EXPECT_EQ(out.server_label, "2 GB RAM\r\n50 GB Disk");
   EXPECT_FALSE(out.storage_label);
-  EXPECT_EQ(out.totals, (Cells{"10", "27", "50", "96"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"10", "27", "50", "96"}));
 
   // Names left from an older list: nothing matches, so nothing is priced.
   StravoInputs stale;
@@ -195,7 +204,7 @@ TEST(Stravo, MissingSelectionsOrLinesLeaveRowsAndLabelsOut) {
   EXPECT_TRUE(out.rows.empty());
   EXPECT_FALSE(out.server_label);
   EXPECT_FALSE(out.storage_label);
-  EXPECT_EQ(out.totals, (Cells{"0", "0", "0", "0"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"0", "0", "0", "0"}));
   EXPECT_FALSE(out.error);
 
   // No server selected must not look up the empty name, which here would find
@@ -205,7 +214,7 @@ TEST(Stravo, MissingSelectionsOrLinesLeaveRowsAndLabelsOut) {
   EXPECT_TRUE(out.rows.empty());
   EXPECT_FALSE(out.server_label);
   EXPECT_EQ(out.server_index, -1);
-  EXPECT_EQ(out.totals, (Cells{"0", "0", "0", "0"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"0", "0", "0", "0"}));
 }
 
 // ---------------------------------------------------------------- Mailshift
@@ -257,7 +266,7 @@ TEST(Mailshift, PricesAccountsAndDataVolume) {
     PageOutcome out = MailShiftCalculate(c.lines, c.accounts, c.megabytes);
     EXPECT_FALSE(out.error);
     EXPECT_EQ(out.rows, c.rows);
-    EXPECT_EQ(out.totals, c.totals);
+    EXPECT_EQ(Shown(out.totals), c.totals);
   }
 }
 
@@ -265,7 +274,7 @@ TEST(Mailshift, NothingLoadedGivesAZeroTotal) {
   PageOutcome out = MailShiftCalculate({}, 5, 1000);
   EXPECT_FALSE(out.error);
   EXPECT_TRUE(out.rows.empty());
-  EXPECT_EQ(out.totals, (Cells{"0"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"0"}));
 }
 
 struct MailErrorCase {
@@ -356,7 +365,7 @@ TEST(Plans, PricePlanAndSupportPerAccount) {
     PageOutcome out = PlanCalculate(kPlans, c.plan_index, c.plan, c.support, 3);
     EXPECT_FALSE(out.error);
     EXPECT_EQ(out.rows, c.rows);
-    EXPECT_EQ(out.totals, c.totals);
+    EXPECT_EQ(Shown(out.totals), c.totals);
   }
 }
 
@@ -377,7 +386,7 @@ TEST(Plans, AccountsMultiplyEveryCellAndTotal) {
     PageOutcome out = PlanCalculate(lines, 0, "V1", "Care", c.accounts);
     EXPECT_FALSE(out.error);
     EXPECT_EQ(out.rows, c.rows);
-    EXPECT_EQ(out.totals, c.totals);
+    EXPECT_EQ(Shown(out.totals), c.totals);
   }
 }
 
@@ -386,7 +395,7 @@ TEST(Plans, SupportIsFoundByNameInAnyLine) {
   const Lines lines = {"plan,Basic,60,6", "websupport,Basic,24,2"};
   PageOutcome out = PlanCalculate(lines, 0, "Basic", "Basic", 3);
   EXPECT_EQ(out.rows, (TextRows{{"3x Basic", "180", "18"}, {"3x Basic", "180", "18"}}));
-  EXPECT_EQ(out.totals, (Cells{"360", "36"}));
+  EXPECT_EQ(Shown(out.totals), (Cells{"360", "36"}));
 }
 
 TEST(Plans, NoPlanGivesAnEmptyGridWithZeroTotals) {
@@ -404,7 +413,7 @@ TEST(Plans, NoPlanGivesAnEmptyGridWithZeroTotals) {
     PageOutcome out = PlanCalculate(c.lines, c.plan_index, "", "Gold", 2);
     EXPECT_FALSE(out.error);
     EXPECT_TRUE(out.rows.empty());
-    EXPECT_EQ(out.totals, (Cells{"0", "0"}));
+    EXPECT_EQ(Shown(out.totals), (Cells{"0", "0"}));
   }
 }
 

@@ -16,24 +16,24 @@ using Row = std::vector<std::string>;
 TEST(Totals, RowsForCountries) {
   const struct {
     const char* country;
-    Row totals;
+    std::vector<double> totals;
     std::vector<Row> rows;
   } cases[] = {
       {"Greece",
-       {"28", "76", "142", "270"},
+       {28, 76, 142, 270},
        {{"Final Cost", "28", "76", "142", "270"},
         {"VAT 24%", "6.72", "18.24", "34.08", "64.8"},
         {"Total Cost (with 24% VAT)", "34.72", "94.24", "176.08", "334.8"}}},
       {"Germany",
-       {"28", "76", "142", "270"},
+       {28, 76, 142, 270},
        {{"Final Cost", "28", "76", "142", "270"},
         {"VAT 19%", "5.32", "14.44", "26.98", "51.3"},
         {"Total Cost (with 19% VAT)", "33.32", "90.44", "168.98", "321.3"}}},
       {"Greece",
-       {"57.5"},
+       {57.5},
        {{"Final Cost", "57.5"}, {"VAT 24%", "13.8"}, {"Total Cost (with 24% VAT)", "71.3"}}},
       {"UK",
-       {"0", "12.345"},  // net totals are shown unrounded
+       {0, 12.345},  // net totals are shown unrounded
        {{"Final Cost", "0", "12.345"},
         {"VAT 20%", "0", "2.47"},
         {"Total Cost (with 20% VAT)", "0", "14.81"}}},
@@ -48,7 +48,7 @@ TEST(Totals, RowsForCountries) {
 // The three modes beside the country: the rate of the home country whatever
 // the customer's, or no VAT at all with the block saying why.
 TEST(Totals, RowsForVatModes) {
-  const Row totals{"28", "12.345"};
+  const std::vector<double> totals{28, 12.345};
   const struct {
     VatChoice choice;
     std::vector<Row> rows;
@@ -101,7 +101,7 @@ TEST(Totals, AddTotalsAppendsUnderTheCalculatedRows) {
   grid.columns = {{"Services", 200}, {"Cost", 100}};
   grid.AppendRow({"10 Accounts", "50"});
   grid.AppendRow({"1500 MB", "7.5"});
-  AddTotals({"57.5"}, "Greece", grid);
+  AddTotals({57.5}, "Greece", grid);
   ASSERT_EQ(grid.RowCount(), 6);
   EXPECT_EQ(grid.RowCells(1), (Row{"10 Accounts", "50"}));
   EXPECT_EQ(grid.RowCells(3), (Row{"Final Cost", "57.5"}));
@@ -112,34 +112,34 @@ TEST(Totals, AddTotalsAppendsUnderTheCalculatedRows) {
 TEST(Totals, BadInputsAppendNothing) {
   TextGrid grid;
   grid.columns = {{"Services", 300}, {"Anual", 100}, {"Monthly", 100}};
-  EXPECT_THROW(AddTotals({"120", "n.a."}, "Greece", grid), ConvertError);
-  EXPECT_THROW(AddTotals({"120"}, "Atlantis", grid), UnknownCountryError);
+  EXPECT_THROW(AddTotals({120}, "Atlantis", grid), UnknownCountryError);
   EXPECT_EQ(grid.RowCount(), 1);
 }
 
-// The block a page shows under its rows, composed once: the totals rows and
-// their country, or the error of a total that does not parse.
+// The block a page shows under its rows, composed once: the totals rows with
+// the amounts behind them and their country; none after an error.
 TEST(Totals, ComposeTotalsGivesTheBlockOrTheError) {
   PageOutcome out;
   out.rows = {{"10 Accounts", "50"}, {"1500 MB", "7.5"}};
-  out.totals = {"57.5"};
+  out.totals = {57.5};
   ComposeTotals(out, "Greece");
   EXPECT_EQ(out.totals_rows, (std::vector<Row>{{"Final Cost", "57.5"},
                                                {"VAT 24%", "13.8"},
                                                {"Total Cost (with 24% VAT)", "71.3"}}));
+  EXPECT_EQ(out.totals_amounts, (std::vector<RowAmounts>{
+                                    {std::nullopt, 57.5}, {std::nullopt, 13.8}, {std::nullopt, 71.3}}));
   EXPECT_EQ(out.vat_country, "Greece");
   EXPECT_FALSE(out.error);
 
-  PageOutcome bad;
-  bad.rows = {{"1x Basic", "120", ""}};
-  bad.totals = {"120", "n.a."};
-  ComposeTotals(bad, "Greece");
-  EXPECT_EQ(bad.error, "\"n.a.\" is an invalid float");
-  EXPECT_TRUE(bad.totals_rows.empty());
-  EXPECT_EQ(bad.rows.size(), 1u);
+  PageOutcome stopped;
+  stopped.rows = {{"1x Basic", "120", ""}};
+  stopped.error = "\"n.a.\" is an invalid float";
+  ComposeTotals(stopped, "Greece");
+  EXPECT_TRUE(stopped.totals_rows.empty());
+  EXPECT_EQ(stopped.rows.size(), 1u);
 
   PageOutcome unknown;
-  unknown.totals = {"1"};
+  unknown.totals = {1};
   EXPECT_THROW(ComposeTotals(unknown, "Atlantis"), UnknownCountryError);
   EXPECT_TRUE(unknown.totals_rows.empty());
   EXPECT_FALSE(unknown.error);

@@ -8,6 +8,7 @@
 // Input: sections separated by lines of "%%": the page inputs (bytes read as
 // small numbers), stravo.csv, mailshift.csv, webnest.csv, nodefarm.csv,
 // dealerdesk.csv, userdata.csv. A section that is not there is a missing file.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -131,18 +132,17 @@ void CheckError(const std::optional<std::string>& error, std::vector<std::string
   FUZZ_CHECK(known);
 }
 
-// The totals rows of every country; only a total that does not parse may stop them.
+// The totals rows of every country: the totals are finite numbers, and nothing
+// stops their block.
 void CheckTotals(const PageOutcome& outcome, size_t columns) {
   if (outcome.error) return;
   FUZZ_CHECK(outcome.totals.size() == columns);
+  for (const double total : outcome.totals) FUZZ_CHECK(std::isfinite(total));
+  FUZZ_CHECK(outcome.amounts.size() == outcome.rows.size());
   for (const std::string& country : VATCountryNames()) {
-    try {
-      const auto rows = TotalsRows(outcome.totals, country);
-      FUZZ_CHECK(rows.size() == 3);
-      for (const auto& row : rows) FUZZ_CHECK(row.size() == columns + 1);
-    } catch (const ConvertError& e) {
-      FUZZ_CHECK(IsInvalidNumberMessage(e.what()));
-    }
+    const auto rows = TotalsRows(outcome.totals, country);
+    FUZZ_CHECK(rows.size() == 3);
+    for (const auto& row : rows) FUZZ_CHECK(row.size() == columns + 1);
   }
 }
 
