@@ -132,8 +132,8 @@ PrintSheet GridExports::SheetOf(const ExportSource& source) const {
   sheet.page = source.page.toStdString();
   if (source.inputs) sheet.inputs = source.inputs();
   // On paper money reads as money; the page itself keeps its own format.
-  sheet.table = source.money ? WithAmountsInTwoDecimals(source.grid->Table())
-                             : source.grid->Table();
+  sheet.table = source.amounts ? WithAmountsInTwoDecimals(source.grid->Table(), source.amounts())
+                               : source.grid->Table();
   // The VAT line names the country the totals were computed with; a page
   // that shows no totals has none.
   const PageOutcome* outcome = source.vat_totals ? KeptOutcome(source.grid) : nullptr;

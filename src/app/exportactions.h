@@ -31,8 +31,9 @@ struct ExportSource {
   // The grid is a TotalsPage's result: the sheet gets a VAT line, and the
   // menu the all-countries window.
   bool vat_totals = false;
-  // The grid's numbers are money: a sheet shows them with two decimals.
-  bool money = true;
+  // The amounts behind the grid's rows (Page::ShownAmounts): a sheet shows
+  // the money among them with two decimals. None: the grid's text as it stands.
+  std::function<std::vector<RowAmounts>()> amounts;
 };
 
 class GridExports : public QObject {

@@ -28,10 +28,11 @@ void TpricoraForm::WireExports() {
   auto caption = [this](Page* page) { return PageCaption(PageControl1->indexOf(page)); };
   auto words = [](Page* page) { return [page] { return page->InputsInWords(); }; };
 
-  Exports->Attach({DashboardSheet->dashboardgrid, caption(DashboardSheet), nullptr, false, false});
+  auto amounts = [](Page* page) { return [page] { return page->ShownAmounts(); }; };
+  Exports->Attach({DashboardSheet->dashboardgrid, caption(DashboardSheet), nullptr, false, nullptr});
   // The other pages get theirs when they are built, before anyone can reach
   // their grids.
-  WhenBuilt(DealerDeskSheet, [this, caption] {
+  WhenBuilt(DealerDeskSheet, [this, caption, amounts] {
     // The Dealerdesk figures also depend on which price list is in use.
     Exports->Attach({DealerDeskSheet->CalculationStringGrid, caption(DealerDeskSheet),
                      [this] {
@@ -41,19 +42,19 @@ void TpricoraForm::WireExports() {
                                            : "Prices: Standard Pricing");
                        return lines;
                      },
-                     false});
+                     false, amounts(DealerDeskSheet)});
   });
-  WhenBuilt(StravoSheet, [this, caption, words] {
-    Exports->Attach(
-        {StravoSheet->StravoCalculationStringGrid, caption(StravoSheet), words(StravoSheet), true});
+  WhenBuilt(StravoSheet, [this, caption, words, amounts] {
+    Exports->Attach({StravoSheet->StravoCalculationStringGrid, caption(StravoSheet),
+                     words(StravoSheet), true, amounts(StravoSheet)});
   });
-  WhenBuilt(MailShiftSheet, [this, caption, words] {
-    Exports->Attach(
-        {MailShiftSheet->mailshiftgrid, caption(MailShiftSheet), words(MailShiftSheet), true});
+  WhenBuilt(MailShiftSheet, [this, caption, words, amounts] {
+    Exports->Attach({MailShiftSheet->mailshiftgrid, caption(MailShiftSheet),
+                     words(MailShiftSheet), true, amounts(MailShiftSheet)});
   });
   for (PlanPage* page : {WebNestSheet, NodeFarmSheet}) {
-    WhenBuilt(page, [this, page, caption, words] {
-      Exports->Attach({page->grid, caption(page), words(page), true});
+    WhenBuilt(page, [this, page, caption, words, amounts] {
+      Exports->Attach({page->grid, caption(page), words(page), true, amounts(page)});
     });
   }
 }

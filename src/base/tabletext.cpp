@@ -65,32 +65,21 @@ std::string SelectionAsTabText(const TextGrid& grid, const std::vector<GridCell>
   return text;
 }
 
-std::vector<bool> AmountColumns(const TextGrid& grid) {
-  std::vector<bool> amounts;
+std::vector<bool> RightAlignedColumns(const TextGrid& grid) {
+  std::vector<bool> right;
   for (int col = 0; col < grid.ColCount(); ++col) {
-    int filled = 0;
-    int numbers = 0;
-    for (int row = 1; row < grid.RowCount(); ++row) {
-      const std::string_view text = grid.Cell(col, row);
-      if (text.empty()) continue;
-      ++filled;
-      if (IsNumber(text)) ++numbers;
-    }
-    // A majority, so that one "n/a" price does not turn a column of amounts
-    // into a ragged left-aligned one.
-    amounts.push_back(filled > 0 && numbers * 2 > filled);
+    right.push_back(grid.ColumnKindAt(col) != ColumnKind::kText);
   }
-  return amounts;
+  return right;
 }
 
-TextGrid WithAmountsInTwoDecimals(TextGrid table) {
-  const std::vector<bool> amounts = AmountColumns(table);
-  for (int col = 1; col < table.ColCount(); ++col) {
-    if (!amounts[static_cast<size_t>(col)]) continue;
-    for (int row = 1; row < table.RowCount(); ++row) {
-      double value = 0;
-      if (!TryStrToFloat(table.Cell(col, row), value)) continue;
-      double rounded = RoundTo2(value);
+TextGrid WithAmountsInTwoDecimals(TextGrid table, const std::vector<RowAmounts>& amounts) {
+  for (int row = 1; row < table.RowCount() && static_cast<size_t>(row) <= amounts.size(); ++row) {
+    const RowAmounts& cells = amounts[static_cast<size_t>(row - 1)];
+    for (int col = 0; col < table.ColCount() && static_cast<size_t>(col) < cells.size(); ++col) {
+      const std::optional<double>& amount = cells[static_cast<size_t>(col)];
+      if (!amount || table.ColumnKindAt(col) != ColumnKind::kMoney) continue;
+      double rounded = RoundTo2(*amount);
       if (rounded == 0) rounded = 0;  // no "-0.00"
       char text[400];  // the longest fixed double with two decimals fits
       // to_chars never looks at the locale: the point stays a point.

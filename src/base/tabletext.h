@@ -27,17 +27,20 @@ struct GridCell {
 // ignored; no cell at all gives the empty text.
 std::string SelectionAsTabText(const TextGrid& grid, const std::vector<GridCell>& cells);
 
-// Which grid columns hold amounts (printed right-aligned): those whose
-// non-empty data cells (row 1 on) are numbers by more than half. A column
-// without any non-empty data cell holds none.
-std::vector<bool> AmountColumns(const TextGrid& grid);
+// Which grid columns stand right-aligned: those of money and quantities, as
+// their kinds say.
+std::vector<bool> RightAlignedColumns(const TextGrid& grid);
 
-// The table as paper shows a page's money: every number in an amount column
-// (AmountColumns) after the first column, with two decimals rounded as
-// RoundTo2 rounds ("423.45625" gives "423.46", "20" gives "20.00"). The
-// first column's labels and quantities ("10 Accounts"), the titles and every
-// cell that is no number stay as they are.
-TextGrid WithAmountsInTwoDecimals(TextGrid table);
+// The amount behind each cell of a row, cell for cell: none for a cell that
+// holds no number (a name, a price the file leaves empty or gives as a word).
+using RowAmounts = std::vector<std::optional<double>>;
+
+// The table as paper shows money: every cell of a money column that has an
+// amount in `amounts` (one entry per row from row 1 on) written from that
+// amount with two decimals, rounded as RoundTo2 rounds (423.45625 gives
+// "423.46", 20 gives "20.00"). Titles, other columns and every cell without
+// an amount stay as they are.
+TextGrid WithAmountsInTwoDecimals(TextGrid table, const std::vector<RowAmounts>& amounts);
 
 // "<page>-<date>.<extension>", the name a saved copy of a page proposes, such
 // as "Mailshift-2024-05-31.csv". `date` is written yyyy-mm-dd by the caller.

@@ -223,6 +223,12 @@ void TextGrid::SetCell(int col, int row, std::string_view text) {
   CompactIfWasteful();
 }
 
+ColumnKind TextGrid::ColumnKindAt(int col) const {
+  const int def = col - fixed_cols;
+  if (def < 0 || def >= static_cast<int>(columns.size())) return ColumnKind::kText;
+  return columns[static_cast<size_t>(def)].kind;
+}
+
 std::string TextGrid::ColumnTitle(int col) const {
   if (col < fixed_cols) return std::string(Cell(col, 0));
   int def = col - fixed_cols;

@@ -13,9 +13,15 @@
 
 namespace pricora {
 
+// What a column holds, said where the column is made, so that whoever shows
+// or prints it never guesses from its text: amounts of money and quantities
+// stand right-aligned, texts left.
+enum class ColumnKind : uint8_t { kText, kMoney, kQuantity };
+
 struct GridColumn {
   std::string title;
   int width = 100;
+  ColumnKind kind = ColumnKind::kText;
 };
 
 // Row 0 is the title row. With a fixed first column (fixed_cols == 1), grid
@@ -53,6 +59,8 @@ class TextGrid {
 
   // Title of a grid column: the fixed column's title cell or the definition's title.
   std::string ColumnTitle(int col) const;
+  // Kind of a grid column: the definition's; the fixed column's is text.
+  ColumnKind ColumnKindAt(int col) const;
   // Width of a grid column: fixed_width or the definition's width. Out-of-range
   // reads give 0; out-of-range writes are ignored.
   int ColumnWidth(int col) const;

@@ -174,7 +174,10 @@ int ShowVat(const CommandContext& ctx, const std::string& amount, const std::str
   const std::string chosen = country.empty() ? std::string() : ChooseCountry(country);
   // The totals block's own rows, one country after another: the same CalcVAT
   // and rounding as under every page.
-  Table table{{"Country", "VAT Rate (%)", "Net", "VAT", "Total with VAT"}, {}};
+  Table table{{"Country", "VAT Rate (%)", "Net", "VAT", "Total with VAT"},
+              {},
+              {ColumnKind::kText, ColumnKind::kQuantity, ColumnKind::kMoney, ColumnKind::kMoney,
+               ColumnKind::kMoney}};
   for (const std::string& name : VATCountryNames()) {
     if (!chosen.empty() && name != chosen) continue;
     const auto rows = TotalsRows({value}, name);

@@ -12,7 +12,11 @@ namespace {
 
 TextGrid AsGrid(const Table& table) {
   TextGrid grid;
-  for (const std::string& title : table.titles) grid.columns.push_back(GridColumn{title, 100});
+  for (const std::string& title : table.titles) {
+    const size_t col = grid.columns.size();
+    grid.columns.push_back(
+        GridColumn{title, 100, col < table.kinds.size() ? table.kinds[col] : ColumnKind::kText});
+  }
   for (const auto& row : table.rows) grid.AppendRow(row);
   return grid;
 }
@@ -45,7 +49,7 @@ std::optional<OutputFormat> OutputFormatFromName(const std::string& name) {
 
 std::string TableText(const Table& table) {
   const size_t cols = table.titles.size();
-  const std::vector<bool> amounts = AmountColumns(AsGrid(table));
+  const std::vector<bool> amounts = RightAlignedColumns(AsGrid(table));
   std::vector<std::vector<std::string>> lines;
   lines.push_back(table.titles);
   for (const auto& row : table.rows) lines.push_back(row);

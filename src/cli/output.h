@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/textgrid.h"
+
 namespace pricora {
 
 enum class OutputFormat { kText, kCsv, kJson };
@@ -15,11 +17,14 @@ std::optional<OutputFormat> OutputFormatFromName(const std::string& name);
 struct Table {
   std::vector<std::string> titles;
   std::vector<std::vector<std::string>> rows;
+  // What each column holds, as the command that made it knows; a column
+  // beyond the list holds text.
+  std::vector<ColumnKind> kinds;
 };
 
 // The titles, a rule of dashes, then every row; columns two spaces apart,
-// each as wide as its widest cell, and the columns that hold amounts (as a
-// printed sheet decides them) aligned to the right. Every line ends in "\n".
+// each as wide as its widest cell, and the columns of money and quantities
+// aligned to the right. Every line ends in "\n".
 std::string TableText(const Table& table);
 // The titles line, then the rows, quoted as the window's "Export CSV" quotes
 // them, lines ended by CR LF.

@@ -22,7 +22,10 @@ namespace {
 int PrintOutcome(const CommandContext& ctx, const char* page, std::vector<std::string> titles,
                  PageOutcome outcome, const std::string& country, nlohmann::json extra = {}) {
   ComposeTotals(outcome, country);
-  Table table{std::move(titles), outcome.rows};
+  Table table{std::move(titles), outcome.rows, {}};
+  for (size_t col = 0; col < table.titles.size(); ++col) {
+    table.kinds.push_back(ResultColumnKind(static_cast<int>(col)));
+  }
   for (const auto& row : outcome.totals_rows) table.rows.push_back(row);
   if (extra.is_null()) extra = nlohmann::json::object();
   extra["page"] = page;
@@ -70,7 +73,10 @@ int PriceDealerdesk(const CommandContext& ctx, const DealerdeskOptions& options)
 
   const CalcOutcome calc = DealerDeskCalculate(*read.price_table, clients, databases);
   Table table;
-  for (int c = 0; c < calc.grid.ColCount(); ++c) table.titles.push_back(calc.grid.ColumnTitle(c));
+  for (int c = 0; c < calc.grid.ColCount(); ++c) {
+    table.titles.push_back(calc.grid.ColumnTitle(c));
+    table.kinds.push_back(calc.grid.ColumnKindAt(c));
+  }
   for (int r = 1; r < calc.grid.RowCount(); ++r) table.rows.push_back(calc.grid.RowCells(r));
   ctx.Print(table, {{"page", "Dealerdesk"},
                     {"pricing", options.custom ? "custom" : "standard"},

@@ -52,8 +52,14 @@ nlohmann::json AmountsJson(const PeriodAmounts& amounts) {
 }  // namespace
 
 int ListQuotes(const CommandContext& ctx, const std::string& search) {
-  Table table{{"Number", "Customer", "Reference", "Date", "Valid until", "Currency", "Lines"}, {}};
-  for (const char* period : kPeriodTitles) table.titles.push_back(std::string(period) + " (net)");
+  Table table{{"Number", "Customer", "Reference", "Date", "Valid until", "Currency", "Lines"},
+              {},
+              {6, ColumnKind::kText}};
+  table.kinds.back() = ColumnKind::kQuantity;
+  for (const char* period : kPeriodTitles) {
+    table.titles.push_back(std::string(period) + " (net)");
+    table.kinds.push_back(ColumnKind::kMoney);
+  }
   if (std::unique_ptr<QuoteStore> store = OpenStore(ctx)) {
     QuoteListing listing = store->List(search);
     if (listing.error) throw CliFailure(kExitFailure, *listing.error);
@@ -74,8 +80,14 @@ int ShowQuote(const CommandContext& ctx, const std::string& number) {
   const QuoteHeader& h = quote.header;
   const QuoteTotals totals = ComputeTotals(quote);
 
-  Table table{{"Line", "Description", "Quantity", "Markup (%)"}, {}};
-  for (const char* period : kPeriodTitles) table.titles.push_back(period);
+  Table table{{"Line", "Description", "Quantity", "Markup (%)"},
+              {},
+              {ColumnKind::kQuantity, ColumnKind::kText, ColumnKind::kQuantity,
+               ColumnKind::kQuantity}};
+  for (const char* period : kPeriodTitles) {
+    table.titles.push_back(period);
+    table.kinds.push_back(ColumnKind::kMoney);
+  }
   for (size_t i = 0; i < quote.lines.size(); ++i) {
     const QuoteLine& line = quote.lines[i];
     std::vector<std::string> row = {std::to_string(i + 1), line.description,
@@ -138,10 +150,13 @@ int RepriceQuoteCommand(const CommandContext& ctx, const std::string& number, bo
   const Repricing repricing = RepriceQuote(quote, lists);
 
   static const char* const kStatus[] = {"unchanged", "changed", "missing", "unavailable"};
-  Table table{{"Line", "Description", "Status"}, {}};
+  Table table{{"Line", "Description", "Status"},
+              {},
+              {ColumnKind::kQuantity, ColumnKind::kText, ColumnKind::kText}};
   for (const char* period : kPeriodTitles) {
     table.titles.push_back(std::string("Old cost ") + period);
     table.titles.push_back(std::string("New cost ") + period);
+    table.kinds.insert(table.kinds.end(), {ColumnKind::kMoney, ColumnKind::kMoney});
   }
   table.titles.push_back("Message");
   nlohmann::json lines = nlohmann::json::array();

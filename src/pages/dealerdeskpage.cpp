@@ -177,6 +177,7 @@ std::optional<std::string> DealerDeskPage::Recalculate() {
   CalcOutcome outcome =
       DealerDeskCalculate(PriceStringGrid->Table(), clientSpinEdit->value(), dbSpinEdit->value());
   outcome.grid.fixed_width = CalculationStringGrid->Table().fixed_width;
+  shown_amounts_ = std::move(outcome.shown);
   CalculationStringGrid->SetTable(std::move(outcome.grid));
   // A new result table keeps the chosen plan's row selected; the price table
   // keeps its own selection.
@@ -205,6 +206,10 @@ Page::Inputs DealerDeskPage::CurrentInputs() const {
   s.clients = clientSpinEdit->value();
   s.databases = dbSpinEdit->value();
   return {s, {}};
+}
+
+std::vector<RowAmounts> DealerDeskPage::ShownAmounts() const {
+  return DealerDeskRowAmounts(shown_amounts_);
 }
 
 }  // namespace pricora

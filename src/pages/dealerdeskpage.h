@@ -42,6 +42,8 @@ class DealerDeskPage : public Page {
   // "3 clients, 45 databases".
   std::vector<std::string> InputsInWords() const override;
   std::optional<Service> PageService() const override { return Service::kDealerdesk; }
+  // The amounts the result grid shows, as the last calculation gave them.
+  std::vector<RowAmounts> ShownAmounts() const override;
   // The chosen plan (ChosenRow) with the clients and databases.
   Inputs CurrentInputs() const override;
   // Makes `menu` the context menu of the input strip (again: no change).
@@ -78,6 +80,8 @@ class DealerDeskPage : public Page {
   // The latest price table given before the page was built.
   std::optional<TextGrid> pending_prices_;
   int chosen_row_ = -1;
+  // The amounts of the last calculation, as it gave them (CalcOutcome::shown).
+  std::vector<double> shown_amounts_;
   // While the page itself moves a grid's current row, that is no choice.
   bool showing_choice_ = false;
   void GridRowChosen(StringGrid* grid, int view_row);

@@ -37,7 +37,8 @@ void MailShiftPage::Build() {
   Label7 = findChild<QLabel*>("Label7");
   layout->addWidget(inputs, 1);
   mailshiftgrid = MakeResultGrid(this, "mailshiftgrid", "Mailshift results",
-                                 {{MailShiftResultTitles[0], 200}, {MailShiftResultTitles[1], 100}});
+                                 {{MailShiftResultTitles[0], 200, ResultColumnKind(0)},
+                                  {MailShiftResultTitles[1], 100, ResultColumnKind(1)}});
   mailshiftgrid->setFixedWidth(612);
   layout->addWidget(mailshiftgrid);
 

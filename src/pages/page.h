@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/tabletext.h"
 #include "pricing/linesource.h"
 
 class QLabel;
@@ -38,6 +39,10 @@ class Page : public QWidget {
   // The inputs that produced the page's figures, in words, one line each, for
   // a printed sheet. A page without inputs has none.
   virtual std::vector<std::string> InputsInWords() const { return {}; }
+
+  // The amounts behind the rows of the page's result grid (from row 1 on,
+  // cell for cell), as the calculation gave them; none on a page without.
+  virtual std::vector<RowAmounts> ShownAmounts() const { return {}; }
 
   // The service the page prices; none for the pages that price nothing.
   virtual std::optional<Service> PageService() const { return std::nullopt; }

@@ -90,9 +90,9 @@ void PlanPage::Build() {
 
   grid = MakeResultGrid(
       this, design.grid, QString(ServiceName(design.service)) + " results",
-      {{PlanResultTitles[0], 300},
-       {PlanResultTitles[1], design.money_width},
-       {PlanResultTitles[2], design.money_width}});
+      {{PlanResultTitles[0], 300, ResultColumnKind(0)},
+       {PlanResultTitles[1], design.money_width, ResultColumnKind(1)},
+       {PlanResultTitles[2], design.money_width, ResultColumnKind(2)}});
   grid->setFixedWidth(612);
   layout->addWidget(grid);
 

@@ -83,7 +83,8 @@ void StravoPage::Build() {
   // The price columns are those of the file's records, all four kinds alike.
   std::vector<GridColumn> columns;
   for (const std::string& title : StravoResultTitles()) {
-    columns.push_back({title, columns.empty() ? 320 : 90});
+    const int col = static_cast<int>(columns.size());
+    columns.push_back({title, col == 0 ? 320 : 90, ResultColumnKind(col)});
   }
   StravoCalculationStringGrid =
       MakeResultGrid(Panel5, "StravoCalculationStringGrid", "Stravo results", columns);

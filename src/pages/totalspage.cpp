@@ -22,4 +22,11 @@ std::optional<std::string> TotalsPage::ShowOutcome(StringGrid* grid, PageOutcome
   return error;
 }
 
+std::vector<RowAmounts> TotalsPage::ShownAmounts() const {
+  if (!last_) return {};
+  std::vector<RowAmounts> amounts = last_->amounts;
+  amounts.insert(amounts.end(), last_->totals_amounts.begin(), last_->totals_amounts.end());
+  return amounts;
+}
+
 }  // namespace pricora

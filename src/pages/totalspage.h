@@ -28,6 +28,8 @@ class TotalsPage : public Page {
                                                  const VatChoice& vat) = 0;
   // The outcome the page's grid shows; nothing before the first calculation.
   const std::optional<PageOutcome>& LastOutcome() const { return last_; }
+  // The outcome's amounts: its rows', then its totals block's.
+  std::vector<RowAmounts> ShownAmounts() const override;
 
  protected:
   // Composes the totals of `outcome` (ComposeTotals), shows its rows and

@@ -1,6 +1,9 @@
 #include "pricing/dealerdesk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -15,6 +18,7 @@ const char* const DealerDeskResultTitles[5] = {"DB/Month", "DB/Year", "DB/Month 
 namespace {
 
 constexpr int kResultColumnWidth = 95;
+constexpr size_t kResultColumns = std::size(DealerDeskResultTitles);
 
 // An amount beyond the double range is no amount: it is reported like a price
 // that does not parse, naming the price text that drove it there, the factor
@@ -135,9 +139,11 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
   TextGrid& result = out.grid;
   result.fixed_cols = 1;
   for (const char* title : DealerDeskResultTitles) {
-    result.columns.push_back(GridColumn{title, kResultColumnWidth});
+    result.columns.push_back(GridColumn{title, kResultColumnWidth, ColumnKind::kMoney});
   }
   result.SetRowCount(prices.RowCount());
+  out.shown.assign(static_cast<size_t>(std::max(0, prices.RowCount() - 1)) * kResultColumns,
+                   std::numeric_limits<double>::quiet_NaN());
   const int month_col = GridColumnByTitle(result, DealerDeskResultTitles[0]);
   const int year_col = GridColumnByTitle(result, DealerDeskResultTitles[1]);
   const int month_sell_col = GridColumnByTitle(result, DealerDeskResultTitles[2]);
@@ -158,9 +164,12 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
   for (int r = 1; r < prices.RowCount(); ++r) {
     result.SetCell(0, r, prices.Cell(0, r));
     const RowWork w = WorkRow(prices, input_col, r, c, d);
+    // This row's five amounts, in the order of the result columns.
+    double* shown = out.shown.data() + static_cast<size_t>(r - 1) * kResultColumns;
     if (w.kind == RowWork::Kind::kZero) {
       result.SetCell(month_col, r, "0");
       result.SetCell(year_col, r, "0");
+      shown[0] = shown[1] = 0;
       continue;
     }
     // Every amount is checked before the row is written, so a row is either
@@ -184,14 +193,29 @@ CalcOutcome DealerDeskCalculate(const TextGrid& prices, int clients, int databas
     }
     result.SetCell(year_col, r, year_text);
     result.SetCell(year_sell_col, r, year_sell_text);
-    RoundFixed1(f.month, amount_text);
+    shown[1] = year_shown;
+    shown[3] = year_sell_shown;
+    shown[0] = RoundFixed1(f.month, amount_text);
     result.SetCell(month_col, r, amount_text);
-    RoundFixed1(f.month_sell, amount_text);
+    shown[2] = RoundFixed1(f.month_sell, amount_text);
     result.SetCell(month_sell_col, r, amount_text);
-    RoundFixed1(profit, amount_text);
+    shown[4] = RoundFixed1(profit, amount_text);
     result.SetCell(profit_col, r, amount_text);
   }
   return out;
+}
+
+std::vector<RowAmounts> DealerDeskRowAmounts(const std::vector<double>& shown) {
+  std::vector<RowAmounts> rows;
+  for (size_t at = 0; at + kResultColumns <= shown.size(); at += kResultColumns) {
+    RowAmounts row{std::nullopt};  // the plan's title
+    for (size_t k = 0; k < kResultColumns; ++k) {
+      const double amount = shown[at + k];
+      row.push_back(std::isnan(amount) ? std::nullopt : std::optional<double>(amount));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 double ShownProfit(const DealerDeskFigures& figures) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/tabletext.h"
 #include "base/textgrid.h"
 #include "pricing/schema.h"
 
@@ -14,10 +15,18 @@ extern const char* const DealerDeskResultTitles[5];
 struct CalcOutcome {
   // The result grid; on error, the rows written before the error.
   TextGrid grid;
+  // The amounts the grid's five result columns show (one decimal), row by
+  // row from row 1 on, five to a row; not-a-number for a cell left empty.
+  // Kept flat, so that a recalculation of thousands of plans makes no
+  // allocation per row; DealerDeskRowAmounts gives them cell for cell.
+  std::vector<double> shown;
   // The message to show when the calculation stopped early, such as
   // "\"abc\" is an invalid float".
   std::optional<std::string> error;
 };
+// The amounts behind the result grid's rows, cell for cell (RowAmounts), from
+// CalcOutcome::shown: none for the row titles and the empty cells.
+std::vector<RowAmounts> DealerDeskRowAmounts(const std::vector<double>& shown);
 
 // prices: the price grid (fixed first column with row titles, columns found by
 // title: DealerDeskInputTitles). clients = C, databases = D. The result has a fixed first column,

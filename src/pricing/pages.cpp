@@ -20,6 +20,10 @@ namespace pricora {
 const char* const MailShiftResultTitles[2] = {"Services", "Cost"};
 const char* const PlanResultTitles[3] = {"Services", "Anual", "Monthly"};
 
+ColumnKind ResultColumnKind(int col) {
+  return col == 0 ? ColumnKind::kText : ColumnKind::kMoney;
+}
+
 std::vector<std::string> StravoResultTitles() {
   std::vector<std::string> titles = {"Services & Addons"};
   for (const PriceField& price : kStravoSchema.server_size.prices) titles.push_back(price.title);

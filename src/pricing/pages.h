@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/tabletext.h"
+#include "base/textgrid.h"
 #include "pricing/vatmode.h"
 
 namespace pricora {
@@ -18,19 +20,18 @@ using TextRows = std::vector<std::vector<std::string>>;
 // "Services & Addons" and the four price titles of its records; Mailshift's
 // "Services", "Cost"; Webnest's and Nodefarm's "Services", "Anual", "Monthly".
 std::vector<std::string> StravoResultTitles();
+// The kind of column `col` of every result grid: the first holds the row's
+// name, the others money.
+ColumnKind ResultColumnKind(int col);
 extern const char* const MailShiftResultTitles[2];
 extern const char* const PlanResultTitles[3];
-
-// The amount behind each cell of a row, cell for cell: none for a cell that
-// holds no number (a name, a monthly price the file leaves empty or gives as
-// a word). An amount is the number the cell shows (AsShown).
-using RowAmounts = std::vector<std::optional<double>>;
 
 struct PageOutcome {
   // The rows written; when `error` is set, the rows written before it (and,
   // when only the totals failed, all rows).
   TextRows rows;
-  // The amounts behind `rows`, one entry per row.
+  // The amounts behind `rows`, one entry per row: the numbers the cells show
+  // (AsShown).
   std::vector<RowAmounts> amounts;
   // Net totals in column order, the sums of the amounts shown; empty on error.
   std::vector<double> totals;

@@ -92,6 +92,13 @@ bool LoadPriceTable(TextGrid& prices, const std::string& csv_text,
   const bool whole = LoadGridFromCsv(prices, csv_text);
   if (userdata) ApplyUserData(prices, *userdata);
   for (GridColumn& column : prices.columns) column.width = 95;
+  // The prices are money; the months, databases and clients are counts.
+  for (int i = 0; i < 6; ++i) {
+    const int col = GridColumnByTitle(prices, DealerDeskInputTitles[i]) - prices.fixed_cols;
+    if (col < 0) continue;
+    prices.columns[static_cast<size_t>(col)].kind =
+        i == kMonthCostInput || i == kMonthSellInput ? ColumnKind::kMoney : ColumnKind::kQuantity;
+  }
   return whole;
 }
 

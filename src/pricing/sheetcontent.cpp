@@ -36,10 +36,10 @@ VATCountriesTable VATInAllCountries(const std::vector<std::string>& money_titles
                                     const std::vector<double>& totals,
                                     const std::string& chosen_country) {
   VATCountriesTable out;
-  out.grid.columns = {{"Country", 90}, {"VAT Rate (%)", 90}};
+  out.grid.columns = {{"Country", 90}, {"VAT Rate (%)", 90, ColumnKind::kQuantity}};
   for (const std::string& title : money_titles) {
-    out.grid.columns.push_back({title + " VAT", 100});
-    out.grid.columns.push_back({title + " with VAT", 120});
+    out.grid.columns.push_back({title + " VAT", 100, ColumnKind::kMoney});
+    out.grid.columns.push_back({title + " with VAT", 120, ColumnKind::kMoney});
   }
   const std::string chosen = LowerAscii(chosen_country);
   for (const std::string& country : VATCountryNames()) {

@@ -7,11 +7,25 @@ namespace pricora {
 
 namespace {
 
-TextGrid Titled(const std::vector<std::string>& titles) {
-  TextGrid grid;
-  for (const std::string& title : titles) grid.columns.push_back({title, 100});
-  return grid;
-}
+// A grid's columns made one by one: a text, a count or money.
+class Columns {
+ public:
+  Columns& Text(const std::string& title) { return Add(title, ColumnKind::kText); }
+  Columns& Count(const std::string& title) { return Add(title, ColumnKind::kQuantity); }
+  Columns& Money(const std::string& title) { return Add(title, ColumnKind::kMoney); }
+  TextGrid Grid() const {
+    TextGrid grid;
+    grid.columns = columns_;
+    return grid;
+  }
+
+ private:
+  Columns& Add(const std::string& title, ColumnKind kind) {
+    columns_.push_back({title, 100, kind});
+    return *this;
+  }
+  std::vector<GridColumn> columns_;
+};
 
 std::string Money(Cents cents) { return MoneyText(cents); }
 
@@ -95,14 +109,15 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
   sheet.inputs.push_back(CurrencyInWords(h));
 
   const std::vector<Period> periods = ShownPeriods(totals);
-  std::vector<std::string> titles{"Description", "Quantity"};
-  for (Period p : periods) titles.push_back(PeriodTitle(p));
+  Columns columns;
+  columns.Text("Description").Count("Quantity");
+  for (Period p : periods) columns.Money(PeriodTitle(p));
   if (internal) {
-    for (Period p : periods) titles.push_back(std::string(PeriodTitle(p)) + " cost");
-    titles.push_back("Markup %");
-    for (Period p : periods) titles.push_back(std::string(PeriodTitle(p)) + " profit");
+    for (Period p : periods) columns.Money(std::string(PeriodTitle(p)) + " cost");
+    columns.Count("Markup %");
+    for (Period p : periods) columns.Money(std::string(PeriodTitle(p)) + " profit");
   }
-  sheet.table = Titled(titles);
+  sheet.table = columns.Grid();
   if (!FiguresFor(quote, totals)) return sheet;
   bool client_factor = false;
   for (size_t i = 0; i < quote.lines.size(); ++i) {
@@ -161,15 +176,16 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
 
 TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
   static const Period kPeriods[] = {kMonthly, kYearly, kOnce};
-  std::vector<std::string> titles{"Service", "Description", "Quantity"};
+  Columns columns;
+  columns.Text("Service").Text("Description").Count("Quantity");
   for (const char* what : {"unit cost", "unit sell"}) {
-    for (Period p : kPeriods) titles.push_back(std::string(PeriodTitle(p)) + " " + what);
+    for (Period p : kPeriods) columns.Money(std::string(PeriodTitle(p)) + " " + what);
   }
-  titles.push_back("Markup %");
+  columns.Count("Markup %");
   for (const char* what : {"cost", "sell", "profit"}) {
-    for (Period p : kPeriods) titles.push_back(std::string(PeriodTitle(p)) + " " + what);
+    for (Period p : kPeriods) columns.Money(std::string(PeriodTitle(p)) + " " + what);
   }
-  TextGrid grid = Titled(titles);
+  TextGrid grid = columns.Grid();
   // Totals with an error have no line figures: the table is its titles alone.
   if (!FiguresFor(quote, totals)) return grid;
   for (size_t i = 0; i < quote.lines.size(); ++i) {
@@ -227,7 +243,8 @@ TextGrid QuoteHeaderTable(const Quote& quote, const QuoteTotals& totals) {
       {"VAT", totals.error ? std::string() : VatInWords(h, totals)},
       {"VAT country", h.vat_country},
   };
-  TextGrid grid = Titled({fields[0].first, fields[0].second});
+  TextGrid grid;
+  grid.columns = {{fields[0].first, 100}, {fields[0].second, 100}};
   for (size_t i = 1; i < std::size(fields); ++i) grid.AppendRow({fields[i].first, fields[i].second});
   return grid;
 }

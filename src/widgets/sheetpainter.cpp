@@ -149,7 +149,7 @@ std::optional<std::vector<double>> WrappedWidths(const TextGrid& table,
 
 TableLayout LayOutTable(const TextGrid& table, double width) {
   TableLayout layout;
-  const std::vector<bool> amounts = AmountColumns(table);
+  const std::vector<bool> amounts = RightAlignedColumns(table);
   bool fits = false;
   for (double size = kTableSize; size >= kSmallestTableSize && !fits; size -= 0.5) {
     layout.size = size;
@@ -195,7 +195,7 @@ class SheetPainter {
   SheetPainter(QPainter& painter, const PrintSheet& sheet, QRectF area)
       : p_(painter), sheet_(sheet), area_(area) {
     table_ = LayOutTable(sheet.table, area.width());
-    amounts_ = AmountColumns(sheet.table);
+    amounts_ = RightAlignedColumns(sheet.table);
   }
 
   // Rows of the table on each page: the first page below the heading, every

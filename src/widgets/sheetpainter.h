@@ -9,7 +9,7 @@ namespace pricora {
 
 // Paints `sheet` within the page layout of `device`, which the caller has set
 // (A4 for a PDF). The table's titles repeat on every further page a long table
-// needs, and the pages are then numbered. Amount columns (AmountColumns) are
+// needs, and the pages are then numbered. Money and quantity columns (their kinds) are
 // right-aligned. A table wider than the page is set in a smaller type, and
 // only below the smallest readable size are its cells cut short. Returns false
 // when nothing could be painted on the device.

@@ -24,10 +24,10 @@ using Row = std::vector<std::string>;
 TextGrid StravoGrid() {
   TextGrid g;
   g.columns = {{"Services & Addons", 320},
-               {"Month", 90},
-               {"Quarter", 90},
-               {"Semi Annual", 90},
-               {"Annual", 90}};
+               {"Month", 90, ColumnKind::kMoney},
+               {"Quarter", 90, ColumnKind::kMoney},
+               {"Semi Annual", 90, ColumnKind::kMoney},
+               {"Annual", 90, ColumnKind::kMoney}};
   g.AppendRow({"S1", "10", "27", "50", "96"});
   g.AppendRow({"Backup", "3", "8", "15", "28"});
   AddTotals({13, 35, 65, 124}, "Greece", g);
@@ -93,15 +93,20 @@ TEST(SelectionAsTabText, BlocksRowsAndOddSelections) {
   }
 }
 
-TEST(AmountColumns, NumbersByMajority) {
+// Columns stand right-aligned by the kinds they were made with, whatever their
+// cells hold.
+TEST(RightAlignedColumns, MoneyAndQuantitiesByTheirKinds) {
   TextGrid g;
-  g.columns = {
-      {"Services", 200}, {"Anual", 100}, {"Monthly", 100}, {"Updated On", 100}, {"Empty", 50}};
+  g.columns = {{"Services", 200},
+               {"Anual", 100, ColumnKind::kMoney},
+               {"Monthly", 100, ColumnKind::kMoney},
+               {"Updated On", 100},
+               {"Empty", 50}};
   g.AppendRow({"1x Basic", "60", "", "2024-05-31 10:00", ""});
   g.AppendRow({"1x Gold", "n/a", "2", "-", ""});
   g.AppendRow({"Final Cost", "84", "8", "-", ""});
-  EXPECT_EQ(AmountColumns(g), (std::vector<bool>{false, true, true, false, false}));
-  EXPECT_EQ(AmountColumns(StravoGrid()), (std::vector<bool>{false, true, true, true, true}));
+  EXPECT_EQ(RightAlignedColumns(g), (std::vector<bool>{false, true, true, false, false}));
+  EXPECT_EQ(RightAlignedColumns(StravoGrid()), (std::vector<bool>{false, true, true, true, true}));
 }
 
 TEST(ExportCsv, ResultGridReadsBackAsItself) {
@@ -134,17 +139,24 @@ TEST(ExportForSpreadsheet, SemicolonsDecimalCommasAndAByteOrderMark) {
   EXPECT_EQ(SaveGridForSpreadsheet(one), "\xEF\xBB\xBFOnly\r\n\"\"\r\n");
 }
 
-// On paper amounts carry two decimals; labels, quantities and text stay.
+// On paper amounts carry two decimals, written from the amounts behind the
+// cells; labels, quantities and text stay.
 TEST(WithAmountsInTwoDecimals, AmountColumnsOnly) {
   TextGrid g;
-  g.columns = {{"Services", 200}, {"Month", 90}, {"Updated On", 100}};
+  g.columns = {{"Services", 200}, {"Month", 90, ColumnKind::kMoney}, {"Updated On", 100}};
   g.AppendRow({"10 Accounts", "423.45625", "2024-05-31 10:00"});
   g.AppendRow({"1000", "20", "-"});
   g.AppendRow({"Free", "0", "-"});
   g.AppendRow({"VAT 23%", "1.005", "-"});
   g.AppendRow({"Refund", "-0.001", "-"});
   g.AppendRow({"Broken", "n/a", "-"});
-  const TextGrid paper = WithAmountsInTwoDecimals(g);
+  const std::vector<RowAmounts> amounts = {{std::nullopt, 423.45625, std::nullopt},
+                                           {1000.0, 20.0, std::nullopt},
+                                           {std::nullopt, 0.0, std::nullopt},
+                                           {std::nullopt, 1.005, std::nullopt},
+                                           {std::nullopt, -0.001, std::nullopt},
+                                           {std::nullopt, std::nullopt, std::nullopt}};
+  const TextGrid paper = WithAmountsInTwoDecimals(g, amounts);
   EXPECT_EQ(paper.RowCells(1), (Row{"10 Accounts", "423.46", "2024-05-31 10:00"}));
   EXPECT_EQ(paper.RowCells(2), (Row{"1000", "20.00", "-"}));
   EXPECT_EQ(paper.RowCells(3), (Row{"Free", "0.00", "-"}));

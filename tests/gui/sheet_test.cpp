@@ -116,8 +116,10 @@ TEST_F(ExportTest, PdfSheetHoldsPageInputsEveryRowAndTheVAT) {
       EXPECT_TRUE(HasRow(text, {c.vat})) << text;
     }
     // Money on paper has two decimals (the Dashboard holds none).
+    const Page* page = static_cast<const Page*>(w.PageControl1->widget(c.page));
     const TextGrid shown =
-        c.page == 0 ? c.grid->Table() : WithAmountsInTwoDecimals(c.grid->Table());
+        c.page == 0 ? c.grid->Table()
+                    : WithAmountsInTwoDecimals(c.grid->Table(), page->ShownAmounts());
     std::vector<std::string> titles;
     for (int col = 0; col < shown.ColCount(); ++col) titles.push_back(shown.ColumnTitle(col));
     EXPECT_TRUE(HasRow(text, titles)) << text;
@@ -172,7 +174,8 @@ TEST_F(ExportTest, LongTablesGoOnNumberedPagesWithTheirTitles) {
     ++titles;
   }
   EXPECT_EQ(titles, static_cast<size_t>(pages));
-  const TextGrid paper = WithAmountsInTwoDecimals(w.DealerDeskSheet->CalculationStringGrid->Table());
+  const TextGrid paper = WithAmountsInTwoDecimals(w.DealerDeskSheet->CalculationStringGrid->Table(),
+                                                  w.DealerDeskSheet->ShownAmounts());
   for (int i = 1; i <= 120; ++i) {
     EXPECT_TRUE(HasRow(text, paper.RowCells(i))) << i;
   }
