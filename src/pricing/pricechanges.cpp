@@ -32,9 +32,11 @@ std::string PercentText(double percent) {
 // that became something the pages cannot read.
 // `may_be_text`: a price the pages allow to be text (a plan's monthly price),
 // whose text is a change, not a fault.
-PriceChange PriceDifference(const std::string& list, const std::string& item,
-                            const std::string& column, const std::string& old_value,
-                            const std::string& new_value, bool may_be_text = false) {
+// `before` and `after`: the numbers the two values are, where they are numbers.
+PriceChange Difference(const std::string& list, const std::string& item,
+                       const std::string& column, const std::string& old_value,
+                       const std::string& new_value, std::optional<double> before_number,
+                       std::optional<double> after_number, bool may_be_text) {
   PriceChange change;
   change.list = list;
   change.item = item;
@@ -42,9 +44,10 @@ PriceChange PriceDifference(const std::string& list, const std::string& item,
   change.old_value = old_value;
   change.new_value = new_value;
   const std::string where = item + (column.empty() ? "" : ", " + column);
-  double before = 0, after = 0;
-  const bool old_number = TryStrToFloat(old_value, before);
-  const bool new_number = TryStrToFloat(new_value, after);
+  const bool old_number = before_number.has_value();
+  const bool new_number = after_number.has_value();
+  const double before = before_number.value_or(0);
+  const double after = after_number.value_or(0);
   if (old_number && new_number) {
     change.kind = after > before   ? Kind::kIncrease
                   : after < before ? Kind::kDecrease
@@ -62,6 +65,27 @@ PriceChange PriceDifference(const std::string& list, const std::string& item,
     change.text = where + ": " + Quoted(old_value) + " \u2192 " + Quoted(new_value);
   }
   return change;
+}
+
+// The number a price text of a list is, if it is one.
+std::optional<double> NumberIn(const std::string& text) {
+  double value = 0;
+  return TryStrToFloat(text, value) ? std::optional<double>(value) : std::nullopt;
+}
+
+// Two prices as the lists write them.
+PriceChange PriceDifference(const std::string& list, const std::string& item,
+                            const std::string& column, const std::string& old_value,
+                            const std::string& new_value, bool may_be_text = false) {
+  return Difference(list, item, column, old_value, new_value, NumberIn(old_value),
+                    NumberIn(new_value), may_be_text);
+}
+
+// Two amounts the program worked out (a plan's profit), shown with one decimal.
+PriceChange AmountDifference(const std::string& list, const std::string& item,
+                             const std::string& column, double before, double after) {
+  return Difference(list, item, column, FormatFixed1(before), FormatFixed1(after), before, after,
+                    false);
 }
 
 PriceChange Simple(const std::string& list, Kind kind, const std::string& item,
@@ -425,8 +449,7 @@ std::vector<PriceChange> DealerdeskMarginWarnings(const std::string& name,
     if (now == new_profit.end()) continue;
     auto was = old_profit.find(title);
     if (was != old_profit.end() && now->second < was->second) {
-      PriceChange w = PriceDifference(name, title, "Profit", FormatFixed1(was->second),
-                                      FormatFixed1(now->second));
+      PriceChange w = AmountDifference(name, title, "Profit", was->second, now->second);
       w.kind = Kind::kWarning;
       w.text = title + ": the profit per database fell from " + w.old_value + " to " + w.new_value;
       out.push_back(w);

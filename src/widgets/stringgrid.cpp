@@ -76,10 +76,11 @@ class StringGridModel : public QAbstractTableModel {
         if (IsFixed(index.column())) return grid_->palette().brush(QPalette::ButtonText);
         return {};
       case Qt::TextAlignmentRole: {
-        // Amounts line up on their last digit, as in a ledger; texts stay left.
-        if (IsFixed(index.column())) return {};
-        double ignored = 0;
-        if (!TryStrToFloat(table.Cell(index.column(), index.row() + 1), ignored)) return {};
+        // Amounts line up on their last digit, as in a ledger; texts stay
+        // left. The column says which it holds.
+        if (IsFixed(index.column()) || table.ColumnKindAt(index.column()) == ColumnKind::kText) {
+          return {};
+        }
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       }
       case Qt::FontRole:
