@@ -19,13 +19,7 @@ namespace {
 constexpr const char* kLastUsedTabKey = "startup/last_used_tab";
 constexpr const char* kDownloadAtStartKey = "startup/download_price_lists";
 
-int CountryIndex(const QString& name) {
-  const std::vector<std::string> countries = VATCountryNames();
-  for (size_t i = 0; i < countries.size(); ++i) {
-    if (name.toStdString() == countries[i]) return static_cast<int>(i);
-  }
-  return -1;
-}
+int CountryIndex(const QString& name) { return VATCountryIndex(name.toStdString()); }
 
 }  // namespace
 

@@ -193,8 +193,9 @@ void TpricoraForm::FormCreate() {
   SelectPage(0);
   // The Dealerdesk pane belongs to its page, which is not the one showing.
   SpkToolbar1->SpkPaneDealerDesk->setVisible(false);
-  state_.SelectedVATCountry = 3;
-  // Greece and the designed place unless an earlier run remembered others.
+  state_.SelectedVATCountry = VATCountryIndex(kDefaultVatCountry);
+  // The default country and the designed place unless an earlier run
+  // remembered others.
   LoadRememberedChoices();
   SetFormatSettings();
   // The window shows while the first check runs on the worker; the TLS

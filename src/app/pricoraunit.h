@@ -62,12 +62,12 @@ struct PricoraState {
   std::vector<std::string> MailShiftPriceList;
   std::vector<std::string> WebNestPriceList;
   std::vector<std::string> NodeFarmPriceList;
-  int SelectedVATCountry = 3;
+  int SelectedVATCountry = VATCountryIndex(kDefaultVatCountry);
   // Exempt, local VAT and reverse charge replace the country's rate; the
   // country stays chosen for when the mode is switched off again.
   VatMode SelectedVATMode = VatMode::kCountry;
   // The reseller's own country, whose rate local VAT charges.
-  std::string HomeCountry = "Greece";
+  std::string HomeCountry = kDefaultVatCountry;
   // The Settings window's "Your name", kept with every quote saved; empty
   // until set, when the login name stands in.
   std::string UserName;

@@ -21,7 +21,15 @@ std::string WindowProgramBeside(const std::string& cli_program) {
 
 namespace {
 
-constexpr const char* kVatHelp = "VAT country, as the country menu names it (default: Greece)";
+const std::string kVatHelp = std::string("VAT country, as the country menu names it (default: ") +
+                             kDefaultVatCountry + ")";
+
+// "Clients, 1 to 10000 (default: 1)": a count's help, from the page's own range.
+std::string RangeHelp(const char* what, const InputRange& range, bool with_default = false) {
+  std::string help = std::string(what) + ", " + range.InWords();
+  if (with_default) help += " (default: " + std::to_string(range.start) + ")";
+  return help;
+}
 
 // The options every command takes, on the command itself so that its --help lists them.
 void AddCommonOptions(CLI::App* command, CommonOptions& common) {
@@ -67,9 +75,10 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
 
   CLI::App* c = Command(*price, "dealerdesk", "The Dealerdesk result table",
                         "pricora-cli price dealerdesk --clients 3 --db 45", common);
-  c->add_option("--clients", dealerdesk.clients, "Clients, 1 to 10000 (default: 1)")
+  c->add_option("--clients", dealerdesk.clients, RangeHelp("Clients", kClientsRange, true))
       ->type_name("N");
-  c->add_option("--db", dealerdesk.databases, "Databases, 0 to 1000 (default: 0)")->type_name("N");
+  c->add_option("--db", dealerdesk.databases, RangeHelp("Databases", kDatabasesRange, true))
+      ->type_name("N");
   c->add_flag("--custom", dealerdesk.custom,
               "Use your own list (custpricelist.csv), as \"Custom Pricing\" does");
   c->callback([&] { run = [&](const CommandContext& ctx) { return PriceDealerdesk(ctx, dealerdesk); }; });
@@ -90,10 +99,10 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
 
   c = Command(*price, "mailshift", "The Mailshift rows and totals",
               "pricora-cli price mailshift --accounts 10 --megabytes 25000", common);
-  c->add_option("--accounts", mailshift.accounts, "E-mail accounts, 1 to 100")
+  c->add_option("--accounts", mailshift.accounts, RangeHelp("E-mail accounts", kMailAccountsRange))
       ->type_name("N")
       ->required();
-  c->add_option("--megabytes", mailshift.megabytes, "Total MB, 1000 to 100000000")
+  c->add_option("--megabytes", mailshift.megabytes, RangeHelp("Total MB", kMegabytesRange))
       ->type_name("N")
       ->required();
   c->add_option("--vat", mailshift.vat, kVatHelp)->type_name("COUNTRY");
@@ -109,7 +118,7 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
     c->add_option("--plan", options->plan, "Plan")->type_name("NAME")->required();
     c->add_option("--support", options->support, "Support plan (default: None)")
         ->type_name("NAME");
-    c->add_option("--accounts", options->accounts, "Accounts, 1 to 100 (default: 1)")
+    c->add_option("--accounts", options->accounts, RangeHelp("Accounts", kPlanAccountsRange, true))
         ->type_name("N");
     c->add_option("--vat", options->vat, kVatHelp)->type_name("COUNTRY");
     c->callback([&run, options = options, list = list] {

@@ -9,6 +9,8 @@
 
 #include "cli/cli.h"
 #include "cli/output.h"
+#include "pricing/inputranges.h"
+#include "pricing/vat.h"
 
 namespace pricora {
 
@@ -45,7 +47,7 @@ struct CommandContext {
 
 // A whole number option as the program reads numbers ("\"x\" is an invalid
 // integer" ends the command), within the range the window's input offers.
-int WholeNumber(const std::string& text, int min, int max, const char* what);
+int WholeNumber(const std::string& text, const InputRange& range);
 // The position of `wanted` among `names` (exactly as the page shows them;
 // the first or, with `last`, the last equal entry). A name that is none of
 // them ends the command with kExitUsage and the names that exist.
@@ -59,19 +61,20 @@ std::string ChooseCountry(const std::string& wanted);
 std::vector<std::string> ReadListLines(const std::string& data_dir, int index);
 
 struct DealerdeskOptions {
-  std::string clients = "1";
-  std::string databases = "0";
+  std::string clients = std::to_string(kClientsRange.start);
+  std::string databases = std::to_string(kDatabasesRange.start);
   bool custom = false;
 };
 struct StravoOptions {
-  std::string server, storage, vat = "Greece";
+  std::string server, storage, vat = kDefaultVatCountry;
   std::vector<std::string> addons, integrations;
 };
 struct MailshiftOptions {
-  std::string accounts, megabytes, vat = "Greece";
+  std::string accounts, megabytes, vat = kDefaultVatCountry;
 };
 struct PlanOptions {
-  std::string plan, support = "None", accounts = "1", vat = "Greece";
+  std::string plan, support = "None", accounts = std::to_string(kPlanAccountsRange.start),
+                                     vat = kDefaultVatCountry;
 };
 
 int PriceDealerdesk(const CommandContext& ctx, const DealerdeskOptions& options);

@@ -35,12 +35,11 @@ void CommandContext::Print(const Table& table, const nlohmann::json& extra) cons
   out << json.dump(2) << "\n";
 }
 
-int WholeNumber(const std::string& text, int min, int max, const char* what) {
+int WholeNumber(const std::string& text, const InputRange& range) {
   const int32_t value = StrToInt(text);  // "\"x\" is an invalid integer"
-  if (value < min || value > max) {
-    throw CliFailure(kExitFailure, "\"" + QuoteForMessage(text) + "\" is out of range: " + what +
-                                       " go from " + std::to_string(min) + " to " +
-                                       std::to_string(max));
+  if (value < range.min || value > range.max) {
+    throw CliFailure(kExitFailure, "\"" + QuoteForMessage(text) + "\" is out of range: " +
+                                       range.what + " go from " + range.InWords());
   }
   return value;
 }

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "pricing/catalogue.h"
 #include "pricing/datafolder.h"
+#include "pricing/inputranges.h"
 #include "pricing/dealerdesk.h"
 #include "pricing/pages.h"
 #include "pricing/pricefiles.h"
@@ -45,8 +46,8 @@ int PrintOutcome(const CommandContext& ctx, const char* page, std::vector<std::s
 }  // namespace
 
 int PriceDealerdesk(const CommandContext& ctx, const DealerdeskOptions& options) {
-  const int clients = WholeNumber(options.clients, 1, 10000, "clients");
-  const int databases = WholeNumber(options.databases, 0, 1000, "databases");
+  const int clients = WholeNumber(options.clients, kClientsRange);
+  const int databases = WholeNumber(options.databases, kDatabasesRange);
   const std::string data = ctx.DataDir();
   const std::string source =
       data + (options.custom ? kCustomPriceListFileName : PriceListFileName(kDealerDeskList));
@@ -95,20 +96,17 @@ int PriceStravo(const CommandContext& ctx, const StravoOptions& options) {
   StravoInputs in = StravoInputsFor(lines);
   // Sizes as the selectors find them (the last equal entry); each add-on or
   // integration named ticks one entry of that name.
-  in.server_index = ChooseName(in.server_sizes, options.server, "server size", true);
-  in.storage_index = ChooseName(in.storage_sizes, options.storage, "storage size", true);
-  auto tick = [](const std::vector<std::string>& entries, const std::vector<std::string>& wanted,
-                 const char* what) {
-    std::vector<bool> ticked(entries.size(), false);
-    for (const std::string& name : wanted) {
-      size_t i = static_cast<size_t>(ChooseName(entries, name, what));
-      while (i < entries.size() && (ticked[i] || entries[i] != name)) ++i;
-      if (i < entries.size()) ticked[i] = true;
-    }
-    return ticked;
-  };
-  in.addon_ticked = tick(in.addons, options.addons, "add-on");
-  in.integration_ticked = tick(in.integrations, options.integrations, "integration");
+  // A name that is no entry ends the command with the names there are.
+  ChooseName(in.server_sizes, options.server, "server size");
+  ChooseName(in.storage_sizes, options.storage, "storage size");
+  for (const std::string& name : options.addons) ChooseName(in.addons, name, "add-on");
+  for (const std::string& name : options.integrations) {
+    ChooseName(in.integrations, name, "integration");
+  }
+  in.server_index = SizeEntry(in.server_sizes, options.server);
+  in.storage_index = SizeEntry(in.storage_sizes, options.storage);
+  in.addon_ticked = TickByName(in.addons, options.addons);
+  in.integration_ticked = TickByName(in.integrations, options.integrations);
 
   StravoOutcome outcome = StravoCalculate(lines, in, PriceListFileName(kStravoList));
   auto chosen = [](const std::vector<std::string>& sizes, int index) {
@@ -123,8 +121,8 @@ int PriceStravo(const CommandContext& ctx, const StravoOptions& options) {
 }
 
 int PriceMailshift(const CommandContext& ctx, const MailshiftOptions& options) {
-  const int accounts = WholeNumber(options.accounts, 1, 100, "e-mail accounts");
-  const int megabytes = WholeNumber(options.megabytes, 1000, 100000000, "megabytes");
+  const int accounts = WholeNumber(options.accounts, kMailAccountsRange);
+  const int megabytes = WholeNumber(options.megabytes, kMegabytesRange);
   const std::string country = ChooseCountry(options.vat);
   const std::vector<std::string> lines = ReadListLines(ctx.DataDir(), kMailShiftList);
   return PrintOutcome(
@@ -133,7 +131,7 @@ int PriceMailshift(const CommandContext& ctx, const MailshiftOptions& options) {
 }
 
 int PricePlan(const CommandContext& ctx, int list, const PlanOptions& options) {
-  const int accounts = WholeNumber(options.accounts, 1, 100, "accounts");
+  const int accounts = WholeNumber(options.accounts, kPlanAccountsRange);
   const std::string country = ChooseCountry(options.vat);
   const PlanSchema& schema = list == kWebNestList ? kWebNestSchema : kNodeFarmSchema;
   const std::vector<std::string> lines = ReadListLines(ctx.DataDir(), list);

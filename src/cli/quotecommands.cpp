@@ -15,7 +15,8 @@ namespace pricora {
 
 namespace {
 
-const char* const kPeriodTitles[kPeriodCount] = {"Monthly", "Yearly", "Once"};
+const char* const kPeriodTitles[kPeriodCount] = {PeriodTitle(kMonthly), PeriodTitle(kYearly),
+                                                 PeriodTitle(kOnce)};
 
 // The store of the data folder; nothing when there is no database yet (no
 // quote was ever saved). One that cannot be used ends the command.

@@ -13,6 +13,7 @@
 #include "base/numbers.h"
 #include "pages/pagekit.h"
 #include "pricing/dealerdesk.h"
+#include "pricing/inputranges.h"
 #include "pricing/sheetcontent.h"
 #include "widgets/stringgrid.h"
 
@@ -43,9 +44,9 @@ void DealerDeskPage::Build() {
   auto* strip = new QHBoxLayout(Panel3);
   strip->setContentsMargins(13, 3, 6, 3);
   strip->setSpacing(6);
-  clientSpinEdit = MakeSpinEdit(Panel3, "clientSpinEdit", 1, 10000, 1, "Clients");
-  dbSpinEdit = MakeSpinEdit(Panel3, "dbSpinEdit", 0, 1000, 0, "Databases");
-  sitesSpinEdit = MakeSpinEdit(Panel3, "sitesSpinEdit", 1, 1000, 1, "Sites");
+  clientSpinEdit = MakeSpinEdit(Panel3, "clientSpinEdit", kClientsRange, "Clients");
+  dbSpinEdit = MakeSpinEdit(Panel3, "dbSpinEdit", kDatabasesRange, "Databases");
+  sitesSpinEdit = MakeSpinEdit(Panel3, "sitesSpinEdit", kSitesRange, "Sites");
   sitesSpinEdit->setEnabled(false);
   Label2 = MakeLabel(Panel3, "Label2", "Clients", clientSpinEdit);
   Label1 = MakeLabel(Panel3, "Label1", "Databases", dbSpinEdit);

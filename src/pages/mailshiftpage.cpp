@@ -26,9 +26,9 @@ void MailShiftPage::Build() {
   auto* row = new QHBoxLayout(inputs);
   row->setContentsMargins(2, 4, 8, 4);
   row->setSpacing(12);
-  mailshiftaccounts = MakeSpinEdit(inputs, "mailshiftaccounts", 1, 100, 1, "eMail Accounts");
+  mailshiftaccounts = MakeSpinEdit(inputs, "mailshiftaccounts", kMailAccountsRange, "eMail Accounts");
   mailshiftaccounts->setFixedWidth(85);
-  mailshiftdata = MakeSpinEdit(inputs, "mailshiftdata", 1000, 100000000, 1000, "Total MB");
+  mailshiftdata = MakeSpinEdit(inputs, "mailshiftdata", kMegabytesRange, "Total MB");
   mailshiftdata->setFixedWidth(150);
   row->addWidget(Labelled(inputs, "Label6", "eMail Accounts", mailshiftaccounts), 0, Qt::AlignTop);
   row->addWidget(Labelled(inputs, "Label7", "Total MB", mailshiftdata), 0, Qt::AlignTop);

@@ -18,13 +18,13 @@ QWidget* MakePanel(QWidget* parent, const char* name) {
   return panel;
 }
 
-QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int min, int max, int value,
+QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, const InputRange& range,
                        const QString& accessible_name) {
   // A number typed beyond the range is told (Page::Notice), not just dropped.
   auto* spin = new BoundedSpinBox(parent);
   spin->setObjectName(name);
-  spin->setRange(min, max);
-  spin->setValue(value);
+  spin->setRange(range.min, range.max);
+  spin->setValue(range.start);
   spin->setAccessibleName(accessible_name);
   return spin;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/textgrid.h"
+#include "pricing/inputranges.h"
 
 class QComboBox;
 class QLabel;
@@ -29,7 +30,8 @@ Layout* FlushLayout(QWidget* owner) {
 // panels that only hold other controls.
 QWidget* MakePanel(QWidget* parent, const char* name);
 
-QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, int min, int max, int value,
+// A spin edit over `range`, at its start value.
+QSpinBox* MakeSpinEdit(QWidget* parent, const char* name, const InputRange& range,
                        const QString& accessible_name);
 // A drop-down list without free text.
 QComboBox* MakeCombo(QWidget* parent, const char* name, const QString& accessible_name);

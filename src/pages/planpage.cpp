@@ -62,7 +62,7 @@ void PlanPage::Build() {
 
   plans = MakeCombo(inputs, design.plans, "Plan");
   plans->setFixedWidth(150);
-  accounts = MakeSpinEdit(inputs, design.accounts, 1, 100, 1, "Accounts");
+  accounts = MakeSpinEdit(inputs, design.accounts, kPlanAccountsRange, "Accounts");
   accounts->setFixedWidth(85);
   auto* row = new QHBoxLayout;
   row->setSpacing(8);

@@ -201,6 +201,24 @@ void AppendPlanRow(const std::string& line_text, int line, const std::string& na
 
 }  // namespace
 
+int SizeEntry(const std::vector<std::string>& sizes, const std::string& name) {
+  return ComboIndexOf(sizes, name);
+}
+
+std::vector<bool> TickByName(const std::vector<std::string>& entries,
+                             const std::vector<std::string>& wanted,
+                             std::vector<std::string>* missing) {
+  std::vector<bool> ticked(entries.size(), false);
+  for (const std::string& name : wanted) {
+    bool found = false;
+    for (size_t i = 0; i < entries.size() && !found; ++i) {
+      if (!ticked[i] && entries[i] == name) ticked[i] = found = true;
+    }
+    if (!found && missing != nullptr) missing->push_back(name);
+  }
+  return ticked;
+}
+
 StravoInputs StravoInputsFor(const std::vector<std::string>& lines) {
   StravoChoices choices = ParseStravoChoices(lines);
   StravoInputs in;

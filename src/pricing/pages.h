@@ -76,6 +76,16 @@ struct StravoOutcome : PageOutcome {
 // integration, nothing selected and nothing ticked.
 StravoInputs StravoInputsFor(const std::vector<std::string>& lines);
 
+// The selectors' rules for names, the one place they are written:
+// - a size is the last entry of its name (ComboIndexOf), -1 for none;
+// - each name ticks one entry of a check list, the first of that name not
+//   ticked yet, so that a name given twice ticks two equal entries. A name
+//   that ticks nothing is added to `missing` when given.
+int SizeEntry(const std::vector<std::string>& sizes, const std::string& name);
+std::vector<bool> TickByName(const std::vector<std::string>& entries,
+                             const std::vector<std::string>& wanted,
+                             std::vector<std::string>* missing = nullptr);
+
 // Fields are those of kStravoSchema (pricing/schema.h).
 // Size floors first: every ticked add-on (integration), in list order, names in
 // its needed-size field the smallest server (storage) size it needs; the selection

@@ -29,6 +29,14 @@ std::vector<std::string> SplitTableText(const std::string& text) {
 
 std::vector<std::string> VATCountryNames() { return SplitTableText(VATCountries); }
 
+int VATCountryIndex(const std::string& name) {
+  const std::vector<std::string> countries = VATCountryNames();
+  for (size_t i = 0; i < countries.size(); ++i) {
+    if (countries[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 namespace {
 
 struct VatEntry {

@@ -9,8 +9,15 @@ namespace pricora {
 extern const char* const VATCountries;  // "Finland,France,...,UK"
 extern const char* const VATRates;      // "24, 20, 19, 24, 23, 21, 25, 20"
 
+// The country the VAT starts at, before anyone chooses: the customer's and
+// the reseller's own.
+inline constexpr const char* kDefaultVatCountry = "Greece";
+
 // The eight country names in table order.
 std::vector<std::string> VATCountryNames();
+// The position of `name` (exactly as the table writes it) in VATCountryNames;
+// -1 for a name not in the table.
+int VATCountryIndex(const std::string& name);
 
 // A country name that is not in the table.
 class UnknownCountryError : public std::invalid_argument {

@@ -11,6 +11,20 @@ const char* const kModeKeys[] = {"country", "exempt", "local", "reverse-charge"}
 
 const char* VatModeKey(VatMode mode) { return kModeKeys[static_cast<int>(mode)]; }
 
+const char* VatModeName(VatMode mode) {
+  switch (mode) {
+    case VatMode::kCountry:
+      return "VAT of the country";
+    case VatMode::kExempt:
+      return "VAT exempt";
+    case VatMode::kLocal:
+      return "Local VAT";
+    case VatMode::kReverseCharge:
+      break;
+  }
+  return "Reverse charge (VIES)";
+}
+
 std::optional<VatMode> VatModeFromKey(const std::string& key) {
   for (VatMode mode : kAllVatModes) {
     if (key == VatModeKey(mode)) return mode;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "pricing/vat.h"
+
 namespace pricora {
 
 enum class VatMode { kCountry, kExempt, kLocal, kReverseCharge };
@@ -17,12 +19,16 @@ inline constexpr VatMode kAllVatModes[] = {VatMode::kCountry, VatMode::kExempt, 
 const char* VatModeKey(VatMode mode);
 std::optional<VatMode> VatModeFromKey(const std::string& key);
 
+// The mode's name where a quote offers it: "VAT of the country", "VAT
+// exempt", "Local VAT", "Reverse charge (VIES)".
+const char* VatModeName(VatMode mode);
+
 // The VAT the totals carry. `country` is the customer's country (a VAT table
 // name), `home_country` the reseller's own, used by kLocal only.
 struct VatChoice {
-  std::string country = "Greece";
+  std::string country = kDefaultVatCountry;
   VatMode mode = VatMode::kCountry;
-  std::string home_country = "Greece";
+  std::string home_country = kDefaultVatCountry;
   bool operator==(const VatChoice&) const = default;
 };
 

@@ -52,11 +52,11 @@ struct QuoteHeader {
   std::string reference;
   std::string date;                    // ISO date
   std::string valid_until;             // ISO date
-  std::string vat_country = "Greece";  // the customer's country, a VAT table name
+  std::string vat_country = kDefaultVatCountry;  // the customer's country, a VAT table name
   VatTreatment vat_treatment = VatTreatment::kCountry;
   // The reseller's country, for kLocal: the Settings window's home country
   // when the quote was last saved.
-  std::string home_country = "Greece";
+  std::string home_country = kDefaultVatCountry;
   std::string base_currency = "EUR";    // the price lists' currency when the quote was made
   CurrencyRate currency;                // the quote's currency and the rate it was made with
   std::string notes;

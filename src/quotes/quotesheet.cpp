@@ -36,17 +36,6 @@ std::vector<Period> ShownPeriods(const QuoteTotals& totals) {
   return periods;
 }
 
-const char* PeriodTitle(Period period) {
-  switch (period) {
-    case kMonthly:
-      return "Monthly";
-    case kYearly:
-      return "Yearly";
-    case kOnce:
-      break;
-  }
-  return "One-time";
-}
 
 // Whether `totals` hold the figures of every line of `quote`: not so for
 // totals with an error (or of another quote).
@@ -59,6 +48,18 @@ std::string MarginText(const std::optional<double>& margin) {
 }
 
 }  // namespace
+
+const char* PeriodTitle(Period period) {
+  switch (period) {
+    case kMonthly:
+      return "Monthly";
+    case kYearly:
+      return "Yearly";
+    case kOnce:
+      break;
+  }
+  return "One-time";
+}
 
 const char* const kClientFactorNote =
     "* includes the client factor: Dealerdesk counts a plan's monthly cost once per client and "
@@ -224,8 +225,6 @@ TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
 
 TextGrid QuoteHeaderTable(const Quote& quote, const QuoteTotals& totals) {
   const QuoteHeader& h = quote.header;
-  static const char* const kModes[] = {"VAT of the country", "VAT exempt", "Local VAT",
-                                       "Reverse charge"};
   const std::string rate =
       h.currency.code == h.base_currency
           ? "1 (the price lists' currency)"
@@ -239,7 +238,7 @@ TextGrid QuoteHeaderTable(const Quote& quote, const QuoteTotals& totals) {
       {"Valid until", h.valid_until},
       {"Currency", h.currency.code},
       {"Rate", rate},
-      {"VAT mode", kModes[static_cast<int>(h.vat_treatment)]},
+      {"VAT mode", VatModeName(h.vat_treatment)},
       {"VAT", totals.error ? std::string() : VatInWords(h, totals)},
       {"VAT country", h.vat_country},
   };

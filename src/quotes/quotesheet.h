@@ -14,6 +14,9 @@ namespace pricora {
 
 enum class QuoteSheetKind { kCustomer, kInternal };
 
+// "Monthly", "Yearly", "One-time": a period as titles name it.
+const char* PeriodTitle(Period period);
+
 // "Quote Q-2026-0001"; "Quote (not saved)" before the first save.
 std::string QuoteTitle(const QuoteHeader& header);
 // "Prices in USD at 1.085 per EUR (rate of 2026-12-01)"; "Prices in EUR" for

@@ -61,19 +61,14 @@ SourcePrice PriceDealerdesk(SourcePrice out, const TextGrid& table) {
   return out;
 }
 
-// Ticks the entries named in `wanted`, one entry per name as a check list
-// holds them; a name that is not an entry is reported as missing.
-std::vector<bool> TickByName(const std::vector<std::string>& entries,
-                             const std::vector<std::string>& wanted, const char* what,
-                             std::vector<std::string>& missing) {
-  std::vector<bool> ticked(entries.size(), false);
-  for (const std::string& name : wanted) {
-    bool found = false;
-    for (size_t i = 0; i < entries.size() && !found; ++i) {
-      if (!ticked[i] && entries[i] == name) ticked[i] = found = true;
-    }
-    if (!found) missing.push_back(std::string(what) + " " + name);
-  }
+// Ticks the entries named in `wanted` by the check lists' rule; a name that
+// ticks nothing is reported as missing.
+std::vector<bool> TickNamed(const std::vector<std::string>& entries,
+                            const std::vector<std::string>& wanted, const char* what,
+                            std::vector<std::string>& missing) {
+  std::vector<std::string> unknown;
+  std::vector<bool> ticked = TickByName(entries, wanted, &unknown);
+  for (const std::string& name : unknown) missing.push_back(std::string(what) + " " + name);
   return ticked;
 }
 
@@ -82,7 +77,7 @@ std::vector<bool> TickByName(const std::vector<std::string>& entries,
 int SizeIndex(const std::vector<std::string>& sizes, const std::string& name, const char* what,
               std::vector<std::string>& missing) {
   if (name.empty()) return -1;
-  const int index = ComboIndexOf(sizes, name);
+  const int index = SizeEntry(sizes, name);
   if (index < 0) missing.push_back(std::string(what) + " " + name);
   return index;
 }
@@ -93,9 +88,9 @@ SourcePrice PriceStravo(SourcePrice out, const std::vector<std::string>& lines) 
   in.server_index = SizeIndex(in.server_sizes, out.source.server_size, "server size", out.missing);
   in.storage_index =
       SizeIndex(in.storage_sizes, out.source.storage_size, "storage size", out.missing);
-  in.addon_ticked = TickByName(in.addons, out.source.addons, "add-on", out.missing);
+  in.addon_ticked = TickNamed(in.addons, out.source.addons, "add-on", out.missing);
   in.integration_ticked =
-      TickByName(in.integrations, out.source.integrations, "integration", out.missing);
+      TickNamed(in.integrations, out.source.integrations, "integration", out.missing);
   if (ReportMissing(out)) return out;
 
   const StravoOutcome calc = StravoCalculate(lines, in, ListFile(Service::kStravo));

@@ -293,12 +293,12 @@ void QuoteWindow::FillLines(const QuoteTotals& totals) {
 void QuoteWindow::FillTotals(const QuoteTotals& totals) {
   TotalsError->setText(QString::fromStdString(totals.error.value_or("")));
   TotalsError->setVisible(totals.error.has_value());
-  std::vector<std::pair<Period, const char*>> rows{{kMonthly, "Monthly"}, {kYearly, "Yearly"}};
-  if (HasOneTimeAmounts(totals)) rows.emplace_back(kOnce, "One-time");
+  std::vector<Period> rows{kMonthly, kYearly};
+  if (HasOneTimeAmounts(totals)) rows.push_back(kOnce);
   Totals->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < Totals->rowCount(); ++r) {
-    const Period p = rows[static_cast<size_t>(r)].first;
-    Totals->setVerticalHeaderItem(r, new QTableWidgetItem(rows[static_cast<size_t>(r)].second));
+    const Period p = rows[static_cast<size_t>(r)];
+    Totals->setVerticalHeaderItem(r, new QTableWidgetItem(PeriodTitle(p)));
     const std::string cells[] = {
         MoneyText(totals.net[p]), MoneyText(totals.vat[p]), MoneyText(totals.gross[p]),
         MoneyText(totals.profit[p]),

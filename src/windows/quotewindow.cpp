@@ -30,10 +30,6 @@ namespace pricora {
 
 namespace {
 
-// The VAT modes in the order of VatTreatment, as the combo box lists them.
-const char* const kVatModeNames[] = {"VAT of the country", "VAT exempt", "Local VAT",
-                                     "Reverse charge (VIES)"};
-
 QDate ToDate(const std::string& iso) {
   return QDate::fromString(QString::fromStdString(iso), Qt::ISODate);
 }
@@ -157,7 +153,8 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
     VatCountry->addItem(QString::fromStdString(country));
   }
   VatMode = Named(new QComboBox(parent), "VatMode", "VAT mode");
-  for (const char* mode : kVatModeNames) VatMode->addItem(mode);
+  // In the order of VatTreatment, so that the index is the mode.
+  for (const VatTreatment mode : kAllVatModes) VatMode->addItem(VatModeName(mode));
   Currency = Named(new QComboBox(parent), "Currency", "Currency");
   Currency->setEditable(true);
   Currency->setInsertPolicy(QComboBox::NoInsert);

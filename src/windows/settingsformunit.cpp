@@ -86,7 +86,7 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
     HomeCountryCombo->addItem(QString::fromStdString(country));
   }
   const int home = HomeCountryCombo->findText(remembered->value(kHomeCountryKey).toString());
-  HomeCountryCombo->setCurrentIndex(home >= 0 ? home : HomeCountryCombo->findText("Greece"));
+  HomeCountryCombo->setCurrentIndex(home >= 0 ? home : HomeCountryCombo->findText(kDefaultVatCountry));
   auto* home_label = new QLabel("&Home country", vat);
   home_label->setBuddy(HomeCountryCombo);
   vat_layout->addWidget(home_label);
