@@ -2,17 +2,14 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QBuffer>
 #include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPageLayout>
-#include <QPdfWriter>
 #include <optional>
 
 #include "base/csv.h"
 #include "pages/totalspage.h"
-#include "platform/filereplace.h"
 #include "platform/folders.h"
 #include "pricing/sheetcontent.h"
 #include "widgets/dialogs.h"
@@ -28,7 +25,6 @@ namespace {
 
 QString Today() { return QDate::currentDate().toString(Qt::ISODate); }
 
-const QMarginsF kSheetMargins(15, 15, 15, 15);
 
 // The outcome that the page showing `grid` keeps; nothing for a grid of a page
 // without totals, or before its first calculation.
@@ -98,11 +94,7 @@ QString GridExports::ProposedPath(const ExportSource& source, const char* extens
 }
 
 bool GridExports::Save(const QString& path, const std::string& contents) {
-  if (std::optional<std::string> failure = ReplaceFileContents(path.toStdString(), contents)) {
-    if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(*failure));
-    return false;
-  }
-  return true;
+  return SaveOrSay(dialogs_, path, contents);
 }
 
 bool GridExports::ExportCsv(const ExportSource& source) {
@@ -142,18 +134,7 @@ PrintSheet GridExports::SheetOf(const ExportSource& source) const {
 }
 
 QByteArray GridExports::PdfOf(const ExportSource& source) const {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kSheetMargins));
-    writer.setResolution(300);
-    writer.setTitle(source.page + " - Pricora");
-    writer.setCreator("Pricora");
-    if (!PaintSheet(writer, SheetOf(source))) return {};
-  }
-  return buffer.data();
+  return SheetPdf(SheetOf(source), SheetPageLayout(), source.page + " - Pricora");
 }
 
 bool GridExports::SavePdf(const ExportSource& source) {
@@ -178,7 +159,7 @@ bool GridExports::Print(const ExportSource& source) {
   // file is the only way to print, and it is proposed where they propose
   // theirs; with printers, the dialog starts on a printer, as it should.
   const QString proposed = ProposedPath(source, "pdf");
-  PrintJob job{QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kSheetMargins),
+  PrintJob job{SheetPageLayout(),
                QFileInfo(proposed).completeBaseName(), proposed};
   const PrintSheet sheet = SheetOf(source);
   const PrintOutcome outcome = PrintPages(
@@ -195,10 +176,8 @@ bool GridExports::ShowVATInAllCountries(const ExportSource& source) {
   // Opened beside the main window where there is room, so that the page and
   // its totals stay in sight together.
   const bool opening = !vat_form_->isVisible();
-  vat_form_->show();
+  BringToFront(vat_form_);
   if (opening) PlaceBesideOwner(vat_form_);
-  vat_form_->raise();
-  vat_form_->activateWindow();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/pricoraunit.h"
+#include "widgets/placement.h"
 #include "widgets/dialogs.h"
 #include "widgets/ribbon.h"
 
@@ -49,9 +50,7 @@ void TpricoraForm::OpenCompanyPage(const QString& path) {
 void TpricoraForm::ShowAboutForm() {
   if (AboutForm == nullptr && make_about_) AboutForm = make_about_();
   if (AboutForm == nullptr) return;
-  AboutForm->show();
-  AboutForm->raise();
-  AboutForm->activateWindow();
+  BringToFront(AboutForm);
 }
 
 }  // namespace pricora

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "app/pricoraunit.h"
+#include "widgets/placement.h"
 #include "pages/dealerdeskpage.h"
 #include "platform/folders.h"
 #include "quotes/quotestore.h"
@@ -60,9 +61,7 @@ std::string TpricoraForm::UserName() const {
 void TpricoraForm::SetUserName(const std::string& name) { state_.UserName = name; }
 
 void TpricoraForm::ShowQuoteWindow() {
-  QuoteForm->show();
-  QuoteForm->raise();
-  QuoteForm->activateWindow();
+  BringToFront(QuoteForm);
 }
 
 

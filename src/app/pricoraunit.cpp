@@ -1,4 +1,5 @@
 #include "app/pricoraunit.h"
+#include "widgets/placement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -79,9 +80,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
     return window;
   };
   connect(DashboardSheet, &DashboardPage::PriceChangesRequested, this, [this] {
-    PriceChangesWindow->show();
-    PriceChangesWindow->raise();
-    PriceChangesWindow->activateWindow();
+    BringToFront(PriceChangesWindow);
   });
 
   check_worker_ = std::make_unique<CheckWorker>();
@@ -404,9 +403,7 @@ void TpricoraForm::VATButtonDropdownClick() {
 void TpricoraForm::SpkPaneSettingsMoreOptionsButtonClick() {
   if (settingsform == nullptr && make_settings_) settingsform = make_settings_();
   if (settingsform == nullptr) return;
-  settingsform->show();
-  settingsform->raise();
-  settingsform->activateWindow();
+  BringToFront(settingsform);
 }
 
 void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "platform/filereplace.h"
 #include "widgets/printing.h"
 
 namespace pricora {
@@ -97,5 +98,13 @@ QString MessageBoxDialogs::AskSaveFileName(const QString& title, const QString& 
 }
 
 bool MessageBoxDialogs::AskPrint(QPrinter& printer) { return ShowPrintDialog(printer, parent_); }
+
+bool SaveOrSay(Dialogs* dialogs, const QString& path, const std::string& contents) {
+  if (std::optional<std::string> failure = ReplaceFileContents(path.toStdString(), contents)) {
+    if (dialogs != nullptr) dialogs->ShowMessage(QString::fromStdString(*failure));
+    return false;
+  }
+  return true;
+}
 
 }  // namespace pricora

@@ -4,6 +4,7 @@
 // tests can answer and watch them without a person or a browser.
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class QPrinter;
 class QWidget;
@@ -69,5 +70,10 @@ class MessageBoxDialogs : public Dialogs {
 // Hands `url` to the browser through `dialogs`; when none can be started, a
 // message gives the address so that the user can copy it into one.
 void OpenLink(Dialogs* dialogs, const QString& url);
+
+// Replaces the file at `path` whole with `contents` (ReplaceFileContents);
+// false, after a message through `dialogs` naming the file and why, when it
+// could not.
+bool SaveOrSay(Dialogs* dialogs, const QString& path, const std::string& contents);
 
 }  // namespace pricora

@@ -37,4 +37,10 @@ void PlaceBesideOwner(QWidget* window) {
                            screen->availableGeometry()));
 }
 
+void BringToFront(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace pricora

@@ -20,4 +20,7 @@ QPoint BesideOwner(const QRect& owner, const QSize& size, const QRect& screen);
 // Moves `window` beside its owner on the owner's screen, as BesideOwner says.
 void PlaceBesideOwner(QWidget* window);
 
+// Shows `window`, raises it over the others and gives it the keyboard.
+void BringToFront(QWidget* window);
+
 }  // namespace pricora

@@ -1,32 +1,21 @@
 #include "widgets/printing.h"
 
-#include <dlfcn.h>
+#include <string>
+
+#include "platform/module.h"
 
 namespace pricora {
 
 namespace {
 
-// Looked for through the program's run path (the build folder in a build
-// tree, the package's private library folder once installed). A failure is
-// not kept, so that a later print tries again. Never unloaded: Qt keeps the
-// print plugins it loads for the life of the process.
+// Loaded as every module of ours is (LoadModule). A failure is not kept, so
+// that a later print tries again.
 const PrintingModule* Load(QString* error) {
   static const PrintingModule* loaded = nullptr;
   if (loaded != nullptr) return loaded;
-  void* module = dlopen(kPrintingModuleFile, RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) {
-    const char* why = dlerror();
-    *error = QString::fromLocal8Bit(why != nullptr ? why : kPrintingModuleFile);
-    return nullptr;
-  }
-  using Entry = const PrintingModule* (*)();
-  auto entry = reinterpret_cast<Entry>(dlsym(module, kPrintingModuleEntry));
-  const PrintingModule* table = entry != nullptr ? entry() : nullptr;
-  if (table == nullptr || table->size != sizeof(PrintingModule)) {
-    *error = QString(kPrintingModuleFile) + " is from another build";
-    return nullptr;
-  }
-  loaded = table;
+  std::string why;
+  loaded = LoadModule<PrintingModule>(kPrintingModuleFile, kPrintingModuleEntry, why);
+  if (loaded == nullptr) *error = QString::fromLocal8Bit(why.c_str());
   return loaded;
 }
 

@@ -1,9 +1,11 @@
 #include "widgets/sheetpainter.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QStringList>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -376,6 +378,26 @@ bool PaintSheet(QPagedPaintDevice& device, const PrintSheet& sheet) {
                             pages[i].second);
   }
   return painter.end();
+}
+
+QPageLayout SheetPageLayout(bool landscape) {
+  return QPageLayout(QPageSize(QPageSize::A4),
+                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(15, 15, 15, 15));
+}
+
+QByteArray SheetPdf(const PrintSheet& sheet, const QPageLayout& layout, const QString& title) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(layout);
+    writer.setResolution(300);
+    writer.setTitle(title);
+    writer.setCreator("Pricora");
+    if (!PaintSheet(writer, sheet)) return {};
+  }
+  return buffer.data();
 }
 
 }  // namespace pricora

@@ -3,6 +3,10 @@
 // table, the VAT line) on a printer or a PDF writer.
 #include "base/tabletext.h"
 
+#include <QByteArray>
+#include <QPageLayout>
+#include <QString>
+
 class QPagedPaintDevice;
 
 namespace pricora {
@@ -14,5 +18,12 @@ namespace pricora {
 // only below the smallest readable size are its cells cut short. Returns false
 // when nothing could be painted on the device.
 bool PaintSheet(QPagedPaintDevice& device, const PrintSheet& sheet);
+
+// A4 with margins of 15 mm, portrait or (for wide tables) landscape: the page
+// every sheet of the program is set on.
+QPageLayout SheetPageLayout(bool landscape = false);
+// `sheet` as a PDF document at 300 dpi on `layout`, its title `title` and
+// its creator Pricora; empty when it could not be drawn.
+QByteArray SheetPdf(const PrintSheet& sheet, const QPageLayout& layout, const QString& title);
 
 }  // namespace pricora

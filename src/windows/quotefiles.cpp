@@ -1,19 +1,17 @@
 // The Quote window's commands on the database and its ways out: sheets,
 // printing, CSV and the clipboard.
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QPageLayout>
-#include <QPdfWriter>
 
 #include "base/csv.h"
 #include "base/tabletext.h"
-#include "platform/filereplace.h"
 #include "platform/folders.h"
 #include "quotes/dates.h"
 #include "quotes/quotesheet.h"
 #include "quotes/quotestore.h"
 #include "widgets/dialogs.h"
+#include "widgets/placement.h"
 #include "widgets/printing.h"
 #include "widgets/sheetpainter.h"
 #include "windows/markupsdialog.h"
@@ -24,13 +22,8 @@ namespace pricora {
 
 namespace {
 
-const QMarginsF kSheetMargins(15, 15, 15, 15);
-
 // The internal sheet's dozen columns need the page's width.
-QPageLayout SheetLayout(bool internal) {
-  return QPageLayout(QPageSize(QPageSize::A4),
-                     internal ? QPageLayout::Landscape : QPageLayout::Portrait, kSheetMargins);
-}
+QPageLayout SheetLayout(bool internal) { return SheetPageLayout(internal); }
 
 }  // namespace
 
@@ -92,9 +85,7 @@ QuoteOpenDialog* QuoteWindow::ShowOpenDialog() {
             [this](int64_t id) { OpenQuote(id); });
   }
   open_dialog_->Refill();
-  open_dialog_->show();
-  open_dialog_->raise();
-  open_dialog_->activateWindow();
+  BringToFront(open_dialog_);
   return open_dialog_;
 }
 
@@ -203,9 +194,7 @@ MarkupsDialog* QuoteWindow::ShowMarkups() {
     });
   }
   markups_dialog_->Load();
-  markups_dialog_->show();
-  markups_dialog_->raise();
-  markups_dialog_->activateWindow();
+  BringToFront(markups_dialog_);
   return markups_dialog_;
 }
 
@@ -218,28 +207,15 @@ QString QuoteWindow::ProposedPath(const char* extension, bool internal) const {
 }
 
 bool QuoteWindow::WriteFile(const QString& path, const std::string& contents) {
-  if (auto failure = ReplaceFileContents(path.toStdString(), contents)) {
-    Message(*failure);
-    return false;
-  }
-  return true;
+  return SaveOrSay(context_.dialogs, path, contents);
 }
 
 QByteArray QuoteWindow::PdfOf(bool internal) const {
   const QuoteTotals totals = ComputeTotals(quote_);
   if (totals.error) return {};
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(SheetLayout(internal));
-    writer.setResolution(300);
-    writer.setTitle(QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora");
-    writer.setCreator("Pricora");
-    const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
-    if (!PaintSheet(writer, QuoteSheet(quote_, totals, kind))) return {};
-  }
-  return buffer.data();
+  const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
+  return SheetPdf(QuoteSheet(quote_, totals, kind), SheetLayout(internal),
+                  QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora");
 }
 
 bool QuoteWindow::SavePdf(bool internal) {

@@ -1,0 +1,26 @@
+#pragma once
+// Modules of ours that the program loads the first time it needs them, so
+// that start-up maps none of the libraries behind them (libcurl, libzip and
+// OpenSSL; Qt Print Support). A module gives one table of functions, whose
+// first member is the table's size in the build that made it: a module from
+// another build is refused rather than called.
+#include <cstddef>
+#include <string>
+
+namespace pricora {
+
+// Loads module file `file` with dlopen, looked for through the program's run
+// path (the build folder in a build tree, the package's private library
+// folder once installed), then the system's folders; calls its entry point
+// `entry` for its table. The table when its size is `size`; else nullptr,
+// with why in `error`. Nothing is unloaded: the libraries behind a module
+// keep state for the life of the process. Callers keep the table they get.
+const void* LoadModuleTable(const char* file, const char* entry, std::size_t size,
+                            std::string& error);
+
+template <class Table>
+const Table* LoadModule(const char* file, const char* entry, std::string& error) {
+  return static_cast<const Table*>(LoadModuleTable(file, entry, sizeof(Table), error));
+}
+
+}  // namespace pricora
