@@ -86,9 +86,10 @@ void BM_DealerDeskWindowRecalculation(benchmark::State& state) {
   pricora::TextGrid prices;
   prices.fixed_cols = 1;
   pricora::LoadPriceTable(prices, list.csv, list.userdata);
-  pricora::DealerDeskPage page;
+  pricora::Session session;
+  pricora::DealerDeskPage page(session);
   page.resize(900, 437);
-  page.ShowPriceTable(prices);
+  session.SetPriceTable(prices);
   // The inputs bench_pricing's core is timed with.
   page.clientSpinEdit->setValue(3);
   page.dbSpinEdit->setValue(45);

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "app/pricoraunit.h"
+#include "app/vatselection.h"
 #include "pages/debugpage.h"
 #include "pricing/vat.h"
 #include "widgets/userconfig.h"
@@ -19,22 +20,13 @@ namespace {
 constexpr const char* kLastUsedTabKey = "startup/last_used_tab";
 constexpr const char* kDownloadAtStartKey = "startup/download_price_lists";
 
-int CountryIndex(const QString& name) { return VATCountryIndex(name.toStdString()); }
 
 }  // namespace
 
 void TpricoraForm::LoadRememberedChoices() {
   auto config = OpenUserConfig(config_path_);
-  if (const int i = CountryIndex(config->value("vat/country").toString()); i >= 0) {
-    state_.SelectedVATCountry = i;
-  }
-  if (auto mode = VatModeFromKey(config->value("vat/mode").toString().toStdString())) {
-    state_.SelectedVATMode = *mode;
-  }
-  const QString home = config->value("vat/home_country").toString();
-  if (CountryIndex(home) >= 0) state_.HomeCountry = home.toStdString();
+  vat_->LoadRemembered(*config);
   state_.UserName = config->value("quotes/user_name").toString().trimmed().toStdString();
-  ShowVatChoice();
 
   const QByteArray geometry = config->value("window/geometry").toByteArray();
   if (!geometry.isEmpty()) restoreGeometry(geometry);
@@ -46,13 +38,6 @@ void TpricoraForm::LoadRememberedChoices() {
     }
   }
   download_at_start_ = config->value(kDownloadAtStartKey).toBool();
-}
-
-void TpricoraForm::RememberVat() {
-  auto config = OpenUserConfig(config_path_);
-  config->setValue("vat/country", QString::fromStdString(SelectedCountryName()));
-  config->setValue("vat/mode", VatModeKey(state_.SelectedVATMode));
-  config->setValue("vat/home_country", QString::fromStdString(state_.HomeCountry));
 }
 
 void TpricoraForm::RememberWindow() {

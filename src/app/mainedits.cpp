@@ -78,6 +78,7 @@ void TpricoraForm::PricingRadioButtonClick(QRadioButton* on, QRadioButton* other
     const QSignalBlocker quiet_other(other);
     on->setChecked(true);
   }
+  session_.SetCustomPricing(on == SpkToolbar1->CustSpkRadioButton);
   DoLoadPrices();
 }
 

@@ -37,7 +37,7 @@ void TpricoraForm::WireExports() {
     Exports->Attach({DealerDeskSheet->CalculationStringGrid, caption(DealerDeskSheet),
                      [this] {
                        std::vector<std::string> lines = DealerDeskSheet->InputsInWords();
-                       lines.push_back(SpkToolbar1->CustSpkRadioButton->isChecked()
+                       lines.push_back(session_.CustomPricing()
                                            ? "Prices: Custom Pricing"
                                            : "Prices: Standard Pricing");
                        return lines;

@@ -155,7 +155,7 @@ void TpricoraForm::DownloadDataFiles() {
   // One fetch at a time.
   if (fetch_job_) return;
   PriceListFetchRequest request =
-      PriceListFetchRequestFor(settings_, SpkToolbar1->OfflineModeButton->isChecked(),
+      PriceListFetchRequestFor(settings_, session_.Offline(),
                                state_.NetworkAvailable, DataDir());
   PriceListFetchOutcome outcome;
   if (request.offline_mode || !request.network_available) {

@@ -51,7 +51,7 @@ void TpricoraForm::DescribeNetworkPanel() {
 
 void TpricoraForm::UpdateOnlineButtons() {
   const bool checking = starting_up_ || toggle_check_ != ToggleCheck::kNone;
-  const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
+  const bool offline = session_.Offline();
   SpkToolbar1->OfflineModeButton->setEnabled(!checking);
   SpkToolbar1->FetchButton->setEnabled(!checking && !offline && fetch_job_ == nullptr);
 }
@@ -95,7 +95,7 @@ void TpricoraForm::StartFirstNetworkCheck() {
 }
 
 void TpricoraForm::CheckNetwork() {
-  if (SpkToolbar1->OfflineModeButton->isChecked()) {
+  if (session_.Offline()) {
     // Nothing is probed in offline mode (the prober is not even asked), so
     // the values change at once.
     ApplyNetworkValues(
@@ -139,7 +139,7 @@ void TpricoraForm::Timer30STimer() {
   // One check at a time: a tick that comes while another check runs or waits
   // for its turn is skipped.
   if (starting_up_ || toggle_check_ != ToggleCheck::kNone || check_worker_->Busy()) return;
-  const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
+  const bool offline = session_.Offline();
   const int mode = mode_switches_;
   const ProbeTargets targets = ProbeTargetsFor(settings_);
   const std::atomic<bool>* stop = &check_worker_->StopFlag();
@@ -175,6 +175,7 @@ void TpricoraForm::Timer30STimer() {
 
 void TpricoraForm::OfflineModeButtonClick() {
   const bool offline = SpkToolbar1->OfflineModeButton->isChecked();
+  session_.SetOffline(offline);
   SpkToolbar1->OfflineModeButton->SetImageIndex(offline ? 7 : 8);
   ++mode_switches_;
   // A check on its way was made for the other mode: it stops probing now,

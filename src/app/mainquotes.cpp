@@ -34,11 +34,11 @@ VatChoice TpricoraForm::CurrentVatChoice() const { return SelectedVat(); }
 
 PriceLists TpricoraForm::CurrentPriceLists() const {
   PriceLists lists;
-  lists.stravo = state_.StravoPriceList;
-  lists.mailshift = state_.MailShiftPriceList;
-  lists.webnest = state_.WebNestPriceList;
-  lists.nodefarm = state_.NodeFarmPriceList;
-  lists.dealerdesk = DealerDeskSheet->PriceTable();
+  lists.stravo = session_.Lines(Service::kStravo);
+  lists.mailshift = session_.Lines(Service::kMailshift);
+  lists.webnest = session_.Lines(Service::kWebnest);
+  lists.nodefarm = session_.Lines(Service::kNodefarm);
+  lists.dealerdesk = session_.PriceTable();
   return lists;
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/checkworker.h"
 #include "app/statuspanel.h"
+#include "app/vatselection.h"
 #include "base/csv.h"
 #include "base/fields.h"
 #include "base/numbers.h"
@@ -62,6 +63,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
 
   SpkToolbar1 = new PricoraRibbon(this);
   layout->addWidget(SpkToolbar1);
+  vat_ = std::make_unique<VatSelection>(SpkToolbar1, session_, config_path_);
   BuildPages();
   layout->addWidget(PageControl1, 1);
   BuildStatusBar();
@@ -100,6 +102,10 @@ TpricoraForm::~TpricoraForm() {
   // A check may still be probing; it uses the prober and posts its outcome to
   // this window, so it must end first (it stops within a tenth of a second).
   check_worker_.reset();
+  // The pages read and write the session, a member of this window: they go
+  // first, while it still stands (Qt would delete them after the members).
+  delete PageControl1;
+  PageControl1 = nullptr;
 }
 
 void TpricoraForm::BuildPages() {
@@ -107,11 +113,11 @@ void TpricoraForm::BuildPages() {
   PageControl1->setObjectName("PageControl1");
   PageControl1->setDocumentMode(true);
   PageControl1->addTab(DashboardSheet = new DashboardPage, "Das&hboard");
-  PageControl1->addTab(DealerDeskSheet = new DealerDeskPage, "D&ealerdesk");
-  PageControl1->addTab(StravoSheet = new StravoPage, "S&travo");
-  PageControl1->addTab(MailShiftSheet = new MailShiftPage, "&Mailshift");
-  PageControl1->addTab(WebNestSheet = new PlanPage(kWebNestDesign), "&Webnest");
-  PageControl1->addTab(NodeFarmSheet = new PlanPage(kNodeFarmDesign), "&Nodefarm");
+  PageControl1->addTab(DealerDeskSheet = new DealerDeskPage(session_), "D&ealerdesk");
+  PageControl1->addTab(StravoSheet = new StravoPage(session_), "S&travo");
+  PageControl1->addTab(MailShiftSheet = new MailShiftPage(session_), "&Mailshift");
+  PageControl1->addTab(WebNestSheet = new PlanPage(kWebNestDesign, session_), "&Webnest");
+  PageControl1->addTab(NodeFarmSheet = new PlanPage(kNodeFarmDesign, session_), "&Nodefarm");
   PageControl1->addTab(DebugSheet = new DebugPage, "Debu&g");
   // Until a load finds them, no page has its price list.
   DealerDeskSheet->ShowListHint("Dealerdesk", false);
@@ -192,7 +198,6 @@ void TpricoraForm::FormCreate() {
   SelectPage(0);
   // The Dealerdesk pane belongs to its page, which is not the one showing.
   SpkToolbar1->SpkPaneDealerDesk->setVisible(false);
-  state_.SelectedVATCountry = VATCountryIndex(kDefaultVatCountry);
   // The default country and the designed place unless an earlier run
   // remembered others.
   LoadRememberedChoices();
@@ -201,10 +206,6 @@ void TpricoraForm::FormCreate() {
   // provisioning and the loading, which depend on its outcome, follow in
   // FinishStartUp when it ends.
   StartFirstNetworkCheck();
-  state_.StravoPriceList.clear();
-  state_.MailShiftPriceList.clear();
-  state_.WebNestPriceList.clear();
-  state_.NodeFarmPriceList.clear();
   // The dashboard is filled before the folders exist, so a first start shows
   // no price list as present in the data folder.
   UpdateDashboard();
@@ -261,32 +262,21 @@ void TpricoraForm::ShowError(const std::string& text) {
   if (dialogs_ != nullptr && !closing_) dialogs_->ShowMessage(QString::fromStdString(text));
 }
 
-std::string TpricoraForm::SelectedCountryName() const {
-  const std::vector<std::string> countries = VATCountryNames();
-  const int i = state_.SelectedVATCountry;
-  return i >= 0 && i < static_cast<int>(countries.size()) ? countries[static_cast<size_t>(i)]
-                                                          : std::string();
+PricoraSnapshot TpricoraForm::State() const {
+  PricoraSnapshot snapshot;
+  static_cast<PricoraState&>(snapshot) = state_;
+  snapshot.StravoPriceList = session_.Lines(Service::kStravo);
+  snapshot.MailShiftPriceList = session_.Lines(Service::kMailshift);
+  snapshot.WebNestPriceList = session_.Lines(Service::kWebnest);
+  snapshot.NodeFarmPriceList = session_.Lines(Service::kNodefarm);
+  snapshot.SelectedVATCountry = VATCountryIndex(session_.Vat().country);
+  snapshot.SelectedVATMode = session_.Vat().mode;
+  snapshot.HomeCountry = session_.Vat().home_country;
+  return snapshot;
 }
 
 Page* TpricoraForm::CurrentPage() const {
   return qobject_cast<Page*>(PageControl1->currentWidget());
-}
-
-const std::vector<std::string>& TpricoraForm::ServiceLines(Service service) const {
-  switch (service) {
-    case Service::kStravo:
-      return state_.StravoPriceList;
-    case Service::kMailshift:
-      return state_.MailShiftPriceList;
-    case Service::kWebnest:
-      return state_.WebNestPriceList;
-    case Service::kNodefarm:
-      return state_.NodeFarmPriceList;
-    case Service::kDealerdesk:
-      break;
-  }
-  static const std::vector<std::string> kNone;
-  return kNone;
 }
 
 void TpricoraForm::DoRecalculate() {
@@ -303,7 +293,7 @@ void TpricoraForm::DoRecalculate() {
     if (page == DealerDeskSheet) {
       error = DealerDeskSheet->Recalculate();
     } else if (auto* priced = qobject_cast<TotalsPage*>(page); priced && priced->PageService()) {
-      error = priced->Recalculate(ServiceLines(*priced->PageService()), SelectedVat());
+      error = priced->Recalculate(SelectedVat());
     }
   } catch (const ConvertError& e) {
     error = e.what();
@@ -327,33 +317,24 @@ void TpricoraForm::DoLoadPrices() {
     UpdateDashboard();
     return true;
   };
-  DataFolderRead read =
-      ReadDataFolder(DataDir(), !SpkToolbar1->StdSpkRadioButton->isChecked(), fetch_missing);
+  DataFolderRead read = ReadDataFolder(DataDir(), session_.CustomPricing(), fetch_missing);
 
   // Without a Dealerdesk list the grid keeps what it showed; a record file
   // replaces its line list when it is there, and the selectors are emptied
-  // either way and filled from a file that was found.
+  // either way and filled from a file that was found. The pages follow the
+  // session.
   if (read.price_table) {
-    DealerDeskSheet->ShowPriceTable(std::move(*read.price_table));
+    session_.SetPriceTable(std::move(*read.price_table));
     SetPricesEdited(false);
   }
+  session_.SetLists({std::move(read.stravo), std::move(read.mailshift), std::move(read.webnest),
+                     std::move(read.nodefarm)});
   // What each page can price from now; an empty page says how to fill it.
-  const bool stravo_read = read.stravo.has_value();
-  const bool webnest_read = read.webnest.has_value();
-  const bool nodefarm_read = read.nodefarm.has_value();
-  auto keep = [](std::optional<std::vector<std::string>>& lines, std::vector<std::string>& list) {
-    if (lines) list = std::move(*lines);
-    return lines ? &list : nullptr;
-  };
-  StravoSheet->FillSelectors(keep(read.stravo, state_.StravoPriceList));
-  keep(read.mailshift, state_.MailShiftPriceList);
-  WebNestSheet->FillSelectors(keep(read.webnest, state_.WebNestPriceList));
-  NodeFarmSheet->FillSelectors(keep(read.nodefarm, state_.NodeFarmPriceList));
-  DealerDeskSheet->ShowListHint("Dealerdesk", DealerDeskSheet->HasPrices());
-  StravoSheet->ShowListHint("Stravo", stravo_read);
-  MailShiftSheet->ShowListHint("Mailshift", !state_.MailShiftPriceList.empty());
-  WebNestSheet->ShowListHint("Webnest", webnest_read);
-  NodeFarmSheet->ShowListHint("Nodefarm", nodefarm_read);
+  DealerDeskSheet->ShowListHint("Dealerdesk", session_.HasPrices());
+  StravoSheet->ShowListHint("Stravo", session_.Loaded(Service::kStravo));
+  MailShiftSheet->ShowListHint("Mailshift", !session_.Lines(Service::kMailshift).empty());
+  WebNestSheet->ShowListHint("Webnest", session_.Loaded(Service::kWebnest));
+  NodeFarmSheet->ShowListHint("Nodefarm", session_.Loaded(Service::kNodefarm));
 
   if (!read.problems.empty()) {
     std::string text;
@@ -439,7 +420,7 @@ bool TpricoraForm::saveHosting() {
   };
   if (!save(data + kUserDataFileName, UserDataText(prices))) return false;
   const QString userdata = QString::fromStdString(data + kUserDataFileName);
-  if (!SpkToolbar1->CustSpkRadioButton->isChecked()) {
+  if (!session_.CustomPricing()) {
     SetPricesEdited(false);
     UpdateStatus("Saved the sell prices to " + userdata, 1);
     return true;

@@ -14,6 +14,7 @@
 #include "app/statuspanel.h"
 #include "base/settings.h"
 #include "pricing/catalogue.h"
+#include "pricing/session.h"
 #include "pricing/vatmode.h"
 #include "widgets/dialogs.h"
 #include "widgets/onfirstuse.h"
@@ -49,29 +50,34 @@ struct PriceLists;
 struct LineSource;
 class QuoteWindow;
 class StravoPage;
+class VatSelection;
 struct VatChoice;
 class WorkProgressDialog;
 
-// Process-wide state. Created at start-up, lives until the process ends. The
-// VAT country, its mode and the home country are remembered between runs.
+// The window's own state beside its session (pricing/session.h): the network
+// values of the last check, and what the Settings window and the hidden debug
+// menu set. Created at start-up, lives until the process ends.
 struct PricoraState {
   bool NetworkAvailable = false;
   bool ApiReachable = false;
   std::string PublicAddress;
-  std::vector<std::string> StravoPriceList;
-  std::vector<std::string> MailShiftPriceList;
-  std::vector<std::string> WebNestPriceList;
-  std::vector<std::string> NodeFarmPriceList;
-  int SelectedVATCountry = VATCountryIndex(kDefaultVatCountry);
-  // Exempt, local VAT and reverse charge replace the country's rate; the
-  // country stays chosen for when the mode is switched off again.
-  VatMode SelectedVATMode = VatMode::kCountry;
-  // The reseller's own country, whose rate local VAT charges.
-  std::string HomeCountry = kDefaultVatCountry;
   // The Settings window's "Your name", kept with every quote saved; empty
   // until set, when the login name stands in.
   std::string UserName;
   int DebugUnlockClicks = 0;
+};
+
+// All of the process-wide state at one moment: the window's and its session's
+// (the price lists, the VAT country as its place in the VAT table, its mode,
+// the home country).
+struct PricoraSnapshot : PricoraState {
+  std::vector<std::string> StravoPriceList;
+  std::vector<std::string> MailShiftPriceList;
+  std::vector<std::string> WebNestPriceList;
+  std::vector<std::string> NodeFarmPriceList;
+  int SelectedVATCountry = -1;
+  VatMode SelectedVATMode = VatMode::kCountry;
+  std::string HomeCountry;
 };
 
 class TpricoraForm : public QMainWindow {
@@ -96,7 +102,11 @@ class TpricoraForm : public QMainWindow {
     make_settings_ = std::move(make_settings);
   }
 
-  const PricoraState& State() const { return state_; }
+  // The state as it stands now.
+  PricoraSnapshot State() const;
+  // The session: what the pages price from and show.
+  Session& CurrentSession() { return session_; }
+  const Session& CurrentSession() const { return session_; }
   const DeploymentSettings& Settings() const { return settings_; }
   // A page tab's caption as a user reads it, without its mnemonic marker.
   QString PageCaption(int index) const;
@@ -247,28 +257,20 @@ class TpricoraForm : public QMainWindow {
   void WireQuotes();
   // The page that shows.
   Page* CurrentPage() const;
-  // The lines of the service's price file as loaded (none for Dealerdesk,
-  // which is priced from its grid).
-  const std::vector<std::string>& ServiceLines(Service service) const;
   void SetFormatSettings();
   void SetPricesEdited(bool edited);
-  // The country whose VAT the totals carry: entry SelectedVATCountry of the VAT table.
-  std::string SelectedCountryName() const;
  public:
   // The VAT the totals carry: the country, its mode and the home country.
   VatChoice SelectedVat() const;
 
  private:
-  // A VAT mode button switched on or off: the modes exclude each other, and
-  // switching the pressed one off returns to the country's rate.
+  // A VAT mode button switched on or off (VatSelection::ToggleMode).
   void VatModeToggled(VatMode mode, bool on);
-  // The ribbon shows the chosen country and mode (flag, checked menu entry,
-  // pressed mode button), with no change signal raised.
-  void ShowVatChoice();
+  // The VAT choice changed: the status bar says which, the page recalculates.
+  void VatChanged();
   // The remembered choices (mainconfig.cpp): read once at start-up, written
   // when they change and, for the window, when it closes.
   void LoadRememberedChoices();
-  void RememberVat();
   void RememberWindow();
   void ShowError(const std::string& text);
   // The program's data folder, looked up again on every call.
@@ -300,6 +302,9 @@ class TpricoraForm : public QMainWindow {
   // service fetches the lists.
   bool download_at_start_ = false;
   Dialogs* dialogs_;
+  // Declared before the pages are made: they read it and listen to it.
+  Session session_;
+  std::unique_ptr<VatSelection> vat_;
   PricoraState state_;
   QWidget* AboutForm = nullptr;
   QWidget* settingsform = nullptr;

@@ -19,8 +19,12 @@
 
 namespace pricora {
 
-DealerDeskPage::DealerDeskPage(QWidget* parent) : Page(parent) {
+DealerDeskPage::DealerDeskPage(Session& session, QWidget* parent)
+    : Page(parent), session_(session) {
   setObjectName("DealerDeskSheet");
+  session_.Listen([this](Session::Change change) {
+    if (change == Session::Change::kPriceTable && IsBuilt()) ShowPriceTable();
+  });
 }
 
 void DealerDeskPage::Build() {
@@ -85,12 +89,13 @@ void DealerDeskPage::Build() {
               if (current.isValid()) GridRowChosen(grid, current.row());
             });
   }
-  connect(PriceStringGrid, &StringGrid::CellTextChanged, this, &DealerDeskPage::PricesEdited);
-  if (pending_prices_) {
-    TextGrid table = std::move(*pending_prices_);
-    pending_prices_.reset();
-    ShowPriceTable(std::move(table));
-  }
+  connect(PriceStringGrid, &StringGrid::CellTextChanged, this, [this](int col, int row) {
+    // The session holds the table with its edits; the grid shows it.
+    session_.EditPriceCell(col, row, PriceStringGrid->Table().Cell(col, row));
+    emit PricesEdited();
+  });
+  // What a load found before the page was built (the titles alone before any).
+  ShowPriceTable();
 }
 
 bool DealerDeskPage::eventFilter(QObject* watched, QEvent* event) {
@@ -116,11 +121,8 @@ void DealerDeskPage::AttachStripMenu(QMenu* menu) {
           [this](const QPoint& at) { strip_menu_->popup(Panel3->mapToGlobal(at)); });
 }
 
-void DealerDeskPage::ShowPriceTable(TextGrid table) {
-  if (!IsBuilt()) {
-    pending_prices_ = std::move(table);
-    return;
-  }
+void DealerDeskPage::ShowPriceTable() {
+  TextGrid table = session_.PriceTable();
   const TextGrid& shown = PriceStringGrid->Table();
   // The chosen plan stays chosen in a new table where it still stands.
   std::string chosen;
@@ -163,20 +165,9 @@ void DealerDeskPage::ShowChoice(StringGrid* except) {
   showing_choice_ = false;
 }
 
-const TextGrid& DealerDeskPage::PriceTable() {
-  if (pending_prices_) return *pending_prices_;
-  return PriceStringGrid->Table();
-}
-
-bool DealerDeskPage::HasPrices() {
-  // An unbuilt page given no table would show the grid's own: its titles only.
-  if (!IsBuilt() && !pending_prices_) return false;
-  return PriceTable().RowCount() > 1;
-}
-
 std::optional<std::string> DealerDeskPage::Recalculate() {
   CalcOutcome outcome =
-      DealerDeskCalculate(PriceStringGrid->Table(), clientSpinEdit->value(), dbSpinEdit->value());
+      DealerDeskCalculate(session_.PriceTable(), clientSpinEdit->value(), dbSpinEdit->value());
   outcome.grid.fixed_width = CalculationStringGrid->Table().fixed_width;
   shown_amounts_ = std::move(outcome.shown);
   CalculationStringGrid->SetTable(std::move(outcome.grid));
@@ -191,19 +182,14 @@ std::vector<std::string> DealerDeskPage::InputsInWords() const {
 }
 
 Page::Inputs DealerDeskPage::CurrentInputs() const {
-  // A plan is chosen by a click, so an unbuilt page has none; its table is
-  // looked at without building the page.
-  const TextGrid* prices = pending_prices_   ? &*pending_prices_
-                           : IsBuilt()       ? &PriceStringGrid->Table()
-                                             : nullptr;
-  if (prices == nullptr || chosen_row_ < 1 || chosen_row_ >= prices->RowCount()) {
-    const bool loaded = prices != nullptr && prices->RowCount() > 1;
-    return {std::nullopt, loaded ? "Choose a plan in the Dealerdesk table first"
-                                 : "No Dealerdesk price table is loaded"};
+  const TextGrid& prices = session_.PriceTable();
+  if (chosen_row_ < 1 || chosen_row_ >= prices.RowCount()) {
+    return {std::nullopt, prices.RowCount() > 1 ? "Choose a plan in the Dealerdesk table first"
+                                                : "No Dealerdesk price table is loaded"};
   }
   LineSource s;
   s.service = Service::kDealerdesk;
-  s.plan = std::string(prices->Cell(0, chosen_row_));
+  s.plan = std::string(prices.Cell(0, chosen_row_));
   s.clients = clientSpinEdit->value();
   s.databases = dbSpinEdit->value();
   return {s, {}};

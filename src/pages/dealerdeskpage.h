@@ -7,6 +7,7 @@
 
 #include "base/textgrid.h"
 #include "pages/page.h"
+#include "pricing/session.h"
 
 class QLabel;
 class QMenu;
@@ -20,16 +21,14 @@ class StringGrid;
 class DealerDeskPage : public Page {
   Q_OBJECT
  public:
-  explicit DealerDeskPage(QWidget* parent = nullptr);
+  // The page shows the session's price table, which outlives it, and writes
+  // every edit of its grid back into it.
+  explicit DealerDeskPage(Session& session, QWidget* parent = nullptr);
 
-  // Shows `table`, the price table as ReadDataFolder read it, in the widths
-  // of the page's grid. An unbuilt page keeps it and shows it when built.
-  void ShowPriceTable(TextGrid table);
-  // The price table with its edits: the one kept for the unbuilt page, else
-  // the grid's (which builds a page given none).
-  const TextGrid& PriceTable();
+  // The price table with its edits, as the session holds it.
+  const TextGrid& PriceTable() const { return session_.PriceTable(); }
   // Whether the price table holds a plan (a row under its titles).
-  bool HasPrices();
+  bool HasPrices() const { return session_.HasPrices(); }
   // Computes the result table from the price table and the strip's inputs.
   // Returns the message of the error that stopped it; the rows before it stay.
   std::optional<std::string> Recalculate();
@@ -76,9 +75,11 @@ class DealerDeskPage : public Page {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shows the session's price table in the widths of the page's grid.
+  void ShowPriceTable();
+
+  Session& session_;
   QMenu* strip_menu_ = nullptr;
-  // The latest price table given before the page was built.
-  std::optional<TextGrid> pending_prices_;
   int chosen_row_ = -1;
   // The amounts of the last calculation, as it gave them (CalcOutcome::shown).
   std::vector<double> shown_amounts_;

@@ -13,7 +13,7 @@
 
 namespace pricora {
 
-MailShiftPage::MailShiftPage(QWidget* parent) : TotalsPage(parent) {
+MailShiftPage::MailShiftPage(Session& session, QWidget* parent) : TotalsPage(session, parent) {
   setObjectName("MailShiftSheet");
 }
 

@@ -16,7 +16,7 @@ class StringGrid;
 class MailShiftPage : public TotalsPage {
   Q_OBJECT
  public:
-  explicit MailShiftPage(QWidget* parent = nullptr);
+  explicit MailShiftPage(Session& session, QWidget* parent = nullptr);
 
   // Prices the accounts and the data from the lines of mailshift.csv and
   // appends the totals with the VAT of `vat`. Returns the message of a

@@ -5,10 +5,9 @@
 //
 // A page makes its controls and layout when it is first needed (EnsureBuilt):
 // the first time it shows, or the first time anything reaches one of its
-// controls. Until then it keeps what it was given (its price lines, the list
-// hint) and applies it when it builds, so that the built page is the one it
-// would have been had it been built at start. Start-up then builds only the
-// page that shows.
+// controls. It then reads what it shows from the session (the price lists,
+// the Dealerdesk table), so that the built page is the one it would have been
+// had it been built at start. Start-up then builds only the page that shows.
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -88,34 +87,6 @@ class Page : public QWidget {
   QString hint_list_;
   bool hint_loaded_ = false;
   bool hint_given_ = false;
-};
-
-// The price lines a page's FillSelectors was given before the page was
-// built (none: there was no file), kept to be applied when it builds.
-class PendingLines {
- public:
-  void Keep(const std::vector<std::string>* lines) {
-    pending_ = true;
-    if (lines != nullptr) {
-      lines_ = *lines;
-    } else {
-      lines_.reset();
-    }
-  }
-  // Hands what was kept to `fill` (as FillSelectors takes it), once; nothing
-  // when nothing was kept.
-  template <class Fill>
-  void Apply(Fill&& fill) {
-    if (!pending_) return;
-    pending_ = false;
-    const std::optional<std::vector<std::string>> lines = std::move(lines_);
-    lines_.reset();
-    fill(lines ? &*lines : nullptr);
-  }
-
- private:
-  bool pending_ = false;
-  std::optional<std::vector<std::string>> lines_;
 };
 
 // A control of a page that builds on demand: reaching it (->, or as a plain

@@ -44,8 +44,8 @@ const PlanPageDesign kNodeFarmDesign = {"NodeFarmSheet",
                                         false,
                                         90};
 
-PlanPage::PlanPage(const PlanPageDesign& design, QWidget* parent)
-    : TotalsPage(parent), design_(design) {
+PlanPage::PlanPage(const PlanPageDesign& design, Session& session, QWidget* parent)
+    : TotalsPage(session, parent), design_(design) {
   setObjectName(design.sheet);
 }
 
@@ -100,14 +100,11 @@ void PlanPage::Build() {
     connect(combo, &QComboBox::currentIndexChanged, this, &Page::InputsChanged);
   }
   connect(accounts, &QSpinBox::valueChanged, this, &Page::InputsChanged);
-  pending_lines_.Apply([this](const std::vector<std::string>* lines) { FillSelectors(lines); });
+  // What a load found before the page was built.
+  FillSelectors(LoadedLines());
 }
 
 void PlanPage::FillSelectors(const std::vector<std::string>* lines) {
-  if (!IsBuilt()) {
-    pending_lines_.Keep(lines);
-    return;
-  }
   PlanChoices choices;
   choices.supports = {"None"};
   if (lines != nullptr) choices = ParsePlanChoices(*lines, *design_.prices);

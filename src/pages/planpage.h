@@ -40,13 +40,13 @@ extern const PlanPageDesign kNodeFarmDesign;
 class PlanPage : public TotalsPage {
   Q_OBJECT
  public:
-  explicit PlanPage(const PlanPageDesign& design, QWidget* parent = nullptr);
+  PlanPage(const PlanPageDesign& design, Session& session, QWidget* parent = nullptr);
 
   // Empties the plan selector and leaves "None" alone in the support
   // selector; with the lines of the price file (nullptr when there is none)
   // adds the plans and support plans in file order and selects the first plan
-  // (and "None", where the design says so). An unbuilt page keeps a copy of
-  // the lines and fills itself when it is built.
+  // (and "None", where the design says so). The page fills itself from the
+  // session when it is built and when the lists change.
   void FillSelectors(const std::vector<std::string>* lines);
   // Prices the chosen plan (from the very line it was read from) and support
   // plan per account, then appends the totals with the VAT of `vat`.
@@ -75,8 +75,7 @@ class PlanPage : public TotalsPage {
   const PlanPageDesign& design_;
   // Line of the price file that each plan entry was read from.
   std::vector<int> plan_lines_;
-  // The latest FillSelectors before the page was built.
-  PendingLines pending_lines_;
+  void ListsChanged() override { FillSelectors(LoadedLines()); }
 };
 
 }  // namespace pricora

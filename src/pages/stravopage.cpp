@@ -44,7 +44,9 @@ QWidget* CheckListHalf(QWidget* parent, const char* heading_name, const QString&
 
 }  // namespace
 
-StravoPage::StravoPage(QWidget* parent) : TotalsPage(parent) { setObjectName("StravoSheet"); }
+StravoPage::StravoPage(Session& session, QWidget* parent) : TotalsPage(session, parent) {
+  setObjectName("StravoSheet");
+}
 
 void StravoPage::Build() {
   Splitter3 = MakeSplitter(this, "Splitter3", true);
@@ -115,14 +117,11 @@ void StravoPage::Build() {
   for (QListWidget* list : {StravoAddonsCheckListBox.get(), StravoIntegrationsCheckListBox.get()}) {
     connect(list, &QListWidget::itemChanged, this, &Page::InputsChanged);
   }
-  pending_lines_.Apply([this](const std::vector<std::string>* lines) { FillSelectors(lines); });
+  // What a load found before the page was built.
+  FillSelectors(LoadedLines());
 }
 
 void StravoPage::FillSelectors(const std::vector<std::string>* lines) {
-  if (!IsBuilt()) {
-    pending_lines_.Keep(lines);
-    return;
-  }
   const StravoChoices choices = lines != nullptr ? ParseStravoChoices(*lines) : StravoChoices{};
   ComboSetItems(stravoStorageCombo, choices.storage_sizes);
   ComboSetItems(stravoServerCombo, choices.server_sizes);

@@ -19,12 +19,12 @@ class StringGrid;
 class StravoPage : public TotalsPage {
   Q_OBJECT
  public:
-  explicit StravoPage(QWidget* parent = nullptr);
+  explicit StravoPage(Session& session, QWidget* parent = nullptr);
 
   // Empties both selectors and both check lists; with the lines of stravo.csv
   // (nullptr when there is no file) fills them in file order, nothing ticked,
-  // and selects the first server and storage size. An unbuilt page keeps a
-  // copy of the lines and fills itself when it is built.
+  // and selects the first server and storage size. The page fills itself from
+  // the session when it is built and when the lists change.
   void FillSelectors(const std::vector<std::string>* lines);
   // Prices the chosen items from `lines` and appends the totals with the VAT
   // of `vat`. Moves the size selectors up to what the ticked items need,
@@ -58,8 +58,7 @@ class StravoPage : public TotalsPage {
   void Build() override;
 
  private:
-  // The latest FillSelectors before the page was built.
-  PendingLines pending_lines_;
+  void ListsChanged() override { FillSelectors(LoadedLines()); }
   // Gives the check lists the height of their entries and the results the rest.
   void FitListsPane();
 };

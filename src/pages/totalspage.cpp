@@ -7,6 +7,18 @@
 
 namespace pricora {
 
+TotalsPage::TotalsPage(Session& session, QWidget* parent) : Page(parent), session_(session) {
+  session_.Listen([this](Session::Change change) {
+    if (change == Session::Change::kLists && IsBuilt()) ListsChanged();
+  });
+}
+
+const std::vector<std::string>* TotalsPage::LoadedLines() const {
+  const std::optional<Service> service = PageService();
+  if (!service || !session_.Loaded(*service)) return nullptr;
+  return &session_.Lines(*service);
+}
+
 std::optional<std::string> TotalsPage::ShowOutcome(StringGrid* grid, PageOutcome outcome,
                                                    const VatChoice& vat) {
   ComposeTotals(outcome, vat);

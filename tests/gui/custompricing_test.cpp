@@ -185,9 +185,11 @@ TEST_F(CustomPricingTest, AFileThatCannotBeWrittenChangesNothing) {
       fs::permissions(DataDir(), fs::perms::owner_read | fs::perms::owner_exec);
     }
     {
-      // Selected from code, as a change of state the window does not act on.
+      // Custom Pricing chosen from code, as a change of state the window does
+      // not act on (no reload): the session says so, the radio button shows it.
       const QSignalBlocker quiet(w.SpkToolbar1->CustSpkRadioButton);
       w.SpkToolbar1->CustSpkRadioButton->setChecked(true);
+      w.CurrentSession().SetCustomPricing(true);
     }
     const int before = w.RecalculationCount();
     w.saveHosting();
