@@ -26,7 +26,7 @@ constexpr const char* kDownloadAtStartKey = "startup/download_price_lists";
 void TpricoraForm::LoadRememberedChoices() {
   auto config = OpenUserConfig(config_path_);
   vat_->LoadRemembered(*config);
-  state_.UserName = config->value("quotes/user_name").toString().trimmed().toStdString();
+  SetUserName(config->value("quotes/user_name").toString().trimmed().toStdString());
 
   const QByteArray geometry = config->value("window/geometry").toByteArray();
   if (!geometry.isEmpty()) restoreGeometry(geometry);

@@ -344,7 +344,7 @@ void TpricoraForm::DoLoadPrices() {
   DoRecalculate();
   // The quote that is open is priced again from what was loaded: its marks
   // show what "Update prices" would take.
-  if (QuoteForm.Made()) QuoteForm->RepriceFromLists();
+  quotes_->ListsLoaded();
   if (pending_changes_) PresentPriceChanges();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/mainribbon.h"
+#include "app/quotedesk.h"
 #include "app/statuspanel.h"
 #include "base/settings.h"
 #include "pricing/catalogue.h"
@@ -61,9 +62,6 @@ struct PricoraState {
   bool NetworkAvailable = false;
   bool ApiReachable = false;
   std::string PublicAddress;
-  // The Settings window's "Your name", kept with every quote saved; empty
-  // until set, when the login name stands in.
-  std::string UserName;
   int DebugUnlockClicks = 0;
 };
 
@@ -181,8 +179,8 @@ class TpricoraForm : public QMainWindow {
   // The report of the last fetch, kept for the run; made at the first report.
   OnFirstUse<PriceChangesForm> PriceChangesWindow;
   // The quote being built, kept for the run; closing it only hides it. Made
-  // the first time a quote is shown or a line added.
-  OnFirstUse<QuoteWindow> QuoteForm;
+  // the first time a quote is shown or a line added (the QuoteDesk's).
+  QuoteFormHandle QuoteForm{quotes_};
 
   // Quotes (mainquotes.cpp). "Add to Quote": the showing page's inputs as a
   // line of the quote; a message says why when there is none.
@@ -305,6 +303,7 @@ class TpricoraForm : public QMainWindow {
   // Declared before the pages are made: they read it and listen to it.
   Session session_;
   std::unique_ptr<VatSelection> vat_;
+  std::unique_ptr<QuoteDesk> quotes_;
   PricoraState state_;
   QWidget* AboutForm = nullptr;
   QWidget* settingsform = nullptr;
