@@ -5,44 +5,19 @@
 #include <QSignalBlocker>
 
 #include "app/pricoraunit.h"
+#include "app/priceedits.h"
 #include "widgets/dialogs.h"
 #include "windows/quotewindow.h"
 
 namespace pricora {
 
-namespace {
+void TpricoraForm::SetPricesEdited(bool edited) { edits_->Mark(edited); }
 
-constexpr const char* kWindowTitle = "Zorvane Reseller Calculator";
+bool TpricoraForm::PricesEdited() const { return edits_->Edited(); }
 
-}  // namespace
+Dialogs::SaveAnswer TpricoraForm::AskAboutPriceEdits() { return edits_->Ask(); }
 
-void TpricoraForm::SetPricesEdited(bool edited) {
-  prices_edited_ = edited;
-  setWindowTitle(edited ? QString("*") + kWindowTitle : QString(kWindowTitle));
-}
-
-Dialogs::SaveAnswer TpricoraForm::AskAboutPriceEdits() {
-  if (!prices_edited_) return Dialogs::SaveAnswer::kDiscard;
-  // Without anyone to ask, edits are never thrown away.
-  if (dialogs_ == nullptr) return Dialogs::SaveAnswer::kCancel;
-  return dialogs_->AskSaveDiscardCancel("Save your price changes?");
-}
-
-bool TpricoraForm::ConfirmDropPriceEdits() {
-  switch (AskAboutPriceEdits()) {
-    case Dialogs::SaveAnswer::kSave:
-      // A save that failed has said why; the edits stay for another try.
-      return saveHosting();
-    case Dialogs::SaveAnswer::kDiscard:
-      // The edits stay marked until the reload really replaces them: an
-      // action that stops before (a question cancelled after this one, a
-      // list that cannot be read) leaves them as they were.
-      return true;
-    case Dialogs::SaveAnswer::kCancel:
-      break;
-  }
-  return false;
-}
+bool TpricoraForm::ConfirmDropPriceEdits() { return edits_->ConfirmDrop(); }
 
 bool TpricoraForm::MayClose() {
   // A fetch under way has asked about the edits before it started. Both
@@ -64,7 +39,7 @@ void TpricoraForm::ReloadButtonClick() {
 }
 
 void TpricoraForm::PricingRadioButtonClick(QRadioButton* on, QRadioButton* other) {
-  if (prices_edited_) {
+  if (PricesEdited()) {
     // The edits were made under the pricing selected before the click, and
     // are saved under it (a Save under Custom Pricing also keeps the list).
     // Cancel leaves that pricing selected.

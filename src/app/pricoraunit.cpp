@@ -14,6 +14,7 @@
 #include <clocale>
 
 #include "app/checkworker.h"
+#include "app/priceedits.h"
 #include "app/statuspanel.h"
 #include "app/vatselection.h"
 #include "base/csv.h"
@@ -64,6 +65,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
   SpkToolbar1 = new PricoraRibbon(this);
   layout->addWidget(SpkToolbar1);
   vat_ = std::make_unique<VatSelection>(SpkToolbar1, session_, config_path_);
+  edits_ = std::make_unique<PriceEdits>(this, dialogs_, [this] { return saveHosting(); });
   BuildPages();
   layout->addWidget(PageControl1, 1);
   BuildStatusBar();

@@ -50,6 +50,7 @@ class PlanPage;
 struct PriceLists;
 struct LineSource;
 class QuoteWindow;
+class PriceEdits;
 class StravoPage;
 class VatSelection;
 struct VatChoice;
@@ -146,7 +147,7 @@ class TpricoraForm : public QMainWindow {
   bool saveHosting();
   // Whether the price table holds edits that Save has not written yet. Shown
   // by a "*" in the window title.
-  bool PricesEdited() const { return prices_edited_; }
+  bool PricesEdited() const;
   // Before something throws the price table's edits away: asks "Save your
   // price changes?" (Save, Discard, Cancel) when there are any. True when the
   // caller may go on: no edits, Discard, or Save that succeeded.
@@ -304,13 +305,13 @@ class TpricoraForm : public QMainWindow {
   Session session_;
   std::unique_ptr<VatSelection> vat_;
   std::unique_ptr<QuoteDesk> quotes_;
+  std::unique_ptr<PriceEdits> edits_;
   PricoraState state_;
   QWidget* AboutForm = nullptr;
   QWidget* settingsform = nullptr;
   std::function<QWidget*()> make_about_;
   std::function<QWidget*()> make_settings_;
   int recalculations_ = 0;
-  bool prices_edited_ = false;
   std::unique_ptr<NetworkProber> own_prober_;
   NetworkProber* prober_;
   // Every network check runs here, one at a time: prober_ is used from this
