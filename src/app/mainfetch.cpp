@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/checkworker.h"
+#include "app/networkcheck.h"
 #include "app/pricoraunit.h"
 #include "online/fetch.h"
 #include "online/fetchsummary.h"
@@ -156,7 +156,7 @@ void TpricoraForm::DownloadDataFiles() {
   if (fetch_job_) return;
   PriceListFetchRequest request =
       PriceListFetchRequestFor(settings_, session_.Offline(),
-                               state_.NetworkAvailable, DataDir());
+                               network_->Values().NetworkAvailable, DataDir());
   PriceListFetchOutcome outcome;
   if (request.offline_mode || !request.network_available) {
     outcome = DownloadPriceLists(request);  // refused at once, nothing is sent
@@ -219,7 +219,7 @@ void TpricoraForm::closeEvent(QCloseEvent* event) {
   closing_ = true;
   // Whatever runs on the workers is given up now; the check worker is waited
   // for when the window is destroyed.
-  check_worker_->Stop();
+  network_->Stop();
   if (fetch_job_) {
     fetch_job_->cancel = true;
     fetch_job_->WaitEnded(kCloseWait);

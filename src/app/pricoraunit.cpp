@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <clocale>
 
-#include "app/checkworker.h"
+#include "app/networkcheck.h"
 #include "app/priceedits.h"
 #include "app/statuspanel.h"
 #include "app/vatselection.h"
@@ -87,7 +87,7 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
     BringToFront(PriceChangesWindow);
   });
 
-  check_worker_ = std::make_unique<CheckWorker>();
+  WireNetworkCheck();
   WireEvents();
   WireMenuAndKeys();
   WireExports();
@@ -103,7 +103,7 @@ TpricoraForm::~TpricoraForm() {
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   // A check may still be probing; it uses the prober and posts its outcome to
   // this window, so it must end first (it stops within a tenth of a second).
-  check_worker_.reset();
+  network_.reset();
   // The pages read and write the session, a member of this window: they go
   // first, while it still stands (Qt would delete them after the members).
   delete PageControl1;
@@ -221,7 +221,7 @@ void TpricoraForm::FinishStartUp() {
     RemoveStaleTempFiles(DataDir());
     // "Download Price Lists (API)": a fetch loads the lists it brought, so it
     // stands in for the plain load when the service answered the first check.
-    if (download_at_start_ && state_.ApiReachable && !closing_) {
+    if (download_at_start_ && network_->Values().ApiReachable && !closing_) {
       FetchButtonClick();
     } else {
       DoLoadPrices();
@@ -267,6 +267,9 @@ void TpricoraForm::ShowError(const std::string& text) {
 PricoraSnapshot TpricoraForm::State() const {
   PricoraSnapshot snapshot;
   static_cast<PricoraState&>(snapshot) = state_;
+  snapshot.NetworkAvailable = network_->Values().NetworkAvailable;
+  snapshot.ApiReachable = network_->Values().ApiReachable;
+  snapshot.PublicAddress = network_->Values().PublicAddress;
   snapshot.StravoPriceList = session_.Lines(Service::kStravo);
   snapshot.MailShiftPriceList = session_.Lines(Service::kMailshift);
   snapshot.WebNestPriceList = session_.Lines(Service::kWebnest);
@@ -371,8 +374,8 @@ void TpricoraForm::StatusBar1Resize() { StatusBar1->SetPanelWidth(0, StatusBar1-
 void TpricoraForm::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
   // The icons show the values of this moment, so does what a screen reader hears.
   if (panel == 1) DescribeNetworkPanel();
-  PaintStatusPanel(painter, panel, rect, status_ ? &*status_ : nullptr, state_.NetworkAvailable,
-                   state_.ApiReachable, palette().color(QPalette::Button), StatusBar1->font(),
+  PaintStatusPanel(painter, panel, rect, status_ ? &*status_ : nullptr,
+                   network_->Values().NetworkAvailable, network_->Values().ApiReachable, palette().color(QPalette::Button), StatusBar1->font(),
                    palette().color(QPalette::ButtonText));
 }
 

@@ -30,7 +30,7 @@ class QTimer;
 
 namespace pricora {
 
-class CheckWorker;
+class NetworkCheck;
 class DashboardPage;
 class DealerDeskPage;
 class Dialogs;
@@ -56,20 +56,19 @@ class VatSelection;
 struct VatChoice;
 class WorkProgressDialog;
 
-// The window's own state beside its session (pricing/session.h): the network
-// values of the last check, and what the Settings window and the hidden debug
-// menu set. Created at start-up, lives until the process ends.
+// The window's own state beside its session (pricing/session.h) and its
+// network checks: what the hidden debug menu counts.
 struct PricoraState {
-  bool NetworkAvailable = false;
-  bool ApiReachable = false;
-  std::string PublicAddress;
   int DebugUnlockClicks = 0;
 };
 
-// All of the process-wide state at one moment: the window's and its session's
-// (the price lists, the VAT country as its place in the VAT table, its mode,
-// the home country).
+// All of the process-wide state at one moment: the window's, its network
+// checks' values, and its session's (the price lists, the VAT country as its
+// place in the VAT table, its mode, the home country).
 struct PricoraSnapshot : PricoraState {
+  bool NetworkAvailable = false;
+  bool ApiReachable = false;
+  std::string PublicAddress;
   std::vector<std::string> StravoPriceList;
   std::vector<std::string> MailShiftPriceList;
   std::vector<std::string> WebNestPriceList;
@@ -137,7 +136,7 @@ class TpricoraForm : public QMainWindow {
   bool NetworkCheckRunning() const;
   // Whether the start-up is still waiting for its first network check; the
   // price lists are loaded once it has ended.
-  bool StartingUp() const { return starting_up_; }
+  bool StartingUp() const;
   // Whether a fetch's downloads are still running on their worker.
   bool FetchWorkerRunning() const;
   // Saves the user's sell prices, and under Custom Pricing the whole price
@@ -280,9 +279,8 @@ class TpricoraForm : public QMainWindow {
   // TLS provisioning that depends on it; FinishStartUp runs when it ends.
   void StartFirstNetworkCheck();
   void FinishStartUp();
-  // The toggle's check, once the worker is free.
-  void StartToggleCheck();
-  void ApplyNetworkValues(const NetworkValues& values);
+  // Makes the network checks and ties what they tell to the window.
+  void WireNetworkCheck();
   // Offline Mode and Fetch enabled as the checks, the toggle and a fetch allow.
   void UpdateOnlineButtons();
   // Runs the downloads on a worker behind the progress window; nothing when
@@ -314,16 +312,9 @@ class TpricoraForm : public QMainWindow {
   int recalculations_ = 0;
   std::unique_ptr<NetworkProber> own_prober_;
   NetworkProber* prober_;
-  // Every network check runs here, one at a time: prober_ is used from this
-  // thread only.
-  std::unique_ptr<CheckWorker> check_worker_;
-  bool starting_up_ = true;
-  // The toggle's check: none, waiting for the worker, or running on it.
-  enum class ToggleCheck { kNone, kWaiting, kRunning };
-  ToggleCheck toggle_check_ = ToggleCheck::kNone;
-  // Counts the switches of Offline Mode: a check started before the latest
-  // one is dropped when it arrives.
-  int mode_switches_ = 0;
+  // Every network check runs there, one at a time: prober_ is used from its
+  // worker only.
+  std::unique_ptr<NetworkCheck> network_;
   // The fetch under way, and the event loop that waits for it.
   std::shared_ptr<FetchJob> fetch_job_;
   QEventLoop* fetch_wait_ = nullptr;
