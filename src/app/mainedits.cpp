@@ -6,6 +6,7 @@
 
 #include "app/pricoraunit.h"
 #include "app/priceedits.h"
+#include "app/pricefetch.h"
 #include "widgets/dialogs.h"
 #include "windows/quotewindow.h"
 
@@ -24,7 +25,7 @@ bool TpricoraForm::MayClose() {
   // questions are asked before anything is saved, so Cancel on either leaves
   // everything as it was.
   const Dialogs::SaveAnswer prices =
-      fetch_job_ ? Dialogs::SaveAnswer::kDiscard : AskAboutPriceEdits();
+      fetch_->Running() ? Dialogs::SaveAnswer::kDiscard : AskAboutPriceEdits();
   if (prices == Dialogs::SaveAnswer::kCancel) return false;
   const Dialogs::SaveAnswer quote =
       QuoteForm.Made() ? QuoteForm->AskSaveDiscardCancel() : Dialogs::SaveAnswer::kDiscard;

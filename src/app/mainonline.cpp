@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/networkcheck.h"
+#include "app/pricefetch.h"
 #include "app/pricoraunit.h"
 #include "widgets/ribbon.h"
 #include "widgets/statusbar.h"
@@ -55,7 +56,7 @@ void TpricoraForm::DescribeNetworkPanel() {
 void TpricoraForm::UpdateOnlineButtons() {
   const bool checking = network_->Checking();
   SpkToolbar1->OfflineModeButton->setEnabled(!checking);
-  SpkToolbar1->FetchButton->setEnabled(!checking && !session_.Offline() && fetch_job_ == nullptr);
+  SpkToolbar1->FetchButton->setEnabled(!checking && !session_.Offline() && !fetch_->Running());
 }
 
 void TpricoraForm::StartFirstNetworkCheck() {

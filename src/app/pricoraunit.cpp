@@ -14,6 +14,7 @@
 #include <clocale>
 
 #include "app/networkcheck.h"
+#include "app/pricefetch.h"
 #include "app/priceedits.h"
 #include "app/statuspanel.h"
 #include "app/vatselection.h"
@@ -76,7 +77,9 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
   Timer30S->setObjectName("Timer30S");
   Timer30S->setInterval(30000);
   connect(Timer30S, &QTimer::timeout, this, &TpricoraForm::Timer30STimer);
-  BuildFetchProgressDialog();
+  fetch_ = new PriceFetch(this);
+  connect(fetch_, &PriceFetch::Progress, this, &TpricoraForm::FetchProgress);
+  connect(fetch_, &PriceFetch::RunningChanged, this, &TpricoraForm::UpdateOnlineButtons);
   BuildDebugMenu();
   PriceChangesWindow = [this] {
     auto* window = new PriceChangesForm(dialogs_, this);

@@ -31,6 +31,7 @@ class QTimer;
 namespace pricora {
 
 class NetworkCheck;
+class PriceFetch;
 class DashboardPage;
 class DealerDeskPage;
 class Dialogs;
@@ -283,13 +284,7 @@ class TpricoraForm : public QMainWindow {
   void WireNetworkCheck();
   // Offline Mode and Fetch enabled as the checks, the toggle and a fetch allow.
   void UpdateOnlineButtons();
-  // Runs the downloads on a worker behind the progress window; nothing when
-  // the window closed meanwhile.
-  std::optional<PriceListFetchOutcome> RunFetchWorker(PriceListFetchRequest request);
-  void BuildFetchProgressDialog();
   void BuildDebugMenu();
-  // Shows that list `index` of the fetch is being requested.
-  void ShowFetchProgress(int index, const QString& name);
 
   DeploymentSettings settings_;
   std::string program_;
@@ -315,11 +310,9 @@ class TpricoraForm : public QMainWindow {
   // Every network check runs there, one at a time: prober_ is used from its
   // worker only.
   std::unique_ptr<NetworkCheck> network_;
-  // The fetch under way, and the event loop that waits for it.
-  std::shared_ptr<FetchJob> fetch_job_;
-  QEventLoop* fetch_wait_ = nullptr;
+  // The fetches, one at a time, behind their progress window.
+  PriceFetch* fetch_ = nullptr;
   bool closing_ = false;
-  WorkProgressDialog* FetchProgressDialog;
   // The hidden "Enable Debug" menu, attached to the Dealerdesk input strip
   // from its seventh double-click on.
   QMenu* DebugPopupMenu;
