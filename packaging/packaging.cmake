@@ -10,10 +10,9 @@ include(GNUInstallDirs)
 set(PRICORA_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 target_compile_definitions(pricora PRIVATE PRICORA_DESKTOP_ID="${PRICORA_DESKTOP_ID}")
 
-# The PNG icons are rendered from the logo's SVG at build time; only the SVG is
+# The PNG icons are rendered from the logo's SVG at build time (by
+# pricora_render_icon, made in the top-level CMakeLists.txt); only the SVG is
 # kept in the repository.
-add_executable(pricora_render_icon packaging/render_icon.cpp)
-target_link_libraries(pricora_render_icon PRIVATE Qt6::Gui Qt6::Svg)
 set(_pricora_icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons/hicolor)
 set(_pricora_icon_pngs)
 foreach(px IN LISTS PRICORA_ICON_SIZES)

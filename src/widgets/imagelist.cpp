@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "widgets/embeddedimages.h"
+
 // The resource file lives in a static library; its registration code is only
 // linked in when something refers to it, which this does.
 static void InitPricoraResources() { Q_INIT_RESOURCE(pricora); }
@@ -108,6 +110,73 @@ class SvgIconEngine : public QIconEngine {
   int size_;
 };
 
+// An icon of PNG pictures compiled into the program, each decoded the first
+// time something asks for its size (the nearest larger one, scaled down, for a
+// size in between).
+class EmbeddedIconEngine : public QIconEngine {
+ public:
+  EmbeddedIconEngine(const EmbeddedImage* images, int count) : images_(images), count_(count) {}
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int i = 0; i < count_; ++i) sizes.append(QSize(images_[i].px, images_[i].px));
+    return sizes;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int px = std::min({size.width(), size.height(), Largest()});
+    return QSize(px, px);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    return Picture(std::min(size.width(), size.height()), mode);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal) override {
+    return Picture(std::min(size.width(), size.height()), mode);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(rect, Picture(qRound(std::min(rect.width(), rect.height()) * ratio), mode));
+  }
+  QIconEngine* clone() const override { return new EmbeddedIconEngine(images_, count_); }
+  QString key() const override { return QStringLiteral("pricora-embedded"); }
+
+ private:
+  int Largest() const {
+    int px = 0;
+    for (int i = 0; i < count_; ++i) px = std::max(px, images_[i].px);
+    return px;
+  }
+  QPixmap Picture(int px, QIcon::Mode mode) const {
+    if (px <= 0 || count_ == 0) return QPixmap();
+    px = std::min(px, Largest());
+    // The smallest picture at least as large as asked.
+    const EmbeddedImage* best = nullptr;
+    for (int i = 0; i < count_; ++i) {
+      if (images_[i].px >= px && (best == nullptr || images_[i].px < best->px)) best = &images_[i];
+    }
+    const QString key = QStringLiteral("embedded|%1|%2").arg(best->px).arg(px);
+    auto& cache = PixmapCache();
+    auto it = cache.constFind(key);
+    QPixmap pixmap;
+    if (it != cache.constEnd()) {
+      pixmap = *it;
+    } else {
+      pixmap.loadFromData(best->bytes, static_cast<uint>(best->size), "PNG");
+      if (best->px != px) {
+        pixmap = pixmap.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      }
+      cache.insert(key, pixmap);
+    }
+    if (mode == QIcon::Disabled) {
+      QStyleOption option;
+      pixmap = QApplication::style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+    }
+    return pixmap;
+  }
+
+  const EmbeddedImage* images_;
+  int count_;
+};
+
 }  // namespace
 
 void InitResources() {
@@ -193,9 +262,10 @@ QString LogoResource() {
 }
 
 QIcon ProgramIcon() {
-  // Rendered here rather than loaded as an SVG icon so that it needs no image
-  // plugin at run time, like the rest of the artwork.
-  return ImageList(256, {LogoResource()}).Icon(0);
+  // The logo as pictures rendered when the program was built: a desktop that
+  // asks for every size as the first window shows gets them decoded, not the
+  // SVG with its text rendered for each.
+  return QIcon(new EmbeddedIconEngine(kWindowIcon, kWindowIconCount));
 }
 
 }  // namespace pricora
