@@ -56,15 +56,29 @@ inline std::vector<std::string> Environment() {
   return env;
 }
 
-// Starts `program` with `args`, HOME pointing at `home` and Qt's offscreen
-// platform, its output thrown away, and waits for it; nothing when it could
+// Where a probe shows its windows: Qt's offscreen platform, or an X server
+// (`display`, ":99") through Qt's xcb platform, as on a desktop.
+struct ProbeScreen {
+  std::string display;  // empty for the offscreen platform
+};
+
+// Starts `program` with `args`, HOME pointing at `home` and the platform of
+// `screen`, its output thrown away, and waits for it; nothing when it could
 // not run or failed.
 inline std::optional<ProbeRun> RunProbe(const std::filesystem::path& program,
                                         const std::filesystem::path& home,
-                                        const std::vector<std::string>& args = {}) {
-  std::vector<std::string> env = {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen"};
+                                        const std::vector<std::string>& args = {},
+                                        const ProbeScreen& screen = {}) {
+  std::vector<std::string> env = {"HOME=" + home.string()};
+  if (screen.display.empty()) {
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+  } else {
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("DISPLAY=" + screen.display);
+  }
   for (std::string& entry : Environment()) {
-    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) {
+    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
+        entry.rfind("DISPLAY=", 0) != 0) {
       env.push_back(std::move(entry));
     }
   }
@@ -87,9 +101,10 @@ struct TimedRun {
 
 inline std::optional<TimedRun> RunTimedProbe(const std::filesystem::path& program,
                                              const std::filesystem::path& home,
-                                             const std::vector<std::string>& args = {}) {
+                                             const std::vector<std::string>& args = {},
+                                             const ProbeScreen& screen = {}) {
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<ProbeRun> run = RunProbe(program, home, args);
+  const std::optional<ProbeRun> run = RunProbe(program, home, args, screen);
   const auto end = std::chrono::steady_clock::now();
   if (!run) return std::nullopt;
   return TimedRun{std::chrono::duration<double, std::milli>(end - start).count(), *run};

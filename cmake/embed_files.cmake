@@ -1,8 +1,9 @@
 # Writes a C++ source that holds files as byte arrays, for the program's
-# window icon rendered at build time from its own logo.
-#   cmake -DOUTPUT=out.cpp -DNAME=kWindowIcon -DFILES="a.png;b.png" -DSIZES="16;24" -P embed_files.cmake
-# OUTPUT gets NAME[]: one EmbeddedImage {size, data, bytes} per file, in order.
-set(text "// Made at build time by cmake/embed_files.cmake from the PNGs rendered\n")
+# window icon rendered at build time from its own logo (its bare pixels, so
+# the arrays are aligned for 32-bit reads).
+#   cmake -DOUTPUT=out.cpp -DNAME=kWindowIcon -DFILES="a.argb;b.argb" -DSIZES="16;24" -P embed_files.cmake
+# OUTPUT gets NAME[]: one EmbeddedImage {px, bytes, size} per file, in order.
+set(text "// Made at build time by cmake/embed_files.cmake from the pictures rendered\n")
 string(APPEND text "// from the program's own logo: not to be edited.\n")
 string(APPEND text "#include \"widgets/embeddedimages.h\"\n\nnamespace pricora {\n\nnamespace {\n\n")
 set(entries "")
@@ -14,7 +15,7 @@ foreach(file IN LISTS FILES)
   string(LENGTH "${hex}" digits)
   math(EXPR bytes "${digits} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," array "${hex}")
-  string(APPEND text "const unsigned char kBytes${index}[] = {${array}};\n")
+  string(APPEND text "alignas(4) const unsigned char kBytes${index}[] = {${array}};\n")
   string(APPEND entries "    {${px}, kBytes${index}, ${bytes}},\n")
   math(EXPR index "${index} + 1")
 endforeach()

@@ -17,9 +17,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Exactly these files: nothing from the tests or the build tools comes along.
-# The adapters and printing modules sit in the package's own folder below the library
-# folder, whose name depends on the system (lib, lib64, lib/<triplet>).
-expected=(bin/pricora bin/pricora-cli LIBDIR/pricora/libpricora-adapters.so LIBDIR/pricora/libpricora-print.so
+# The adapters, SQLite and printing modules sit in the package's own folder below the
+# library folder, whose name depends on the system (lib, lib64, lib/<triplet>).
+expected=(bin/pricora bin/pricora-cli LIBDIR/pricora/libpricora-adapters.so
+  LIBDIR/pricora/libpricora-sqlite.so LIBDIR/pricora/libpricora-print.so
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg")
 for px in "${sizes[@]}"; do expected+=("share/icons/hicolor/${px}x${px}/apps/$id.png"); done

@@ -37,10 +37,12 @@ done
 unpacked="$out/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 # The program, the adapters module it loads at its first request (libcurl,
-# libzip, OpenSSL) and the printing module it loads at its first print (Qt
-# Print Support).
+# libzip, OpenSSL), the SQLite module it loads with the first quote database
+# and the printing module it loads at its first print (Qt Print Support).
 module=$(find "$unpacked/usr/lib" -name libpricora-adapters.so | head -n 1)
 [ -n "$module" ] || fail "no libpricora-adapters.so in the package"
+sqlite=$(find "$unpacked/usr/lib" -name libpricora-sqlite.so | head -n 1)
+[ -n "$sqlite" ] || fail "no libpricora-sqlite.so in the package"
 printing=$(find "$unpacked/usr/lib" -name libpricora-print.so | head -n 1)
 [ -n "$printing" ] || fail "no libpricora-print.so in the package"
 while read -r soname path; do
@@ -51,14 +53,14 @@ while read -r soname path; do
     dpkg -S "${path#/usr}" 2>/dev/null) || { fail "$soname: no package ships $path"; continue; }
   pkg=${owner%%:*}
   has_dependency "${pkg//+/\\+}" || fail "Depends lacks $pkg (for $soname): $depends"
-done < <(for elf in "$unpacked/usr/bin/pricora" "$unpacked/usr/bin/pricora-cli" $module $printing; do
+done < <(for elf in "$unpacked/usr/bin/pricora" "$unpacked/usr/bin/pricora-cli" $module $sqlite $printing; do
   join <(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort) \
     <(ldd "$elf" | awk '$2 == "=>" {print $1, $3}' | sort) -a 1
 done | sort -u)
 
 # The program itself maps none of what its modules hold: they are loaded
 # when first needed, so start-up does not pay for them.
-for lib in libcurl libzip libQt6PrintSupport; do
+for lib in libcurl libzip libsqlite3 libQt6PrintSupport; do
   if readelf -d "$unpacked/usr/bin/pricora" | grep -q "(NEEDED).*\[$lib"; then
     fail "bin/pricora links $lib, which belongs in a module"
   fi

@@ -32,6 +32,8 @@ configure_file(packaging/${PRICORA_DESKTOP_ID}.metainfo.xml.in
 install(TARGETS pricora pricora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The adapters module, loaded at the first request through the program's run path.
 install(TARGETS pricora_adapters LIBRARY DESTINATION ${PRICORA_PRIVATE_LIBDIR})
+# The SQLite module, loaded when the first quote database is opened.
+install(TARGETS pricora_sqlite LIBRARY DESTINATION ${PRICORA_PRIVATE_LIBDIR})
 # The printing module (Qt Print Support), loaded at the first print the same way.
 install(TARGETS pricora_print LIBRARY DESTINATION ${PRICORA_PRIVATE_LIBDIR})
 install(FILES packaging/${PRICORA_DESKTOP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -14,7 +14,7 @@ PACKAGES=(
   poppler-utils
   desktop-file-utils appstream dpkg-dev file binutils
   libbenchmark-dev time curl
-  libtsan2
+  libtsan2 xvfb
 )
 
 SUDO=()

@@ -15,6 +15,7 @@
 #include "quotes/quoterows.h"
 #include "quotes/schema.h"
 #include "quotes/sqlite.h"
+#include "quotes/sqliteapi.h"
 
 namespace pricora {
 
@@ -70,21 +71,21 @@ std::optional<std::string> Unusable(SqliteDb& db, int& version) {
 // pricora_fold(text): the text with the case of every letter folded away
 // (FoldCase), for a search that ignores case beyond A to Z.
 void FoldFunction(sqlite3_context* context, int, sqlite3_value** args) {
-  const unsigned char* text = sqlite3_value_text(args[0]);
+  const unsigned char* text = SqliteLibrary().value_text(args[0]);
   if (text == nullptr) {
-    sqlite3_result_null(context);
+    SqliteLibrary().result_null(context);
     return;
   }
-  const std::string folded =
-      FoldCase({reinterpret_cast<const char*>(text),
-                static_cast<size_t>(sqlite3_value_bytes(args[0]))});
-  sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+  const std::string folded = FoldCase({reinterpret_cast<const char*>(text),
+                                       static_cast<size_t>(SqliteLibrary().value_bytes(args[0]))});
+  SqliteLibrary().result_text(context, folded.data(), static_cast<int>(folded.size()),
+                              SQLITE_TRANSIENT);
 }
 
 void RegisterFunctions(SqliteDb& db) {
-  if (sqlite3_create_function_v2(db.get(), "pricora_fold", 1,
-                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                 FoldFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (SqliteLibrary().create_function_v2(
+          db.get(), "pricora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+          nullptr, FoldFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
     throw db.LastError();
   }
 }
@@ -149,9 +150,7 @@ std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& t
 
 }  // namespace
 
-std::string QuotesDatabasePath(const std::string& data_dir) {
-  return data_dir + kQuotesFileName;
-}
+std::string QuotesDatabasePath(const std::string& data_dir) { return data_dir + kQuotesFileName; }
 
 QuoteStore::QuoteStore(std::string path, std::unique_ptr<SqliteDb> db)
     : path_(std::move(path)), db_(std::move(db)) {}
@@ -178,7 +177,7 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
   }
   try {
     auto db = std::make_unique<SqliteDb>(path, flags);
-    sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
+    SqliteLibrary().busy_timeout(db->get(), kBusyTimeoutMs);
     RegisterFunctions(*db);
     db->Exec("PRAGMA foreign_keys = ON");
     int version = 0;
@@ -212,7 +211,8 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
 QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
   Opened out;
   auto fail = [&](const std::string& reason) {
-    out.error = "Cannot open the quotes database " + path + ": " + reason + ". The file is left as it is.";
+    out.error =
+        "Cannot open the quotes database " + path + ": " + reason + ". The file is left as it is.";
     return std::move(out);
   };
   struct stat st {};
@@ -236,7 +236,7 @@ QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
     }
     if (closed) uri += "?immutable=1";
     auto db = std::make_unique<SqliteDb>(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    sqlite3_busy_timeout(db->get(), kBusyTimeoutMs);
+    SqliteLibrary().busy_timeout(db->get(), kBusyTimeoutMs);
     RegisterFunctions(*db);
     int version = 0;
     if (auto reason = Unusable(*db, version)) return fail(*reason);
@@ -250,7 +250,7 @@ QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
   return out;
 }
 
-bool QuoteStore::ReadOnly() const { return sqlite3_db_readonly(db_->get(), "main") == 1; }
+bool QuoteStore::ReadOnly() const { return SqliteLibrary().db_readonly(db_->get(), "main") == 1; }
 
 std::string QuoteStore::Failure(const char* doing, const std::exception& e) const {
   if (IsDamage(e)) damaged_ = true;
@@ -432,7 +432,7 @@ std::optional<std::string> QuoteStore::Save(Quote& quote, QuoteConflict* conflic
       insert.Bind(15, user_name_);
       insert.Bind(16, saved_at);
       insert.Step();
-      id = sqlite3_last_insert_rowid(db_->get());
+      id = SqliteLibrary().last_insert_rowid(db_->get());
     } else {
       // Written only over the version this quote was read at: a window that
       // read it before another one saved must not undo that save unseen.
@@ -449,7 +449,7 @@ std::optional<std::string> QuoteStore::Save(Quote& quote, QuoteConflict* conflic
       update.Bind(16, user_name_);
       update.Bind(17, saved_at);
       update.Step();
-      if (sqlite3_changes(db_->get()) == 0) {
+      if (SqliteLibrary().changes(db_->get()) == 0) {
         const QuoteConflict found = ConflictOver(*db_, id, number);
         if (conflict != nullptr) *conflict = found;
         if (found.deleted) {

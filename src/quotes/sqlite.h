@@ -1,7 +1,8 @@
 #pragma once
 // A thin hold on the SQLite C library: a connection and prepared statements
 // that free themselves, every failure an SqliteError with SQLite's code. Only
-// the quote store uses it; it turns the errors into messages.
+// the quote store uses it; it turns the errors into messages. The library is
+// loaded when the first connection is made (quotes/sqliteapi.h).
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -9,6 +10,12 @@
 #include <string>
 
 namespace pricora {
+
+struct SqliteApi;
+
+// The SQLite library's functions, once a SqliteDb has been opened (which loads
+// the library).
+const SqliteApi& SqliteLibrary();
 
 class SqliteError : public std::runtime_error {
  public:

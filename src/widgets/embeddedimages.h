@@ -1,5 +1,5 @@
 #pragma once
-// Pictures compiled into the program as PNG bytes: the window icon, rendered
+// Pictures compiled into the program as bare pixels: the window icon, rendered
 // from the program's own logo at build time (cmake/embed_files.cmake).
 #include <cstddef>
 
@@ -7,11 +7,11 @@ namespace pricora {
 
 struct EmbeddedImage {
   int px;                      // width and height
-  const unsigned char* bytes;  // the PNG file
-  std::size_t size;
+  const unsigned char* bytes;  // px * px pixels, 32-bit ARGB in the machine's order, row by row
+  std::size_t size;            // in bytes
 };
 
-// The program's logo as a window icon, at 16, 24, 32, 48 and 256 pixels.
+// The program's logo as a window icon, at 16, 24, 32 and 48 pixels.
 extern const EmbeddedImage kWindowIcon[];
 extern const int kWindowIconCount;
 

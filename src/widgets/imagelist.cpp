@@ -110,12 +110,14 @@ class SvgIconEngine : public QIconEngine {
   int size_;
 };
 
-// An icon of PNG pictures compiled into the program, each decoded the first
-// time something asks for its size (the nearest larger one, scaled down, for a
-// size in between).
+// An icon of pictures compiled into the program as bare pixels, for sizes in
+// between the nearest larger one scaled down. A size beyond them all is
+// rendered from `svg` when asked for: a desktop that shows large icons finds
+// them among the installed icon files, so the window does not offer them.
 class EmbeddedIconEngine : public QIconEngine {
  public:
-  EmbeddedIconEngine(const EmbeddedImage* images, int count) : images_(images), count_(count) {}
+  EmbeddedIconEngine(const EmbeddedImage* images, int count, QString svg)
+      : images_(images), count_(count), svg_(std::move(svg)) {}
 
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     QList<QSize> sizes;
@@ -123,7 +125,7 @@ class EmbeddedIconEngine : public QIconEngine {
     return sizes;
   }
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-    const int px = std::min({size.width(), size.height(), Largest()});
+    const int px = std::min(size.width(), size.height());
     return QSize(px, px);
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
@@ -136,35 +138,30 @@ class EmbeddedIconEngine : public QIconEngine {
     const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
     painter->drawPixmap(rect, Picture(qRound(std::min(rect.width(), rect.height()) * ratio), mode));
   }
-  QIconEngine* clone() const override { return new EmbeddedIconEngine(images_, count_); }
+  QIconEngine* clone() const override { return new EmbeddedIconEngine(images_, count_, svg_); }
   QString key() const override { return QStringLiteral("pricora-embedded"); }
 
  private:
-  int Largest() const {
-    int px = 0;
-    for (int i = 0; i < count_; ++i) px = std::max(px, images_[i].px);
-    return px;
-  }
   QPixmap Picture(int px, QIcon::Mode mode) const {
-    if (px <= 0 || count_ == 0) return QPixmap();
-    px = std::min(px, Largest());
+    if (px <= 0) return QPixmap();
     // The smallest picture at least as large as asked.
     const EmbeddedImage* best = nullptr;
     for (int i = 0; i < count_; ++i) {
       if (images_[i].px >= px && (best == nullptr || images_[i].px < best->px)) best = &images_[i];
     }
-    const QString key = QStringLiteral("embedded|%1|%2").arg(best->px).arg(px);
-    auto& cache = PixmapCache();
-    auto it = cache.constFind(key);
     QPixmap pixmap;
-    if (it != cache.constEnd()) {
-      pixmap = *it;
+    if (best == nullptr) {
+      pixmap = RenderSvg(svg_, px, 1.0);
+    } else if (const QString key = QStringLiteral("embedded|%1|%2").arg(best->px).arg(px);
+               PixmapCache().contains(key)) {
+      pixmap = PixmapCache().value(key);
     } else {
-      pixmap.loadFromData(best->bytes, static_cast<uint>(best->size), "PNG");
-      if (best->px != px) {
-        pixmap = pixmap.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      }
-      cache.insert(key, pixmap);
+      // The pixels are read where they lie in the program; the pixmap copies them.
+      const QImage image(best->bytes, best->px, best->px, best->px * 4, QImage::Format_ARGB32);
+      pixmap = QPixmap::fromImage(
+          best->px == px ? image
+                         : image.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      PixmapCache().insert(key, pixmap);
     }
     if (mode == QIcon::Disabled) {
       QStyleOption option;
@@ -175,6 +172,7 @@ class EmbeddedIconEngine : public QIconEngine {
 
   const EmbeddedImage* images_;
   int count_;
+  QString svg_;
 };
 
 }  // namespace
@@ -262,10 +260,11 @@ QString LogoResource() {
 }
 
 QIcon ProgramIcon() {
-  // The logo as pictures rendered when the program was built: a desktop that
-  // asks for every size as the first window shows gets them decoded, not the
-  // SVG with its text rendered for each.
-  return QIcon(new EmbeddedIconEngine(kWindowIcon, kWindowIconCount));
+  // The logo as pictures rendered when the program was built, at the sizes of
+  // title bars and task bars: a desktop that asks for every size as the first
+  // window shows gets them as they are, not the SVG with its text rendered for
+  // each.
+  return QIcon(new EmbeddedIconEngine(kWindowIcon, kWindowIconCount, LogoResource()));
 }
 
 }  // namespace pricora

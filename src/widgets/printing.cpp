@@ -1,21 +1,18 @@
 #include "widgets/printing.h"
 
-#include <string>
-
 #include "platform/module.h"
 
 namespace pricora {
 
 namespace {
 
-// Loaded as every module of ours is (LoadModule). A failure is not kept, so
-// that a later print tries again.
+// Loaded as every module of ours is; a failure is not kept, so that a later
+// print tries again.
+ModuleOnFirstUse<PrintingModule> printing_module(kPrintingModuleFile, kPrintingModuleEntry);
+
 const PrintingModule* Load(QString* error) {
-  static const PrintingModule* loaded = nullptr;
-  if (loaded != nullptr) return loaded;
-  std::string why;
-  loaded = LoadModule<PrintingModule>(kPrintingModuleFile, kPrintingModuleEntry, why);
-  if (loaded == nullptr) *error = QString::fromLocal8Bit(why.c_str());
+  const PrintingModule* loaded = printing_module.Get();
+  if (loaded == nullptr) *error = QString::fromLocal8Bit(printing_module.Error().c_str());
   return loaded;
 }
 

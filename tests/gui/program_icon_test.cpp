@@ -29,9 +29,12 @@ bool HasLogoBlue(const QImage& image) {
 TEST(ProgramIconTest, IsTheLogoAtWindowIconSizes) {
   const QIcon icon = ProgramIcon();
   ASSERT_FALSE(icon.isNull());
+  // The window offers the sizes of title bars and task bars; a larger one is
+  // still drawn when asked for.
+  EXPECT_EQ(icon.availableSizes(),
+            QList<QSize>({QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48)}));
   for (int px : {16, 24, 32, 48, 256}) {
     SCOPED_TRACE(px);
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(px, px)));
     const QImage image = icon.pixmap(px).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), QSize(px, px));
     EXPECT_TRUE(HasLogoBlue(image));
