@@ -26,8 +26,6 @@ void TpricoraForm::AddToQuote() { quotes_->Add(CurrentPage()->CurrentInputs()); 
 
 void TpricoraForm::ShowQuoteWindow() { quotes_->Show(); }
 
-VatChoice TpricoraForm::CurrentVatChoice() const { return SelectedVat(); }
-
 PriceLists TpricoraForm::CurrentPriceLists() const { return quotes_->Lists(); }
 
 std::string TpricoraForm::UserName() const { return quotes_->UserName(); }

@@ -187,9 +187,9 @@ class TpricoraForm : public QMainWindow {
   // line of the quote; a message says why when there is none.
   void AddToQuote();
   void ShowQuoteWindow();
-  // The VAT a new quote starts with: the country chosen here, charged as
-  // that country charges it.
-  VatChoice CurrentVatChoice() const;
+  // The VAT the totals carry, and a new quote starts with: the country, its
+  // mode and the home country.
+  VatChoice SelectedVat() const;
   // The price lists as the pages hold them, the Dealerdesk table with its edits.
   PriceLists CurrentPriceLists() const;
   // Who saves quotes: the Settings window's name, else the login name.
@@ -258,11 +258,6 @@ class TpricoraForm : public QMainWindow {
   Page* CurrentPage() const;
   void SetFormatSettings();
   void SetPricesEdited(bool edited);
- public:
-  // The VAT the totals carry: the country, its mode and the home country.
-  VatChoice SelectedVat() const;
-
- private:
   // A VAT mode button switched on or off (VatSelection::ToggleMode).
   void VatModeToggled(VatMode mode, bool on);
   // The VAT choice changed: the status bar says which, the page recalculates.

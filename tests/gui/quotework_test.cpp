@@ -32,7 +32,7 @@ class QuoteWorkTest : public QuoteTest {
     context.dialogs = &dialogs;
     context.database_path = [this] { return (DataDir() / "quotes.sqlite").string(); };
     context.price_lists = [&w] { return w.CurrentPriceLists(); };
-    context.vat = [&w] { return w.CurrentVatChoice(); };
+    context.vat = [&w] { return w.SelectedVat(); };
     context.user_name = [name] { return name; };
     return std::make_unique<QuoteWindow>(std::move(context));
   }
