@@ -408,7 +408,7 @@ void TpricoraForm::zorvanepanelinkbuttons(RibbonSmallButton* button) {
 
 bool TpricoraForm::saveHosting() {
   const std::string data = DataDir();
-  const TextGrid& prices = DealerDeskSheet->PriceTable();
+  const TextGrid& prices = session_.PriceTable();
   // Without a price list (none there, or one that could not be read) the grid
   // holds no plans, and saving it would replace the user's sell prices with
   // nothing.
