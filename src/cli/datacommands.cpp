@@ -79,7 +79,7 @@ std::optional<std::string> NotArrived(const PriceListFetchFile& file) {
 }  // namespace
 
 int ShowLists(const CommandContext& ctx) {
-  Table table{{DashboardTitles[0], DashboardTitles[1], DashboardTitles[2]}, {}};
+  Table table{{DashboardTitles[0], DashboardTitles[1], DashboardTitles[2]}, {}, {}};
   for (const DashboardRow& row : DashboardRows(ctx.DataDir(), CurrentUtcOffsetMinutes())) {
     table.rows.push_back({row.name, row.location, row.updated_on});
   }

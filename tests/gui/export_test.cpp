@@ -168,7 +168,7 @@ TEST_F(ExportTest, AllCountriesNeedTotalsToShow) {
   StringGrid* grid = w.WebNestSheet->grid;
   emit grid->ContextMenuAboutToShow();
   EXPECT_FALSE(Action(grid, "VATAllCountriesAction")->isEnabled());
-  EXPECT_FALSE(w.Exports->ShowVATInAllCountries({grid, "Webnest", nullptr, true}));
+  EXPECT_FALSE(w.Exports->ShowVATInAllCountries({grid, "Webnest", nullptr, true, nullptr}));
   ShowPage(w, 4);
   emit grid->ContextMenuAboutToShow();
   EXPECT_TRUE(Action(grid, "VATAllCountriesAction")->isEnabled());
@@ -184,7 +184,7 @@ TEST_F(ExportTest, AStoppedCalculationHasNoTotalsToTakeOut) {
   StringGrid* grid = w.WebNestSheet->grid;
   emit grid->ContextMenuAboutToShow();
   EXPECT_FALSE(Action(grid, "VATAllCountriesAction")->isEnabled());
-  const ExportSource source{grid, "Webnest", nullptr, true};
+  const ExportSource source{grid, "Webnest", nullptr, true, nullptr};
   EXPECT_FALSE(w.Exports->ShowVATInAllCountries(source));
   EXPECT_EQ(w.Exports->SheetOf(source).vat, std::nullopt);
 }
@@ -263,8 +263,8 @@ TEST_F(ExportTest, ExportForSpreadsheetUsesSemicolonsAndDecimalCommas) {
 TEST_F(ExportTest, CancelledSaveWritesNothing) {
   TpricoraForm& w = StartOnMailshift();
   dialogs.save_as.clear();
-  EXPECT_FALSE(w.Exports->ExportCsv({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true}));
-  EXPECT_FALSE(w.Exports->SavePdf({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true}));
+  EXPECT_FALSE(w.Exports->ExportCsv({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true, nullptr}));
+  EXPECT_FALSE(w.Exports->SavePdf({w.MailShiftSheet->mailshiftgrid, "Mailshift", nullptr, true, nullptr}));
   EXPECT_EQ(dialogs.save_questions.size(), 2u);
   EXPECT_TRUE(test_support::FileNames(OutDir()).empty());
   EXPECT_TRUE(dialogs.messages.empty());

@@ -283,7 +283,7 @@ TEST_F(ExportTest, VATInAllCountriesOfStravoHasTwoColumnsPerAmount) {
   ShowPage(w, 2);
   w.StravoSheet->StravoAddonsCheckListBox->item(0)->setCheckState(Qt::Checked);
   ASSERT_TRUE(w.Exports->ShowVATInAllCountries(
-      {w.StravoSheet->StravoCalculationStringGrid, "Stravo", nullptr, true}));
+      {w.StravoSheet->StravoCalculationStringGrid, "Stravo", nullptr, true, nullptr}));
   StringGrid* grid = w.Exports->VATCountriesForm()->VATCountriesGrid;
   std::vector<std::string> titles;
   for (int col = 0; col < grid->Table().ColCount(); ++col) {
