@@ -102,7 +102,7 @@ bool GridExports::ExportCsv(const ExportSource& source) {
   const QString path =
       dialogs_->AskSaveFileName("Export CSV", ProposedPath(source, "csv"), "CSV files (*.csv)");
   if (path.isEmpty()) return false;
-  if (!Save(path, SaveGridToCsv(source.grid->Table()))) return false;
+  if (!Save(path, ExportGridToCsv(source.grid->Table()))) return false;
   emit Written("Exported " + source.page + " to " + path);
   return true;
 }

@@ -212,6 +212,24 @@ bool LoadGridFromCsv(TextGrid& grid, const std::string& csv_text) {
   return whole;
 }
 
+bool IsFormulaLike(std::string_view cell) {
+  if (cell.empty()) return false;
+  const char first = cell.front();
+  if (first != '=' && first != '+' && first != '-' && first != '@' && first != '\t' &&
+      first != '\r') {
+    return false;
+  }
+  if (first != '+' && first != '-') return true;
+  // A signed number, as it stands (no spaces around it), or a percentage.
+  std::string_view number = cell;
+  if (number.back() == '%') number.remove_suffix(1);
+  return number.empty() || number.back() == ' ' || !IsNumber(number);
+}
+
+std::string NeutralCell(std::string_view cell) {
+  return IsFormulaLike(cell) ? "'" + std::string(cell) : std::string(cell);
+}
+
 std::string SaveGridForSpreadsheet(const TextGrid& grid) {
   std::string out = "\xEF\xBB\xBF";
   const int cols = grid.ColCount();
@@ -230,7 +248,11 @@ std::string SaveGridForSpreadsheet(const TextGrid& grid) {
     for (int c = 0; c < cols; ++c) {
       if (c > 0) out += ';';
       std::string text(cell(c));
-      if (numbers && IsNumber(text)) std::replace(text.begin(), text.end(), '.', ',');
+      if (numbers && IsNumber(text)) {
+        std::replace(text.begin(), text.end(), '.', ',');
+      } else {
+        text = NeutralCell(text);
+      }
       // A line of one empty field would be an empty line, which is skipped.
       if (cols == 1 && text.empty()) {
         out += "\"\"";
@@ -247,9 +269,19 @@ std::string SaveGridForSpreadsheet(const TextGrid& grid) {
   return out;
 }
 
-std::string SaveGridToCsv(const TextGrid& grid) {
+namespace {
+
+// `neutral`: every formula-like field behind a "'" (NeutralCell).
+std::string WriteCsv(const TextGrid& grid, bool neutral) {
   std::string out;
   const int cols = grid.ColCount();
+  auto field = [&](std::string_view text) {
+    if (neutral && IsFormulaLike(text)) {
+      AppendField(out, NeutralCell(text), out.empty());
+    } else {
+      AppendField(out, text, out.empty());
+    }
+  };
   // A line of one empty field would be an empty line, which readers skip: such
   // a field is written as "" so that its row survives.
   auto append_line = [&](auto&& cell) {
@@ -258,7 +290,7 @@ std::string SaveGridToCsv(const TextGrid& grid) {
     } else {
       for (int c = 0; c < cols; ++c) {
         if (c > 0) out += ',';
-        AppendField(out, cell(c), out.empty());
+        field(cell(c));
       }
     }
     out += "\r\n";
@@ -269,5 +301,11 @@ std::string SaveGridToCsv(const TextGrid& grid) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string SaveGridToCsv(const TextGrid& grid) { return WriteCsv(grid, false); }
+
+std::string ExportGridToCsv(const TextGrid& grid) { return WriteCsv(grid, true); }
 
 }  // namespace pricora

@@ -189,17 +189,26 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
     return status == 0 ? kExitSuccess : kExitUsage;
   }
 
-  CommandContext ctx{env, common, out, err};
+  // Messages, and the text form meant for a terminal, show control characters
+  // from price lists and quotes as escapes. CSV and JSON are written as they
+  // are: CSV quotes such a field, JSON escapes it, and a program reads them.
+  PrintableBuf printable_err(err.rdbuf());
+  std::ostream err_text(&printable_err);
+  PrintableBuf printable_out(out.rdbuf());
+  std::ostream out_text(&printable_out);
+  const bool text_form =
+      OutputFormatFromName(common.format).value_or(OutputFormat::kText) == OutputFormat::kText;
+  CommandContext ctx{env, common, text_form ? out_text : out, err_text};
   try {
     return run ? run(ctx) : kExitUsage;
   } catch (const CliFailure& failure) {
-    err << failure.what() << "\n";
+    err_text << failure.what() << "\n";
     return failure.status();
   } catch (const ConvertError& e) {
-    err << e.what() << "\n";
+    err_text << e.what() << "\n";
     return kExitFailure;
   } catch (const UnknownCountryError& e) {
-    err << e.what() << "\n";
+    err_text << e.what() << "\n";
     return kExitUsage;
   }
 }

@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/csv.h"
 #include "base/tabletext.h"
@@ -31,14 +32,85 @@ size_t DisplayWidth(const std::string& text) {
 }
 
 // Tabs and line breaks inside a cell would break the alignment of every
-// column after it; they show as spaces.
+// column after it; they show as spaces, and other control characters as
+// escapes.
 std::string OneLine(std::string text) {
   std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
                   ' ');
+  return PrintableText(text);
+}
+
+bool IsControl(unsigned char c) { return (c < 0x20 && c != '\n') || c == 0x7f; }
+
+std::string Escape(const char* form, unsigned char c) {
+  char text[8];
+  std::snprintf(text, sizeof text, form, c);
   return text;
 }
 
 }  // namespace
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        out += Escape("\\u%04x", next);
+        ++i;
+        continue;
+      }
+    }
+    if (IsControl(c)) {
+      out += Escape("\\x%02x", c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+PrintableBuf::~PrintableBuf() { FlushLead(); }
+
+PrintableBuf::int_type PrintableBuf::overflow(int_type ch) {
+  if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+  Put(static_cast<unsigned char>(traits_type::to_char_type(ch)));
+  return ch;
+}
+
+int PrintableBuf::sync() {
+  FlushLead();
+  return target_->pubsync();
+}
+
+void PrintableBuf::Put(unsigned char c) {
+  auto write = [this](const std::string& text) {
+    target_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+  };
+  if (lead_c2_) {
+    lead_c2_ = false;
+    if (c >= 0x80 && c <= 0x9F) {
+      write(Escape("\\u%04x", c));
+      return;
+    }
+    target_->sputc(static_cast<char>(0xC2));
+  }
+  if (c == 0xC2) {
+    lead_c2_ = true;
+  } else if (IsControl(c)) {
+    write(Escape("\\x%02x", c));
+  } else {
+    target_->sputc(static_cast<char>(c));
+  }
+}
+
+void PrintableBuf::FlushLead() {
+  if (!lead_c2_) return;
+  lead_c2_ = false;
+  target_->sputc(static_cast<char>(0xC2));
+}
 
 std::optional<OutputFormat> OutputFormatFromName(const std::string& name) {
   if (name == "text") return OutputFormat::kText;
@@ -80,7 +152,7 @@ std::string TableText(const Table& table) {
   return text;
 }
 
-std::string TableCsv(const Table& table) { return SaveGridToCsv(AsGrid(table)); }
+std::string TableCsv(const Table& table) { return ExportGridToCsv(AsGrid(table)); }
 
 nlohmann::json TableJson(const Table& table) {
   nlohmann::json rows = nlohmann::json::array();

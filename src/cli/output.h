@@ -3,7 +3,9 @@
 // it, CSV as the window's export writes it, or JSON for other programs.
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/textgrid.h"
@@ -34,5 +36,31 @@ nlohmann::json TableJson(const Table& table);
 // The table in `format`: TableText, TableCsv, or TableJson pretty-printed
 // with a final line break.
 std::string FormatTable(const Table& table, OutputFormat format);
+
+// `text` as a terminal may show it: every control character but the line
+// break (C0, DEL, and the C1 controls that UTF-8 writes as 0xC2 0x80 to 0x9F)
+// written as an escape, "\x1b" or "\u009b", so that nothing read from a price
+// list or a quote can move the cursor, retitle the window or ring the bell.
+std::string PrintableText(std::string_view text);
+
+// A stream buffer that passes what is written to `target` as PrintableText
+// does, for every text the program writes to a terminal.
+class PrintableBuf : public std::streambuf {
+ public:
+  explicit PrintableBuf(std::streambuf* target) : target_(target) {}
+  ~PrintableBuf() override;
+  PrintableBuf(const PrintableBuf&) = delete;
+  PrintableBuf& operator=(const PrintableBuf&) = delete;
+
+ protected:
+  int_type overflow(int_type ch) override;
+  int sync() override;
+
+ private:
+  void Put(unsigned char c);
+  void FlushLead();
+  std::streambuf* target_;
+  bool lead_c2_ = false;  // a 0xC2 held until the next byte says what it starts
+};
 
 }  // namespace pricora

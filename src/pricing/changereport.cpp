@@ -74,7 +74,7 @@ std::string PriceChangesCsv(const std::vector<PriceChange>& changes) {
     grid.AppendRow({c.list, PriceChangeKindName(c.kind), c.item, c.column, c.old_value, c.new_value,
                     c.percent ? FormatFixed1(*c.percent) : "", c.text});
   }
-  return SaveGridToCsv(grid);
+  return ExportGridToCsv(grid);
 }
 
 }  // namespace pricora

@@ -249,8 +249,8 @@ TextGrid QuoteHeaderTable(const Quote& quote, const QuoteTotals& totals) {
 }
 
 std::string QuoteCsv(const Quote& quote, const QuoteTotals& totals) {
-  return SaveGridToCsv(QuoteHeaderTable(quote, totals)) + "\r\n" +
-         SaveGridToCsv(QuoteTable(quote, totals));
+  return ExportGridToCsv(QuoteHeaderTable(quote, totals)) + "\r\n" +
+         ExportGridToCsv(QuoteTable(quote, totals));
 }
 
 std::string QuoteTabText(const Quote& quote, const QuoteTotals& totals) {

@@ -421,6 +421,31 @@ TEST_F(CliQuotesTest, SeesWhatAProgramThatKeepsTheDatabaseOpenSaved) {
   EXPECT_EQ(rows[1][1], "Cobalt");
 }
 
+// Names from price lists and quotes: a formula-like one is text in CSV, and a
+// control character shows as an escape in the text form and in messages.
+TEST_F(CliTest, OutputNeitherRunsFormulasNorDrivesTheTerminal) {
+  WriteData("webnest.csv", "plan,\x1b]0;owned\x07" "Basic,59.88,5.49\nplan,\xc2\x9b" "2J,10,1\n");
+  CliRun run = Run({"price", "webnest", "--plan", "\x1b]0;owned\x07" "Basic"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("1x \\x1b]0;owned\\x07" "Basic  "), std::string::npos) << run.out;
+  run = Run({"price", "webnest", "--plan", "nope"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("  \\x1b]0;owned\\x07" "Basic\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\\u009b2J"), std::string::npos) << run.err;
+  for (const CliRun& r : {run, Run({"price", "webnest", "--plan", "\x1b]0;owned\x07" "Basic"})}) {
+    EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos);
+    EXPECT_EQ((r.out + r.err).find("\xc2\x9b"), std::string::npos);
+  }
+
+  QuoteStore::Opened opened = QuoteStore::Open((data_ / "quotes.sqlite").string(), false);
+  ASSERT_TRUE(opened.store) << opened.error;
+  Quote quote = test_quotes::Sample("=HYPERLINK(\"http://x\")", "2026-03-02", 1);
+  ASSERT_EQ(opened.store->Save(quote), std::nullopt);
+  run = Run({"quotes", "list", "--format", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(CsvRows(run.out)[1][1], "'=HYPERLINK(\"http://x\")");
+}
+
 TEST_F(CliTest, NoQuotesDatabaseIsAnEmptyList) {
   const CliRun run = Run({"quotes", "list", "--format", "json"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -137,6 +137,38 @@ TEST(CsvSave, NonAsciiBytesAreNotControlCharacters) {
   EXPECT_EQ(SaveGridToCsv(g), "Preis\r\n" + euro + "5\r\n");
 }
 
+// A cell a spreadsheet would run as a formula is written behind a "'" by the
+// exports; numbers, and the program's own data files, stay as they are.
+TEST(CsvExport, FormulaLikeCellsAreWrittenAsText) {
+  const struct {
+    const char* cell;
+    bool formula;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\",\"y\")", true}, {"+cmd|' /C calc'!A0", true},
+      {"-2+3", true}, {"@SUM(A1)", true}, {"\tx", true}, {"\r=1", true}, {"-", true},
+      {"- 5", true}, {"+5 ", true},
+      {"-21.00", false}, {"+5", false}, {"-2.5%", false}, {"-1e3", false}, {"Basic", false},
+      {"", false}, {"3 = 3", false}, {" =1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(IsFormulaLike(c.cell), c.formula);
+    EXPECT_EQ(NeutralCell(c.cell), c.formula ? std::string("'") + c.cell : std::string(c.cell));
+  }
+
+  TextGrid g;
+  g.columns = {{"=Plan", 95}, {"Month", 95}};
+  g.AppendRow({"@SUM(A1)", "-21.00"});
+  g.AppendRow({"+cmd|' /C calc'!A0", "-3.5"});
+  EXPECT_EQ(ExportGridToCsv(g),
+            "'=Plan,Month\r\n'@SUM(A1),-21.00\r\n\"'+cmd|' /C calc'!A0\",-3.5\r\n");
+  EXPECT_EQ(SaveGridForSpreadsheet(g),
+            "\xEF\xBB\xBF'=Plan;Month\r\n'@SUM(A1);-21,00\r\n'+cmd|' /C calc'!A0;-3,5\r\n");
+  // A data file keeps the names as they are, so that they read back unchanged.
+  EXPECT_EQ(SaveGridToCsv(g),
+            "=Plan,Month\r\n@SUM(A1),-21.00\r\n\"+cmd|' /C calc'!A0\",-3.5\r\n");
+}
+
 TEST(CsvRoundTrip, SavedTableReadsBackUnchanged) {
   TextGrid g = FixedGrid();
   g.SetCell(0, 0, "Plan name");

@@ -197,6 +197,23 @@ TEST(PriceChangesReport, TextAndCsvGroupPerListWithWarningsFirst) {
             "\"Add-on A, Month: 1 \u2192 2 (+100.0 %)\"\r\n");
 }
 
+// An item or value that a spreadsheet would run as a formula is written as
+// text; a fall in price stays a number.
+TEST(PriceChangesReport, CsvWritesFormulaLikeTextsAsText) {
+  PriceChange change;
+  change.list = "Webnest";
+  change.kind = PriceChange::Kind::kDecrease;
+  change.item = "@SUM(A1)";
+  change.column = "=Annual";
+  change.old_value = "+cmd|' /C calc'!A0";
+  change.new_value = "-8";
+  change.percent = -20;
+  change.text = "-down";
+  EXPECT_EQ(PriceChangesCsv({change}),
+            "List,Kind,Item,Column,Old,New,Percent,Text\r\n"
+            "Webnest,decrease,'@SUM(A1),'=Annual,\"'+cmd|' /C calc'!A0\",-8,-20.0,'-down\r\n");
+}
+
 // The CSV carries the figures of every sentence in its own columns, the
 // sentence itself beside them.
 TEST(PriceChangesReport, CsvRowsCarryTheValuesOfTheirSentences) {

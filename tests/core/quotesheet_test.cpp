@@ -120,5 +120,21 @@ TEST(QuoteSheetTest, TheFullTableCarriesEveryColumnAndTheRate) {
   EXPECT_EQ(QuoteSheet(quote, failed, QuoteSheetKind::kInternal).table.RowCount(), 1);
 }
 
+// A customer, reference or description that a spreadsheet would run as a
+// formula goes into the quote's CSV as text; a loss stays a number.
+TEST(QuoteSheetTest, TheCsvWritesFormulaLikeTextsAsText) {
+  Quote quote = TwoLineQuote();
+  quote.header.customer = "=HYPERLINK(\"http://x\")";
+  quote.header.reference = "+cmd|' /C calc'!A0";
+  quote.lines[0].description = "@SUM(A1)";
+  quote.lines[1].markup_percent = -10;
+  const std::string csv = QuoteCsv(quote, ComputeTotals(quote));
+  EXPECT_NE(csv.find("\"'=HYPERLINK(\"\"http://x\"\")\""), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\"'+cmd|' /C calc'!A0\""), std::string::npos) << csv;
+  EXPECT_NE(csv.find("'@SUM(A1)"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",-10,"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find(",'-"), std::string::npos) << csv;
+}
+
 }  // namespace
 }  // namespace pricora

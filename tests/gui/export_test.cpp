@@ -260,6 +260,35 @@ TEST_F(ExportTest, ExportForSpreadsheetUsesSemicolonsAndDecimalCommas) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A plan name from a price list that a spreadsheet would run as a formula
+// goes out as text, in both exports; the amounts stay numbers.
+TEST_F(ExportTest, FormulaLikeNamesAreExportedAsText) {
+  MakeDocuments();
+  WriteData("dealerdesk.csv",
+            "Plan,Month (Cost),Months (Cost),Month (Sell),Months (Sell),DB,Clients\r\n"
+            "=HYPERLINK(\"http://x\"),2.5,12,4,12,10,1\r\n+cmd|' /C calc'!A0,9.9,12,1,12,50,1\r\n");
+  TpricoraForm& w = Start();
+  ShowPage(w, 1);
+  w.DealerDeskSheet->dbSpinEdit->setValue(10);
+  StringGrid* grid = w.DealerDeskSheet->CalculationStringGrid;
+  ASSERT_EQ(grid->Table().Cell(0, 1), "=HYPERLINK(\"http://x\")");
+  const auto csv = OutDir() / "plain.csv";
+  dialogs.save_as = QString::fromStdString(csv.string());
+  Action(grid, "ExportCsvAction")->trigger();
+  const auto sheet = OutDir() / "sheet.csv";
+  dialogs.save_as = QString::fromStdString(sheet.string());
+  Action(grid, "ExportSpreadsheetAction")->trigger();
+  for (const auto& [file, separator] : {std::pair{csv, ','}, std::pair{sheet, ';'}}) {
+    SCOPED_TRACE(file.string());
+    const std::string text = test_support::ReadFile(file);
+    EXPECT_NE(text.find("\"'=HYPERLINK(\"\"http://x\"\")\"" + std::string(1, separator)),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("'+cmd|' /C calc'!A0"), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::string(1, separator) + "'-"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(1, separator) + "-"), std::string::npos) << text;  // a loss
+  }
+}
+
 TEST_F(ExportTest, CancelledSaveWritesNothing) {
   TpricoraForm& w = StartOnMailshift();
   dialogs.save_as.clear();
