@@ -15,8 +15,10 @@
 #include "bench/quote_database.h"
 #include "bench/ratio_reporter.h"
 #include "pricing/catalogue.h"
+#include "quotes/integritycheck.h"
 #include "quotes/quotestore.h"
 #include "tests/support/quote_fixtures.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -75,6 +77,49 @@ void BM_OpenStore(benchmark::State& state) {
   }
 }
 
+// The shared database made ten times as large, 100,000 quotes of 10 lines
+// (a copy, each quote again under nine other ids and numbers).
+struct LargeDatabase {
+  std::filesystem::path path;
+  LargeDatabase() {
+    path = Shared().folder / "large.sqlite";
+    Shared().store.reset();  // its log written back into the file
+    std::filesystem::copy_file(Shared().database, path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+    std::string sql = "BEGIN;";
+    for (int k = 1; k < 10; ++k) {
+      const std::string offset = std::to_string(k * 1000000);
+      sql += "CREATE TEMP TABLE q AS SELECT * FROM quotes WHERE id < 1000000;"
+             "UPDATE q SET id = id + " + offset + ", number = number || '-" + std::to_string(k) +
+             "';INSERT INTO quotes SELECT * FROM q;DROP TABLE q;"
+             "CREATE TEMP TABLE l AS SELECT * FROM quote_lines WHERE quote_id < 1000000;"
+             "UPDATE l SET quote_id = quote_id + " + offset +
+             ";INSERT INTO quote_lines SELECT * FROM l;DROP TABLE l;";
+    }
+    sql += "COMMIT;PRAGMA wal_checkpoint(TRUNCATE);";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    sqlite3_close(db);
+    Shared().store = std::move(QuoteStore::Open(Shared().database.string()).store);
+  }
+};
+
+LargeDatabase& Large() {
+  static LargeDatabase large;
+  return large;
+}
+
+// The store's check of the whole file at 100,000 quotes, on its own thread
+// as the store runs it once opened.
+void BM_IntegrityCheck100k(benchmark::State& state) {
+  const std::string path = Large().path.string();
+  for (auto _ : state) {
+    IntegrityCheck check(path);
+    if (check.Finding()) state.SkipWithError("the copy is damaged");
+  }
+  state.counters["MiB"] = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+}
+
 Quote ThousandLines() {
   Quote quote = test_quotes::Sample("Totals", "2026-03-02", 1000);
   quote.header.currency = {"GBP", 0.8537, "2026-03-01"};
@@ -90,6 +135,13 @@ void BM_Totals1000Lines(benchmark::State& state) {
 }
 
 // ---------------------------------------------------------------- floors
+
+// Reading the same file whole from the page cache: what any look at every
+// page costs at the least.
+void BM_ReadFileFloor100k(benchmark::State& state) {
+  const std::filesystem::path path = Large().path;
+  for (auto _ : state) benchmark::DoNotOptimize(test_support::ReadFile(path));
+}
 
 // The list's own query run by SQLite alone, each row's texts and numbers
 // read and nothing kept: what the store adds on top is the rows it hands over.
@@ -169,6 +221,8 @@ BENCHMARK(BM_Totals1000Lines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueryFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommitFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TotalsFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IntegrityCheck100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFileFloor100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -182,5 +236,7 @@ int main(int argc, char** argv) {
         "BM_QueryFloor/1", "cpu"},
        {"save 50 lines / one-row durable commit", "BM_Save50Lines", "BM_CommitFloor", ""},
        {"totals of 1,000 lines / plain arithmetic (CPU)", "BM_Totals1000Lines", "BM_TotalsFloor",
-        "cpu"}});
+        "cpu"},
+       {"check of the whole file, 100,000 quotes / reading the file", "BM_IntegrityCheck100k",
+        "BM_ReadFileFloor100k", ""}});
 }

@@ -12,6 +12,7 @@
 #include "base/textfold.h"
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
+#include "quotes/integritycheck.h"
 #include "quotes/quoterows.h"
 #include "quotes/schema.h"
 #include "quotes/sqlite.h"
@@ -202,6 +203,9 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
       migration.Commit();
     }
     out.store.reset(new QuoteStore(path, std::move(db)));
+    // Any other file is checked whole on a thread of its own before the first
+    // write: a large database opens without waiting for it.
+    if (!first_write) out.store->check_ = std::make_unique<IntegrityCheck>(path);
   } catch (const std::exception& e) {
     return fail(Reason(e));
   }
@@ -258,8 +262,17 @@ std::string QuoteStore::Failure(const char* doing, const std::exception& e) cons
          ".";
 }
 
-std::optional<std::string> QuoteStore::Refused(const char* doing) const {
+bool QuoteStore::CheckEnded() const { return !check_ || check_->Ended(); }
+
+std::optional<std::string> QuoteStore::DamageFound() const {
+  if (check_ && check_->Finding()) damaged_ = true;
   if (!damaged_) return std::nullopt;
+  return "Cannot save in the quotes database " + path_ +
+         ": it is damaged, and nothing more is written to it.";
+}
+
+std::optional<std::string> QuoteStore::Refused(const char* doing) const {
+  if (!DamageFound()) return std::nullopt;
   return std::string("Cannot ") + doing + " in the quotes database " + path_ +
          ": it is damaged, and nothing more is written to it.";
 }

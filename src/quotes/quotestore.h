@@ -19,6 +19,7 @@
 
 namespace pricora {
 
+class IntegrityCheck;
 class SqliteDb;
 
 // `data_dir` (ending in a separator, as GetDataDir gives it) + kQuotesFileName.
@@ -104,6 +105,14 @@ class QuoteStore {
   QuoteStore& operator=(const QuoteStore&) = delete;
 
   const std::string& path() const { return path_; }
+  // The whole file is checked once opened, on a thread of its own (a file
+  // that a migration is about to rewrite was checked before Open returned).
+  // Until that check has ended, a write waits for it; a file it finds damaged
+  // is never written to. Whether it has ended, without waiting:
+  bool CheckEnded() const;
+  // What the check found, waiting for it: a message naming the file, or
+  // nothing when the file is whole.
+  std::optional<std::string> DamageFound() const;
   // True when the file can be read but not written (its permissions): every
   // save then fails with a message.
   bool ReadOnly() const;
@@ -179,6 +188,7 @@ class QuoteStore {
 
   std::string path_;
   std::unique_ptr<SqliteDb> db_;
+  std::unique_ptr<IntegrityCheck> check_;  // none for a read-only store
   std::string user_name_;
   mutable bool damaged_ = false;
 };

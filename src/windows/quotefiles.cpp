@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPageLayout>
+#include <QTimer>
 
 #include "base/csv.h"
 #include "base/tabletext.h"
@@ -39,6 +40,7 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
     return nullptr;
   }
   store_ = std::move(opened.store);
+  TellCheckFinding();
   // From here on, another window's save shows as a change of this number.
   seen_data_version_ = store_->DataVersion();
   std::string base = base_currency_;
@@ -51,6 +53,14 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
     ShowHeader();
   }
   return store_.get();
+}
+
+void QuoteWindow::TellCheckFinding() {
+  if (!store_->CheckEnded()) {
+    QTimer::singleShot(100, this, [this] { TellCheckFinding(); });
+    return;
+  }
+  if (std::optional<std::string> damage = store_->DamageFound()) Message(*damage);
 }
 
 bool QuoteWindow::ConfirmDiscard() {

@@ -226,6 +226,9 @@ class QuoteWindow : public QWidget {
   // again at every command that needs it.
   bool store_failure_told_ = false;
   QuoteStore* OpenStore(bool always_tell);
+  // Tells, once the store's check of the whole file has ended, when it found
+  // the file damaged; looks again every tenth of a second until then.
+  void TellCheckFinding();
   std::string base_currency_ = "EUR";
   // The database's data version when this window last looked (CheckOtherSaves).
   int64_t seen_data_version_ = -1;

@@ -175,6 +175,15 @@ TEST(QuoteStoreLayout, LeavesAFileItCannotUseAsItWas) {
          OverwritePageStarts(p);
        },
        "it is damaged"},
+      {"a database with one page in the middle overwritten",
+       [](const std::filesystem::path& p) {
+         MakeDatabase(p, 400);
+         std::string bytes = ReadFile(p);
+         const size_t middle = bytes.size() / 4096 / 2 * 4096;
+         bytes.replace(middle, 4096, 4096, '\xA5');
+         WriteFile(p, bytes);
+       },
+       "it is damaged"},
       {"a damaged database not yet in the store's journal mode",
        [](const std::filesystem::path& p) {
          MakeDatabase(p, 400);
@@ -204,12 +213,12 @@ TEST(QuoteStoreLayout, LeavesAFileItCannotUseAsItWas) {
     QuoteStore::Opened opened = QuoteStore::Open(path.string());
     std::string message = opened.error;
     if (opened.store) {
-      // Damage deep in the file shows when the quotes are read; after that
-      // the store writes nothing more.
-      message = opened.store->List().error.value_or("(listed)");
+      // Damage deep in the file is found by the check of the whole file that
+      // every write waits for, whether or not a read came upon it first.
       Quote quote = test_quotes::Sample("C", "2026-03-02", 2);
       EXPECT_TRUE(opened.store->Save(quote)) << c.what;
       EXPECT_TRUE(opened.store->SaveMarkups(Markups{})) << c.what;
+      message = opened.store->DamageFound().value_or("(no damage found)");
       opened.store.reset();
     }
     EXPECT_NE(message.find(path.string()), std::string::npos) << c.what << ": " << message;
