@@ -2,6 +2,7 @@
 
 #include "quotes/sqlite.h"
 #include "quotes/sqliteapi.h"
+#include "quotes/storeerrors.h"
 
 namespace pricora {
 
@@ -14,7 +15,7 @@ std::optional<std::string> CheckWholeFile(const std::string& path) {
     SqliteLibrary().busy_timeout(db.get(), 5000);
     if (db.QueryText("PRAGMA quick_check") != "ok") return "it is damaged";
   } catch (const SqliteError& e) {
-    if (e.code() == SQLITE_CORRUPT || e.code() == SQLITE_NOTADB) return "it is damaged";
+    if (IsDamage(e)) return "it is damaged";
   }
   return std::nullopt;
 }

@@ -17,6 +17,7 @@
 #include "quotes/schema.h"
 #include "quotes/sqlite.h"
 #include "quotes/sqliteapi.h"
+#include "quotes/storeerrors.h"
 
 namespace pricora {
 
@@ -24,38 +25,6 @@ namespace {
 
 // Long enough for another running program to finish any save it has begun.
 constexpr int kBusyTimeoutMs = 5000;
-
-// The reason of a failure in words a reseller understands.
-std::string Reason(const std::exception& e) {
-  const auto* sql = dynamic_cast<const SqliteError*>(&e);
-  if (sql == nullptr) return e.what();
-  switch (sql->code()) {
-    case SQLITE_NOTADB:
-      return "it is not a database, or it is damaged";
-    case SQLITE_CORRUPT:
-      return "it is damaged";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return "another program keeps it busy; try again";
-    case SQLITE_READONLY:
-      return "it is read-only";
-    case SQLITE_FULL:
-      return "the disk is full";
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-      if (sql->system_errno() != 0) return std::strerror(sql->system_errno());
-      break;
-    default:
-      break;
-  }
-  return sql->what();
-}
-
-bool IsDamage(const std::exception& e) {
-  const auto* sql = dynamic_cast<const SqliteError*>(&e);
-  return sql != nullptr && (sql->code() == SQLITE_NOTADB || sql->code() == SQLITE_CORRUPT);
-}
 
 // Why the database cannot be used, or nothing; `version` gets its layout.
 // Reads the file's header and schema only, so it writes nothing.
@@ -176,6 +145,7 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
   } else {
     return fail(std::strerror(errno));
   }
+  const std::string read_only_beside = ReadOnlyFileBeside(path);
   try {
     auto db = std::make_unique<SqliteDb>(path, flags);
     SqliteLibrary().busy_timeout(db->get(), kBusyTimeoutMs);
@@ -203,11 +173,12 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
       migration.Commit();
     }
     out.store.reset(new QuoteStore(path, std::move(db)));
+    out.store->read_only_beside_ = read_only_beside;
     // Any other file is checked whole on a thread of its own before the first
     // write: a large database opens without waiting for it.
     if (!first_write) out.store->check_ = std::make_unique<IntegrityCheck>(path);
   } catch (const std::exception& e) {
-    return fail(Reason(e));
+    return fail(FailureReason(e, path, read_only_beside));
   }
   return out;
 }
@@ -249,7 +220,7 @@ QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
     }
     out.store.reset(new QuoteStore(path, std::move(db)));
   } catch (const std::exception& e) {
-    return fail(Reason(e));
+    return fail(FailureReason(e, path));
   }
   return out;
 }
@@ -258,8 +229,8 @@ bool QuoteStore::ReadOnly() const { return SqliteLibrary().db_readonly(db_->get(
 
 std::string QuoteStore::Failure(const char* doing, const std::exception& e) const {
   if (IsDamage(e)) damaged_ = true;
-  return std::string("Cannot ") + doing + " in the quotes database " + path_ + ": " + Reason(e) +
-         ".";
+  return std::string("Cannot ") + doing + " in the quotes database " + path_ + ": " +
+         FailureReason(e, path_, read_only_beside_) + ".";
 }
 
 bool QuoteStore::CheckEnded() const { return !check_ || check_->Ended(); }

@@ -189,6 +189,8 @@ class QuoteStore {
   std::string path_;
   std::unique_ptr<SqliteDb> db_;
   std::unique_ptr<IntegrityCheck> check_;  // none for a read-only store
+  // A log or index beside the file that was read-only when it was opened.
+  std::string read_only_beside_;
   std::string user_name_;
   mutable bool damaged_ = false;
 };

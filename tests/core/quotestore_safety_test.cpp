@@ -1,6 +1,7 @@
 // The quotes database under stress: an old layout to migrate, files that are
 // no usable database, and a program killed in the middle of a save.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -244,6 +246,58 @@ TEST(QuoteStoreLayout, NamesAFolderItCannotOpen) {
     EXPECT_EQ(QuoteStore::Open(locked.string()).error,
               "Cannot open the quotes database " + locked.string() +
                   ": Permission denied. The file is left as it is.");
+  }
+}
+
+// Runs `work` where file permissions hold: as this user, or when the tests run
+// as root (who writes every file whatever its permissions) in a child process
+// as the unprivileged user "nobody", in `folder`, which is then given to it.
+std::string WherePermissionsHold(const std::filesystem::path& folder,
+                                 const std::function<std::string()>& work) {
+  if (geteuid() != 0) return work();
+  constexpr uid_t kNobody = 65534;
+  if (chown(folder.c_str(), kNobody, kNobody) != 0) return "(cannot give the folder away)";
+  int ends[2];
+  if (pipe(ends) != 0) return "(no pipe)";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    std::string result = "(cannot become nobody)";
+    if (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0) result = work();
+    const ssize_t written = write(ends[1], result.data(), result.size());
+    _exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string result;
+  char buffer[512];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return result;
+}
+
+// SQLite makes the log and the index beside a database with the database's own
+// permissions; left read-only by a run that could not write, they refuse every
+// save after the database is writable again. The message names them.
+TEST(QuoteStoreLayout, NamesTheFileBesideTheDatabaseThatIsReadOnly) {
+  for (const char* suffix : {"-shm", "-wal"}) {
+    SCOPED_TRACE(suffix);
+    TempDir dir("pricora-quotes");
+    const auto path = dir.path() / "quotes.sqlite";
+    const auto beside = path.string() + suffix;
+    const std::string message = WherePermissionsHold(dir.path(), [&] {
+      MakeDatabase(path, 1);
+      WriteFile(beside, "");
+      std::filesystem::permissions(beside, std::filesystem::perms::owner_read,
+                                   std::filesystem::perm_options::replace);
+      QuoteStore::Opened opened = QuoteStore::Open(path.string());
+      if (!opened.store) return opened.error;
+      Quote quote = test_quotes::Sample("C", "2026-03-02", 1);
+      return opened.store->Save(quote).value_or("(saved)");
+    });
+    EXPECT_NE(message.find("the file " + beside + " beside it is read-only"), std::string::npos)
+        << message;
   }
 }
 
