@@ -1,11 +1,13 @@
 // The adapters linked into the program: no module is looked for.
 #include "platform/adapters.h"
 
-extern "C" const pricora::ExternalAdapters* pricora_external_adapters();
+extern "C" const void* pricora_external_adapters();
 
 namespace pricora {
 
-const ExternalAdapters* GetExternalAdapters() { return pricora_external_adapters(); }
+const ExternalAdapters* GetExternalAdapters() {
+  return static_cast<const ExternalAdapters*>(pricora_external_adapters());
+}
 
 std::string ExternalAdaptersError() { return ""; }
 

@@ -1,9 +1,11 @@
-// The table the adapters module hands out: its one exported symbol.
+// The table the adapters module hands out: its one exported symbol. It has
+// the type the loader calls it through (LoadModuleTable): calling a function
+// through a pointer of another type is undefined, and clang's
+// -fsanitize=function stops the fuzz build's programs on it.
 #include "platform/adapters.h"
 #include "platform/adapters/implementations.h"
 
-extern "C" __attribute__((visibility("default"))) const pricora::ExternalAdapters*
-pricora_external_adapters() {
+extern "C" __attribute__((visibility("default"))) const void* pricora_external_adapters() {
   static const pricora::ExternalAdapters table = [] {
     pricora::ExternalAdapters t;
     t.size = sizeof(pricora::ExternalAdapters);

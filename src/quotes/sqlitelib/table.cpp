@@ -1,7 +1,8 @@
-// The table the SQLite module hands out: its one exported symbol.
+// The table the SQLite module hands out: its one exported symbol, of the type
+// the loader calls it through (LoadModuleTable), as the adapters' entry is.
 #include "quotes/sqliteapi.h"
 
-extern "C" __attribute__((visibility("default"))) const pricora::SqliteApi* pricora_sqlite_api() {
+extern "C" __attribute__((visibility("default"))) const void* pricora_sqlite_api() {
   static const pricora::SqliteApi table = [] {
     pricora::SqliteApi t;
     t.size = sizeof(pricora::SqliteApi);
