@@ -96,8 +96,15 @@ std::optional<LineSource> SourceFromJson(Service service, const std::string& jso
   auto number = [&](const char* name, int& field) {
     const auto it = j.find(name);
     if (it == j.end()) return;
-    if (it->is_number_integer() && *it >= INT32_MIN && *it <= INT32_MAX) {
-      field = it->get<int>();
+    // An unsigned value is bounded as unsigned: the library compares it with
+    // a signed bound through a signed cast, which lets 2^64 - 1 pass as -1.
+    const bool fits =
+        it->is_number_unsigned()
+            ? it->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+            : it->is_number_integer() && it->get<int64_t>() >= INT32_MIN &&
+                  it->get<int64_t>() <= INT32_MAX;
+    if (fits) {
+      field = static_cast<int>(it->get<int64_t>());
     } else {
       ok = false;
     }
