@@ -13,7 +13,10 @@ SECONDS_TO_RUN="${2:-600}"
 [ -f "tests/fuzz/fuzz_$TARGET.cpp" ] && [ -d "tests/fuzz/$TARGET" ] ||
   { echo "no fuzz target $TARGET" >&2; exit 1; }
 
-scripts/fuzz-build.sh "$TARGET"
+# Runs side by side share the build: one configures and builds while the
+# others wait for it.
+mkdir -p build-fuzz
+flock build-fuzz/build.lock scripts/fuzz-build.sh "$TARGET"
 
 # The seed corpus stays as committed; what the run discovers goes to a work
 # corpus of its own.
