@@ -55,7 +55,11 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
       dialogs_(dialogs),
       own_prober_(prober ? nullptr : std::make_unique<SystemProber>(HttpOptionsFor(settings))),
       prober_(prober ? prober : own_prober_.get()) {
-  config_path_ = UserConfigPath();
+  config_ = UserConfigAt(UserConfigPath());
+  // Said after whatever the change itself puts on the status bar.
+  config_->OnCannotKeep([this](const QString& why) {
+    QTimer::singleShot(0, this, [this, why] { UpdateStatus(why, 2); });
+  });
   setWindowTitle("Zorvane Reseller Calculator");
   setObjectName("pricoraForm");
   auto* central = new QWidget(this);
@@ -65,13 +69,13 @@ TpricoraForm::TpricoraForm(const DeploymentSettings& settings, std::string progr
 
   SpkToolbar1 = new PricoraRibbon(this);
   layout->addWidget(SpkToolbar1);
-  vat_ = std::make_unique<VatSelection>(SpkToolbar1, session_, config_path_);
+  vat_ = std::make_unique<VatSelection>(SpkToolbar1, session_, config_);
   edits_ = std::make_unique<PriceEdits>(this, dialogs_, [this] { return saveHosting(); });
   BuildPages();
   layout->addWidget(PageControl1, 1);
   BuildStatusBar();
   layout->addWidget(StatusBar1);
-  resize(900, 600);
+  resize(kFirstStartSize);
 
   Timer30S = new QTimer(this);
   Timer30S->setObjectName("Timer30S");
@@ -104,6 +108,8 @@ TpricoraForm::~TpricoraForm() {
   // open cell edit, whose page then asks for a recalculation: by then this
   // object is half destroyed. Nothing inside it may call back into it any more.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  // The Settings window may hold the config a moment longer.
+  config_->OnCannotKeep(nullptr);
   // A check may still be probing; it uses the prober and posts its outcome to
   // this window, so it must end first (it stops within a tenth of a second).
   network_.reset();

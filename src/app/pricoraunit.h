@@ -44,6 +44,7 @@ class Page;
 struct NetworkValues;
 class OwnerDrawStatusBar;
 class PriceChangesForm;
+class UserConfig;
 struct PriceChange;
 struct PriceListFetchOutcome;
 struct PriceListFetchRequest;
@@ -82,6 +83,10 @@ struct PricoraSnapshot : PricoraState {
 class TpricoraForm : public QMainWindow {
   Q_OBJECT
  public:
+  // The window's size at a first start, and whenever the remembered place
+  // cannot be used.
+  static constexpr QSize kFirstStartSize{900, 600};
+
   // `program` is the program file's path (RunningProgramFile() for the real
   // program): its name titles the per-user folders, and its folder receives
   // the TLS libraries. `dialogs` answers every modal question; it must outlive
@@ -265,6 +270,10 @@ class TpricoraForm : public QMainWindow {
   // The remembered choices (mainconfig.cpp): read once at start-up, written
   // when they change and, for the window, when it closes.
   void LoadRememberedChoices();
+  // The saved place when it is whole and the screens hold it; false, with the
+  // window perhaps moved, when not.
+  bool RestorePlace(const QByteArray& blob);
+  void PlaceAsAtFirstStart();
   void RememberWindow();
   void ShowError(const std::string& text);
   // The program's data folder, looked up again on every call.
@@ -283,8 +292,9 @@ class TpricoraForm : public QMainWindow {
 
   DeploymentSettings settings_;
   std::string program_;
-  // The user's config file (UserConfigPath when the window was made).
-  QString config_path_;
+  // The user's config file (UserConfigPath when the window was made), read
+  // once and shared with the Settings window.
+  std::shared_ptr<UserConfig> config_;
   // "Download Price Lists (API)" was ticked: the first check that finds the
   // service fetches the lists.
   bool download_at_start_ = false;

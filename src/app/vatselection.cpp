@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
-#include <QSettings>
 #include <QSignalBlocker>
 
 #include "app/mainribbon.h"
@@ -12,10 +11,11 @@
 
 namespace pricora {
 
-VatSelection::VatSelection(PricoraRibbon* ribbon, Session& session, QString config_path)
-    : ribbon_(ribbon), session_(session), config_path_(std::move(config_path)) {}
+VatSelection::VatSelection(PricoraRibbon* ribbon, Session& session,
+                           std::shared_ptr<UserConfig> config)
+    : ribbon_(ribbon), session_(session), config_(std::move(config)) {}
 
-void VatSelection::LoadRemembered(QSettings& config) {
+void VatSelection::LoadRemembered(const UserConfig& config) {
   VatChoice choice = session_.Vat();
   const std::string country = config.value("vat/country").toString().toStdString();
   if (VATCountryIndex(country) >= 0) choice.country = country;
@@ -80,7 +80,7 @@ void VatSelection::Show() {
 
 void VatSelection::Remember() {
   const VatChoice& choice = session_.Vat();
-  auto config = OpenUserConfig(config_path_);
+  UserConfig* config = config_.get();
   config->setValue("vat/country", QString::fromStdString(choice.country));
   config->setValue("vat/mode", VatModeKey(choice.mode));
   config->setValue("vat/home_country", QString::fromStdString(choice.home_country));

@@ -3,25 +3,24 @@
 // country menu, the three modes beside it (VAT Excempt, Local VAT, VIES) and
 // the reseller's home country from the Settings window. It keeps the choice in
 // the session and in the user's config file; the window recalculates.
-#include <QString>
+#include <memory>
 #include <string>
 
 #include "pricing/session.h"
 
-class QSettings;
-
 namespace pricora {
 
 class PricoraRibbon;
+class UserConfig;
 
 class VatSelection {
  public:
-  // `ribbon` and `session` outlive it; `config_path` is the user's config file.
-  VatSelection(PricoraRibbon* ribbon, Session& session, QString config_path);
+  // `ribbon` and `session` outlive it; `config` is the user's config file.
+  VatSelection(PricoraRibbon* ribbon, Session& session, std::shared_ptr<UserConfig> config);
 
   // The remembered country, mode and home country (each kept only when it
   // makes sense), shown on the ribbon.
-  void LoadRemembered(QSettings& config);
+  void LoadRemembered(const UserConfig& config);
   // Menu entry `index` of the VAT table; false for none.
   bool ChooseCountry(int index);
   // A mode button switched on or off: the modes exclude each other, and
@@ -40,7 +39,7 @@ class VatSelection {
 
   PricoraRibbon* ribbon_;
   Session& session_;
-  QString config_path_;
+  std::shared_ptr<UserConfig> config_;
 };
 
 }  // namespace pricora

@@ -47,7 +47,7 @@ constexpr const char* kUserNameKey = "quotes/user_name";
 Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
     : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint),
-      config_path_(config_path) {
+      config_(UserConfigAt(config_path)) {
   // A title bar without buttons: no close, minimise or maximise box and no
   // window menu. The window has an owner, so it stays out of the task bar.
   setObjectName("settingsform");
@@ -66,14 +66,14 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   Startup = new CheckGroup("Startup", TabSheet1);
   Startup->setObjectName("Startup");
   Startup->setFixedWidth(224);
-  auto remembered = OpenUserConfig(config_path_);
+  const UserConfig& remembered = *config_;
   for (const StartupOption& option : kStartupOptions) {
     QCheckBox* box =
-        Startup->AddItem(option.caption, remembered->value(option.key, option.first_tick).toBool());
+        Startup->AddItem(option.caption, remembered.value(option.key, option.first_tick).toBool());
     box->setToolTip(option.tooltip);
     const char* key = option.key;
     connect(box, &QCheckBox::toggled, this,
-            [this, key](bool on) { OpenUserConfig(config_path_)->setValue(key, on); });
+            [this, key](bool on) { config_->setValue(key, on); });
   }
 
   auto* vat = new QGroupBox("VAT", TabSheet1);
@@ -85,7 +85,7 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   for (const std::string& country : VATCountryNames()) {
     HomeCountryCombo->addItem(QString::fromStdString(country));
   }
-  const int home = HomeCountryCombo->findText(remembered->value(kHomeCountryKey).toString());
+  const int home = HomeCountryCombo->findText(remembered.value(kHomeCountryKey).toString());
   HomeCountryCombo->setCurrentIndex(home >= 0 ? home : HomeCountryCombo->findText(kDefaultVatCountry));
   auto* home_label = new QLabel("&Home country", vat);
   home_label->setBuddy(HomeCountryCombo);
@@ -103,18 +103,18 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   UserNameEdit->setToolTip("Kept with every quote you save, so that others see who saved it");
   UserNameEdit->setPlaceholderText(QString::fromStdString(LoginName()));
   UserNameEdit->setMaxLength(100);
-  UserNameEdit->setText(remembered->value(kUserNameKey).toString());
+  UserNameEdit->setText(remembered.value(kUserNameKey).toString());
   auto* name_label = new QLabel("Your &name", quotes);
   name_label->setBuddy(UserNameEdit);
   quotes_layout->addWidget(name_label);
   quotes_layout->addWidget(UserNameEdit);
   quotes_layout->addStretch(1);
   connect(UserNameEdit, &QLineEdit::textEdited, this, [this](const QString& name) {
-    OpenUserConfig(config_path_)->setValue(kUserNameKey, name.trimmed());
+    config_->setValue(kUserNameKey, name.trimmed());
     emit UserNameChanged(name.trimmed());
   });
   connect(HomeCountryCombo, &QComboBox::currentTextChanged, this, [this](const QString& country) {
-    OpenUserConfig(config_path_)->setValue(kHomeCountryKey, country);
+    config_->setValue(kHomeCountryKey, country);
     emit HomeCountryChanged(country);
   });
 

@@ -5,6 +5,7 @@
 // remembered in the user's config file at once, and the next start shows it.
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -14,6 +15,7 @@ class QTabWidget;
 namespace pricora {
 
 class CheckGroup;
+class UserConfig;
 
 class Tsettingsform : public QDialog {
   Q_OBJECT
@@ -49,7 +51,7 @@ class Tsettingsform : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QString config_path_;
+  std::shared_ptr<UserConfig> config_;
 };
 
 }  // namespace pricora

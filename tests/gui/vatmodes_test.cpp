@@ -133,7 +133,7 @@ TEST_F(VatModesTest, TheNextRunStartsWithWhatThisOneChose) {
   first.SpkToolbar1->VATPopMenu->actions()[7]->trigger();
   first.SpkToolbar1->VATExcemptSmallButton->click();
   first.SetHomeCountry("Spain");
-  first.setGeometry(40, 50, 1000, 700);
+  first.setGeometry(20, 50, 760, 500);
   first.SelectPage(4);
 
   TpricoraForm& second = Restart();
@@ -143,13 +143,17 @@ TEST_F(VatModesTest, TheNextRunStartsWithWhatThisOneChose) {
   EXPECT_EQ(second.SpkToolbar1->VATButtonDropdown->ImageIndex(), 18);
   EXPECT_TRUE(second.SpkToolbar1->VATPopMenu->actions()[7]->isChecked());
   EXPECT_TRUE(second.SpkToolbar1->VATExcemptSmallButton->isChecked());
-  EXPECT_EQ(second.size(), QSize(1000, 700));
+  EXPECT_EQ(second.size(), QSize(760, 500));
   // "Last Used Tab" is not ticked: the run opens on the Dashboard.
   EXPECT_EQ(second.PageControl1->currentIndex(), 0);
   second.SelectPage(5);
+  window->close();
+  window.reset();
 
+  // The file is read once, at the start: a line added by hand counts from
+  // the next run on.
   std::ofstream(ConfigFile(), std::ios::app) << "[startup]\nlast_used_tab=true\n";
-  EXPECT_EQ(Restart().PageControl1->currentIndex(), 5);
+  EXPECT_EQ(Start().PageControl1->currentIndex(), 5);
 }
 
 TEST_F(VatModesTest, AMissingOrDamagedFileGivesTheFirstStartDefaults) {
