@@ -2,7 +2,8 @@
 // the service sent: whatever the lists hold, it ends (no exception), reports
 // each list by its own name, stays within kMaxChangesPerList entries however
 // many lines changed, says nothing for identical lists, and its report goes
-// out as text and as a CSV that reads back row for row.
+// out as text and as a CSV that reads back row for row (a formula-like name
+// behind a "'", as every export writes it).
 //
 // Input: a byte that picks the list (Dealerdesk, Stravo, Mailshift, Webnest,
 // Nodefarm, or one that nothing loads), then the old list, the new list and
@@ -83,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(back.RowCount() == static_cast<int>(changes.size()) + 1);
   const std::vector<PriceChange> sorted = SortedForReport(changes);
   for (size_t i = 0; i < sorted.size(); ++i) {
-    FUZZ_CHECK(back.Cell(0, static_cast<int>(i) + 1) == sorted[i].list);
-    FUZZ_CHECK(back.Cell(2, static_cast<int>(i) + 1) == sorted[i].item);
+    // A report is opened in a spreadsheet: a formula-like name stands behind a "'".
+    FUZZ_CHECK(back.Cell(0, static_cast<int>(i) + 1) == NeutralCell(sorted[i].list));
+    FUZZ_CHECK(back.Cell(2, static_cast<int>(i) + 1) == NeutralCell(sorted[i].item));
   }
   return 0;
 }
