@@ -30,6 +30,9 @@ configure_file(packaging/${PRICORA_DESKTOP_ID}.metainfo.xml.in
   ${CMAKE_CURRENT_BINARY_DIR}/packaging/${PRICORA_DESKTOP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS pricora pricora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules are installed exactly as built: the programs check each one's
+# size and SHA-256 against what the build recorded before loading it, so a
+# module stripped or otherwise changed after the build is refused.
 # The adapters module, loaded at the first request through the program's run path.
 install(TARGETS pricora_adapters LIBRARY DESTINATION ${PRICORA_PRIVATE_LIBDIR})
 # The SQLite module, loaded when the first quote database is opened.

@@ -12,6 +12,7 @@
 #include "pages/dealerdeskpage.h"
 #include "pages/debugpage.h"
 #include "platform/folders.h"
+#include "platform/module.h"
 #include "platform/versioninfo.h"
 
 namespace pricora {
@@ -58,6 +59,13 @@ void TpricoraForm::MenuItem1Click() {
     return i < map.size() ? map[i] : TlsLibraryEntry{};
   };
   for (size_t i = 0; i < 2; ++i) line(entry(i).name + " | " + entry(i).found_path);
+  line("");
+  // Each module as found now: where, and whether it is this build's file.
+  line("--Modules");
+  for (const auto& [record, check] : CheckKnownModules()) {
+    line(std::string(record.file) + " | " +
+         (check.problem.empty() ? check.path + " | whole" : check.problem));
+  }
 }
 
 }  // namespace pricora

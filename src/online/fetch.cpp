@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "online/network.h"
+#include "platform/adapters.h"
 #include "platform/filereplace.h"
 #include "platform/textfile.h"
 #include "pricing/catalogue.h"
@@ -56,6 +57,14 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
   PriceListFetchOutcome outcome;
   if (request.offline_mode) {
     outcome.refusal = StatusMessage{"Offline Mode Active", 2};
+    return outcome;
+  }
+  // Without the network module no list can arrive; it is named, since the
+  // network may be fine.
+  if (GetExternalAdapters() == nullptr) {
+    std::string why = ExternalAdaptersError();
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    outcome.refusal = StatusMessage{"Cannot fetch: " + why, 3};
     return outcome;
   }
   if (!request.network_available) {

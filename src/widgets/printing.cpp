@@ -1,6 +1,7 @@
 #include "widgets/printing.h"
 
 #include "platform/module.h"
+#include "module_record_print.h"
 
 namespace pricora {
 
@@ -8,7 +9,7 @@ namespace {
 
 // Loaded as every module of ours is; a failure is not kept, so that a later
 // print tries again.
-ModuleOnFirstUse<PrintingModule> printing_module(kPrintingModuleFile, kPrintingModuleEntry);
+ModuleOnFirstUse<PrintingModule> printing_module(kPrintModuleRecord, kPrintingModuleEntry);
 
 const PrintingModule* Load(QString* error) {
   const PrintingModule* loaded = printing_module.Get();

@@ -52,12 +52,14 @@ TEST_F(DebugTest, TheSeventhDoubleClickOnTheStripAttachesTheMenu) {
   EXPECT_EQ(w.DealerDeskSheet->StripMenu()->actions().size(), 1);
 }
 
-TEST_F(DebugTest, EnableDebugAppendsTheSameThirteenLinesEachTime) {
+TEST_F(DebugTest, EnableDebugAppendsTheSameBlockEachTime) {
   TpricoraForm& w = StartWithoutLibraries();
   for (int i = 0; i < 7; ++i) w.Panel3DblClick();
   QAction* enable = w.DealerDeskSheet->StripMenu()->actions().at(0);
   enable->trigger();
   const QString home = QString::fromStdString((root_ / "home").string());
+  // The tests find the modules in the build folder, one up from theirs.
+  const QString modules = QCoreApplication::applicationDirPath() + "/..";
   const QStringList block = {
       "pricora | pricora | 1.1.5.35",
       "/opt/pricora",
@@ -72,6 +74,11 @@ TEST_F(DebugTest, EnableDebugAppendsTheSameThirteenLinesEachTime) {
       "--SSL",
       "libpricora-absent-a.so.9 | ",
       "libpricora-absent-b.so.9 | ",
+      "",
+      "--Modules",
+      "libpricora-adapters.so | " + modules + "/libpricora-adapters.so | whole",
+      "libpricora-print.so | " + modules + "/libpricora-print.so | whole",
+      "libpricora-sqlite.so | " + modules + "/libpricora-sqlite.so | whole",
   };
   EXPECT_EQ(w.DebugSheet->DebugMemo->toPlainText().split('\n'), block);
   EXPECT_EQ(w.PageControl1->currentIndex(), 1);  // the Debug page is not brought forward
@@ -90,7 +97,7 @@ TEST_F(DebugTest, TheSslLinesNameWhereTheLibrariesAreFound) {
   for (int i = 0; i < 7; ++i) w.Panel3DblClick();
   w.MenuItem1Click();
   const QStringList lines = w.DebugSheet->DebugMemo->toPlainText().split('\n');
-  ASSERT_EQ(lines.size(), 13);
+  ASSERT_EQ(lines.size(), 18);
   EXPECT_TRUE(lines[11].startsWith("libssl.so.3 | /")) << lines[11].toStdString();
   EXPECT_TRUE(lines[12].startsWith("libcrypto.so.3 | /")) << lines[12].toStdString();
 }

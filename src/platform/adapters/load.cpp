@@ -1,12 +1,13 @@
 // The adapters module, loaded on the first call.
 #include "platform/adapters.h"
 #include "platform/module.h"
+#include "module_record_adapters.h"
 
 namespace pricora {
 
 namespace {
 
-ModuleOnFirstUse<ExternalAdapters> adapters_module(kExternalAdaptersModule, kExternalAdaptersEntry);
+ModuleOnFirstUse<ExternalAdapters> adapters_module(kAdaptersModuleRecord, kExternalAdaptersEntry);
 
 }  // namespace
 

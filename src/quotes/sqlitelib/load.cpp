@@ -1,12 +1,13 @@
 // The SQLite module, loaded when the first quote database is opened.
 #include "platform/module.h"
+#include "module_record_sqlite.h"
 #include "quotes/sqliteapi.h"
 
 namespace pricora {
 
 namespace {
 
-ModuleOnFirstUse<SqliteApi> sqlite_module(kSqliteModule, kSqliteEntry);
+ModuleOnFirstUse<SqliteApi> sqlite_module(kSqliteModuleRecord, kSqliteEntry);
 
 }  // namespace
 
