@@ -60,11 +60,13 @@ std::optional<std::string> FigureLine(const QuoteLine& line, double rate, LineFi
 }
 
 // The country whose rate applies, or none when no VAT is charged: the
-// pages' own rule.
+// pages' own rule. A mode that charges VAT always gives its country, even an
+// empty one, so that a quote without a country is refused as one of an
+// unknown country, not totalled without VAT under the reverse-charge label.
 std::optional<std::string> VatCountry(const QuoteHeader& header) {
-  std::string country = RatedCountry(VatOf(header));
-  if (country.empty()) return std::nullopt;
-  return country;
+  const VatChoice choice = VatOf(header);
+  if (!ChargesVat(choice)) return std::nullopt;
+  return RatedCountry(choice);
 }
 
 QuoteTotals Failed(std::string error) {
