@@ -89,6 +89,21 @@ bool IsCurrencyCode(const std::string& code) {
   return true;
 }
 
+std::string CutToLimit(const std::string& text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  // Back over continuation bytes (10xxxxxx) to the start of a character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::optional<std::string> TextTooLong(const QuoteHeader& header) {
+  if (header.customer.size() > kTextFieldLimit) return "its customer is longer than 1 KB";
+  if (header.reference.size() > kTextFieldLimit) return "its reference is longer than 1 KB";
+  if (header.notes.size() > kNotesLimit) return "its notes are longer than 64 KB";
+  return std::nullopt;
+}
+
 bool IsUsableRate(double rate) { return std::isfinite(rate) && rate > 0 && rate <= 1e6; }
 
 bool IsUsableMarkup(double percent) {

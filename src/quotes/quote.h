@@ -45,6 +45,14 @@ bool IsCurrencyCode(const std::string& code);
 // A rate a quote can use: finite, above 0 and at most 1,000,000.
 bool IsUsableRate(double rate);
 
+// The most a quote's texts hold, in bytes of UTF-8: enough for any customer,
+// reference or note, and small enough that a quote opens at once.
+inline constexpr size_t kNotesLimit = 64 * 1024;
+inline constexpr size_t kTextFieldLimit = 1024;
+
+// `text` cut to at most `limit` bytes, at a character's start.
+std::string CutToLimit(const std::string& text, size_t limit);
+
 struct QuoteHeader {
   int64_t id = 0;      // the database's key; 0 until the quote is first saved
   std::string number;  // "Q-2026-0001", given at the first save; empty before
@@ -67,6 +75,10 @@ struct QuoteHeader {
   std::string saved_at;  // and when, local time: "2026-12-18 14:02"
   bool operator==(const QuoteHeader&) const = default;
 };
+
+// Why the customer, the reference or the notes are too long to keep
+// ("its notes are longer than 64 KB"), or nothing.
+std::optional<std::string> TextTooLong(const QuoteHeader& header);
 
 inline constexpr int kMaxQuoteQuantity = 1000000;
 

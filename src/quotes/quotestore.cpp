@@ -114,6 +114,7 @@ std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& t
   if (!IsCurrencyCode(h.currency.code) || !IsCurrencyCode(h.base_currency)) {
     return "a currency code is not three letters A to Z";
   }
+  if (auto too_long = TextTooLong(h)) return too_long;
   if (totals.error) return *totals.error;
   return std::nullopt;
 }

@@ -140,7 +140,8 @@ class QuoteStore {
   // `quote`. On failure nothing in the database and nothing in `quote` has
   // changed. Refused: a date or valid-until date that is no ISO date, a
   // valid-until before the date, a currency code that is not three letters
-  // A-Z, an unusable rate, a quote whose totals cannot be worked out.
+  // A-Z, an unusable rate, a customer or reference over 1 KB or notes over
+  // 64 KB (TextTooLong), a quote whose totals cannot be worked out.
   std::optional<std::string> Save(Quote& quote, QuoteConflict* conflict = nullptr);
   // Deletes the quote and its lines; deleting a quote that is gone is no
   // error. With `version` > 0, only that version is deleted: a quote saved

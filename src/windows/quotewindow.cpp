@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QToolTip>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -141,6 +143,10 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
 
   Customer = Named(new QLineEdit(parent), "Customer", "Customer");
   Reference = Named(new QLineEdit(parent), "Reference", "Reference");
+  for (QLineEdit* field : {Customer, Reference}) {
+    field->setMaxLength(static_cast<int>(kTextFieldLimit));
+    field->setToolTip("Up to 1 KB");
+  }
   Date = MakeDate(parent, "Date", "Date");
   ValidUntil = MakeDate(parent, "ValidUntil", "Valid until");
   left->addRow("Customer", Customer);
@@ -183,6 +189,7 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
   right->addRow("VAT mode", vat_row);
   right->addRow("Currency", currency_row);
   Notes = Named(new QPlainTextEdit(parent), "Notes", "Notes");
+  Notes->setToolTip("Up to 64 KB");
   Notes->setFixedHeight(Notes->fontMetrics().lineSpacing() * 3 + 12);
   right->addRow("Notes", Notes);
 }
@@ -190,11 +197,11 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
 void QuoteWindow::WireHeader() {
   auto edited = [this] {
     QuoteHeader& h = quote_.header;
-    h.customer = Customer->text().toStdString();
-    h.reference = Reference->text().toStdString();
+    h.customer = KeptText(Customer, kTextFieldLimit);
+    h.reference = KeptText(Reference, kTextFieldLimit);
     h.vat_country = VatCountry->currentText().toStdString();
     h.vat_treatment = kAllVatModes[std::max(0, VatMode->currentIndex())];
-    h.notes = Notes->toPlainText().toStdString();
+    h.notes = KeptNotes();
     Refresh();
   };
   connect(Customer, &QLineEdit::textEdited, this, edited);
@@ -207,6 +214,35 @@ void QuoteWindow::WireHeader() {
   connect(Currency, &QComboBox::activated, this, [this] { CurrencyChosen(); });
   connect(Currency->lineEdit(), &QLineEdit::editingFinished, this, [this] { CurrencyChosen(); });
   connect(Rate, &QLineEdit::editingFinished, this, [this] { RateTyped(); });
+}
+
+std::string QuoteWindow::KeptText(QLineEdit* field, size_t limit) {
+  std::string text = field->text().toStdString();
+  if (text.size() <= limit) return text;
+  // The field counts characters; a text of wide characters can still pass
+  // the limit in bytes.
+  text = CutToLimit(text, limit);
+  const QSignalBlocker blocker(field);
+  field->setText(QString::fromStdString(text));
+  SayLimit(field, "Up to 1 KB: the rest was left out.");
+  return text;
+}
+
+std::string QuoteWindow::KeptNotes() {
+  std::string text = Notes->toPlainText().toStdString();
+  if (text.size() <= kNotesLimit) return text;
+  text = CutToLimit(text, kNotesLimit);
+  const QSignalBlocker blocker(Notes);
+  Notes->setPlainText(QString::fromStdString(text));
+  Notes->moveCursor(QTextCursor::End);
+  SayLimit(Notes, "Notes hold up to 64 KB: the rest was left out.");
+  return text;
+}
+
+void QuoteWindow::SayLimit(QWidget* field, const QString& text) {
+  // Said at the field, where the typing or pasting happened.
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), text, field);
+  limit_said_ = text;
 }
 
 void QuoteWindow::ShowHeader() {
@@ -351,6 +387,10 @@ Quote QuoteWindow::FreshQuote() const {
 void QuoteWindow::Show(Quote quote, std::optional<Repricing> repricing) {
   // What another window did is news only until this window shows a quote anew.
   OtherSave->hide();
+  // Notes longer than a quote may hold (from a database written by hand)
+  // would take the window minutes to lay out: what is shown and saved is
+  // their first 64 KB.
+  quote.header.notes = CutToLimit(quote.header.notes, kNotesLimit);
   quote_ = std::move(quote);
   saved_ = quote_;
   repricing_ = std::move(repricing);

@@ -115,6 +115,8 @@ class QuoteWindow : public QWidget {
   QuoteStore* Store();
   // The PDF of a sheet of the quote; empty when its totals cannot be worked out.
   QByteArray PdfOf(bool internal) const;
+  // What the window last said of a text cut at its limit (empty: nothing).
+  const QString& LimitSaid() const { return limit_said_; }
 
   QLineEdit* Customer;
   QLineEdit* Reference;
@@ -188,6 +190,10 @@ class QuoteWindow : public QWidget {
   void WireHeader();
   // The quote's header into the fields, without change events.
   void ShowHeader();
+  // The field's text, cut back to `limit` bytes (and the cut said) when over.
+  std::string KeptText(QLineEdit* field, size_t limit);
+  std::string KeptNotes();
+  void SayLimit(QWidget* field, const QString& text);
   // Lines, totals, banner and title from quote_.
   void Refresh();
   void FillLines(const QuoteTotals& totals);
@@ -225,6 +231,7 @@ class QuoteWindow : public QWidget {
   // A database that cannot be used is told once by the lines' markups, and
   // again at every command that needs it.
   bool store_failure_told_ = false;
+  QString limit_said_;
   QuoteStore* OpenStore(bool always_tell);
   // Tells, once the store's check of the whole file has ended, when it found
   // the file damaged; looks again every tenth of a second until then.

@@ -279,6 +279,12 @@ TEST(QuoteStore, RefusesAQuoteItCouldNotReadBack) {
        "Cannot save the quote: it is valid until 2026-03-01, before its date 2026-03-02."},
       {[](Quote& q) { q.header.currency.code = "Kr"; },
        "Cannot save the quote: a currency code is not three letters A to Z."},
+      {[](Quote& q) { q.header.customer = std::string(kTextFieldLimit + 1, 'c'); },
+       "Cannot save the quote: its customer is longer than 1 KB."},
+      {[](Quote& q) { q.header.reference = std::string(kTextFieldLimit + 1, 'r'); },
+       "Cannot save the quote: its reference is longer than 1 KB."},
+      {[](Quote& q) { q.header.notes = std::string(kNotesLimit + 1, 'n'); },
+       "Cannot save the quote: its notes are longer than 64 KB."},
       {[](Quote& q) { q.lines[0].quantity = 0; },
        "Cannot save the quote: Line 1: the quantity must be a whole number from 1 to 1000000."},
   };
@@ -289,6 +295,29 @@ TEST(QuoteStore, RefusesAQuoteItCouldNotReadBack) {
     EXPECT_EQ(quote.header.id, 0);
   }
   EXPECT_TRUE(store->List().quotes.empty());
+}
+
+TEST(QuoteStore, TextsAtTheirLimitsAreKeptWhole) {
+  TempDir dir("pricora-quotes");
+  auto store = OpenStore(dir.path() / "quotes.sqlite");
+  Quote quote = test_quotes::Sample("C", "2026-03-02", 1);
+  quote.header.customer = std::string(kTextFieldLimit, 'c');
+  quote.header.notes = std::string(kNotesLimit - 3, 'n') + "\xE2\x82\xAC";  // ends in a euro sign
+  ASSERT_EQ(store->Save(quote), std::nullopt);
+  EXPECT_EQ(store->Load(quote.header.id).quote->header, quote.header);
+}
+
+TEST(QuoteTexts, AreCutAtACharactersStart) {
+  const std::string euro = "\xE2\x82\xAC";
+  const struct {
+    std::string text;
+    size_t limit;
+    std::string cut;
+  } cases[] = {
+      {"abc", 3, "abc"}, {"abcd", 3, "abc"}, {"a" + euro, 3, "a"},
+      {"a" + euro, 4, "a" + euro}, {euro + euro, 5, euro}, {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutToLimit(c.text, c.limit), c.cut) << c.text << " " << c.limit;
 }
 
 }  // namespace

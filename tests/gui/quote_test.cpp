@@ -406,5 +406,25 @@ TEST_F(QuoteTest, SavesPictures) {
   open->reject();
 }
 
+// Texts stop at their limits where they are typed or pasted, and say so
+// there.
+TEST_F(QuoteTest, TextsStopAtTheirLimitsWhereTheyAreTyped) {
+  TpricoraForm& w = StartWithPrices();
+  QuoteWindow* q = w.QuoteForm;
+  q->show();
+  q->Notes->setPlainText(QString(kNotesLimit + 100, 'n'));
+  EXPECT_EQ(q->CurrentQuote().header.notes, std::string(kNotesLimit, 'n'));
+  EXPECT_EQ(q->Notes->toPlainText().size(), static_cast<int>(kNotesLimit));
+  EXPECT_EQ(q->LimitSaid(), "Notes hold up to 64 KB: the rest was left out.");
+
+  // 400 euro signs are 1,200 bytes: the field's count of characters lets
+  // them in, the limit in bytes does not.
+  q->Customer->setText(QString(400, QChar(0x20AC)));
+  emit q->Customer->textEdited(q->Customer->text());
+  EXPECT_EQ(q->CurrentQuote().header.customer.size(), 1023u);  // 341 whole signs
+  EXPECT_EQ(q->Customer->text().size(), 341);
+  EXPECT_EQ(q->Customer->maxLength(), 1024);
+}
+
 }  // namespace
 }  // namespace pricora::testing
