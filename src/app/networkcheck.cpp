@@ -30,10 +30,6 @@ NetworkCheck::~NetworkCheck() {
   worker_.Stop();
 }
 
-void NetworkCheck::Post(std::function<void()> apply) {
-  QMetaObject::invokeMethod(this, std::move(apply), Qt::QueuedConnection);
-}
-
 void NetworkCheck::Apply(const NetworkValues& values) {
   values_ = values;
   emit ValuesChanged();
@@ -59,15 +55,7 @@ void NetworkCheck::StartFirst() {
       tls.http.cancel = stop;
       ProvisionTlsLibraries(tls);
     }
-    return [this, values] {
-      Post([this, values] {
-        Apply(values);
-        starting_up_ = false;
-        emit CheckingChanged();
-        emit CheckEnded();
-        emit FirstEnded();
-      });
-    };
+    return [this, values] { outcomes_.Push({Outcome::Kind::kFirst, values, {}, 0}); };
   });
 }
 
@@ -97,17 +85,7 @@ void NetworkCheck::StartToggle() {
   const bool started = worker_.Start([this, stop, targets]() -> CheckWorker::Then {
     prober_.SetLimit({std::chrono::steady_clock::time_point::max(), stop});
     const NetworkValues values = CheckNetworkValues(false, prober_, targets, ProcessKeptBody());
-    return [this, values] {
-      Post([this, values] {
-        toggle_ = Toggle::kNone;
-        // Offline Mode was disabled meanwhile, so the mode is the one it
-        // was started for.
-        Apply(values);
-        emit CheckingChanged();
-        emit ToggleEnded();
-        emit CheckEnded();
-      });
-    };
+    return [this, values] { outcomes_.Push({Outcome::Kind::kToggle, values, {}, 0}); };
   });
   if (started) toggle_ = Toggle::kRunning;
 }
@@ -123,24 +101,44 @@ void NetworkCheck::Tick() {
   worker_.Start([this, stop, offline, mode, targets]() -> CheckWorker::Then {
     prober_.SetLimit({std::chrono::steady_clock::time_point::max(), stop});
     const TimerCheck check = RunTimerCheck(offline, prober_, targets, ProcessKeptBody());
-    return [this, mode, check] {
-      Post([this, mode, check] {
-        // A check made before Offline Mode was switched (and stopped then)
-        // would show the network as it was before: it is dropped.
-        if (mode == mode_switches_) {
-          NetworkValues values = values_;
-          if (ApplyTimerCheck(check, values)) {
-            Apply(values);
-          } else {
-            values_ = values;
-          }
-          emit TimerApplied();
-        }
-        emit CheckEnded();
-        StartToggle();
-      });
-    };
+    return [this, mode, check] { outcomes_.Push({Outcome::Kind::kTimer, {}, check, mode}); };
   });
+}
+
+void NetworkCheck::Arrived(const Outcome& outcome) {
+  switch (outcome.kind) {
+    case Outcome::Kind::kFirst:
+      Apply(outcome.values);
+      starting_up_ = false;
+      emit CheckingChanged();
+      emit CheckEnded();
+      emit FirstEnded();
+      return;
+    case Outcome::Kind::kToggle:
+      toggle_ = Toggle::kNone;
+      // Offline Mode was disabled meanwhile, so the mode is the one it was
+      // started for.
+      Apply(outcome.values);
+      emit CheckingChanged();
+      emit ToggleEnded();
+      emit CheckEnded();
+      return;
+    case Outcome::Kind::kTimer:
+      // A check made before Offline Mode was switched (and stopped then)
+      // would show the network as it was before: it is dropped.
+      if (outcome.mode == mode_switches_) {
+        NetworkValues values = values_;
+        if (ApplyTimerCheck(outcome.timer, values)) {
+          Apply(values);
+        } else {
+          values_ = values;
+        }
+        emit TimerApplied();
+      }
+      emit CheckEnded();
+      StartToggle();
+      return;
+  }
 }
 
 }  // namespace pricora

@@ -3,7 +3,8 @@
 // provisioning that depends on it), Offline Mode's, and the 30-second timer's.
 // They run one after the other on one worker, so the window never waits on
 // the network and the prober is only ever used from that thread; each outcome
-// is applied on the window's thread when it arrives, and told by a signal.
+// comes back through a WorkerChannel, is applied on the window's thread when
+// it arrives, and is told by a signal.
 #include <QObject>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/settings.h"
 #include "online/network.h"
 #include "pricing/session.h"
+#include "widgets/workerchannel.h"
 
 namespace pricora {
 
@@ -59,11 +61,20 @@ class NetworkCheck : public QObject {
   void CheckEnded();
 
  private:
+  // What a check found, handed from the worker to this object's thread.
+  struct Outcome {
+    enum class Kind { kFirst, kToggle, kTimer };
+    Kind kind = Kind::kFirst;
+    NetworkValues values;  // the first check's and the toggle's
+    TimerCheck timer;      // the timer's
+    int mode = 0;          // the timer's: the switches of Offline Mode when it started
+  };
+
   void Apply(const NetworkValues& values);
   // Offline Mode's check, once the worker is free.
   void StartToggle();
-  // Runs `apply` on this object's thread, unless it is gone by then.
-  void Post(std::function<void()> apply);
+  // On this object's thread: a check's outcome has arrived.
+  void Arrived(const Outcome& outcome);
 
   NetworkProber& prober_;
   DeploymentSettings settings_;
@@ -77,6 +88,9 @@ class NetworkCheck : public QObject {
   // Counts the switches of Offline Mode: a check started before the latest
   // one is dropped when it arrives.
   int mode_switches_ = 0;
+  // Before the worker: a job still running when this object goes pushes into
+  // it until the worker has ended, and the outcome is dropped.
+  WorkerChannel<Outcome> outcomes_{[this](Outcome outcome) { Arrived(outcome); }};
   // Last: its thread starts once the rest is in place, and ends first.
   CheckWorker worker_;
 };

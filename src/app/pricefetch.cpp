@@ -6,29 +6,33 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "pricing/catalogue.h"
+#include "widgets/workerchannel.h"
 #include "widgets/workprogress.h"
 
 namespace pricora {
+
+// What the worker tells the window as it goes: list `index` is being
+// requested, or the work has ended (its outcome waits in the job).
+struct FetchNews {
+  bool ended = false;
+  int index = 0;
+  std::string name;
+};
 
 // What the fetch and its worker share. The worker holds it for as long as it
 // runs, so the fetch may stop waiting for it (when the window closes) without
 // leaving the worker anything that dangles.
 struct FetchJob {
-  // `window` receives what Post sends; `on_end` is posted once the work ended.
-  FetchJob(QObject* window, std::function<void()> on_end)
-      : window_(window), on_end_(std::move(on_end)) {}
+  explicit FetchJob(WorkerChannel<FetchNews>::Sender to_window) : news(std::move(to_window)) {}
 
   std::atomic<bool> cancel{false};
+  // To the window, for as long as it waits for this job.
+  const WorkerChannel<FetchNews>::Sender news;
 
-  // Runs `call` on the window's thread, unless the window no longer listens.
-  void Post(std::function<void()> call) {
-    std::lock_guard lock(mutex_);
-    if (window_ != nullptr)
-      QMetaObject::invokeMethod(window_, std::move(call), Qt::QueuedConnection);
-  }
   // On the worker: keeps the outcome and tells the window.
   void Finish(PriceListFetchOutcome outcome) {
     {
@@ -37,7 +41,7 @@ struct FetchJob {
       ended_ = true;
     }
     ended_signal_.notify_all();
-    Post(on_end_);
+    news.Push({true, 0, {}});
   }
   bool Ended() const {
     std::lock_guard lock(mutex_);
@@ -46,11 +50,6 @@ struct FetchJob {
   bool WaitEnded(std::chrono::milliseconds at_most) {
     std::unique_lock lock(mutex_);
     return ended_signal_.wait_for(lock, at_most, [this] { return ended_; });
-  }
-  // The window stops listening: nothing more is posted to it.
-  void Abandon() {
-    std::lock_guard lock(mutex_);
-    window_ = nullptr;
   }
   PriceListFetchOutcome TakeOutcome() {
     std::lock_guard lock(mutex_);
@@ -62,8 +61,6 @@ struct FetchJob {
   std::condition_variable ended_signal_;
   bool ended_ = false;
   PriceListFetchOutcome outcome_;
-  QObject* window_;
-  std::function<void()> on_end_;
 };
 
 namespace {
@@ -99,13 +96,22 @@ void PriceFetch::ShowProgress(int index, const QString& name) {
 }
 
 std::optional<PriceListFetchOutcome> PriceFetch::Run(PriceListFetchRequest request) {
-  auto job = std::make_shared<FetchJob>(this, [this] {
-    if (wait_ != nullptr) wait_->quit();
+  // The window keeps painting while it waits.
+  QEventLoop wait;
+  // Made for this fetch alone and gone when Run returns: a worker left to
+  // finish alone after that tells nobody.
+  WorkerChannel<FetchNews> news([this, &wait](FetchNews step) {
+    if (step.ended) {
+      wait.quit();
+    } else {
+      ShowProgress(step.index, QString::fromStdString(step.name));
+    }
   });
+  auto job = std::make_shared<FetchJob>(news.MakeSender());
   request.cancel = &job->cancel;
-  // The worker never waits for the window: what it reports is posted.
-  request.on_progress = [this, job](int index, const std::string& name) {
-    job->Post([this, index, name] { ShowProgress(index, QString::fromStdString(name)); });
+  // The worker never waits for the window: what it reports is queued.
+  request.on_progress = [job](int index, const std::string& name) {
+    job->news.Push({false, index, name});
   };
   const QMetaObject::Connection on_cancel = connect(
       progress_, &WorkProgressDialog::CancelRequested, this, [job] { job->cancel = true; });
@@ -113,23 +119,16 @@ std::optional<PriceListFetchOutcome> PriceFetch::Run(PriceListFetchRequest reque
   emit RunningChanged();
   progress_->Begin("Fetching price lists");
 
-  // The window keeps painting while it waits.
-  QEventLoop wait;
-  wait_ = &wait;
   std::thread worker(
       [job, request = std::move(request)] { job->Finish(DownloadPriceLists(request)); });
   if (!job->Ended()) wait.exec();
-  wait_ = nullptr;
   const bool gave_up = !job->Ended();
   if (gave_up) {
     // The loop was told to end before the work did: the program is closing.
     // The downloads are given up; they stop at once, and are waited for a
     // second at most. One that still has not ended is left to finish alone.
     job->cancel = true;
-    if (!job->WaitEnded(kCloseWait)) {
-      job->Abandon();
-      worker.detach();
-    }
+    if (!job->WaitEnded(kCloseWait)) worker.detach();
   }
   if (worker.joinable()) worker.join();
   disconnect(on_cancel);

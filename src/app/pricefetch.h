@@ -9,7 +9,6 @@
 
 #include "online/fetch.h"
 
-class QEventLoop;
 class QWidget;
 
 namespace pricora {
@@ -40,7 +39,7 @@ class PriceFetch : public QObject {
 
  signals:
   // List `index` (0 to 7) is being requested, raised on the window's thread
-  // from what the worker posts (the worker does not wait for it).
+  // from what the worker queued (the worker does not wait for it).
   void Progress(int index, const QString& name);
   // Running() changed.
   void RunningChanged();
@@ -50,7 +49,6 @@ class PriceFetch : public QObject {
 
   WorkProgressDialog* progress_;
   std::shared_ptr<FetchJob> job_;
-  QEventLoop* wait_ = nullptr;
 };
 
 }  // namespace pricora
