@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the core and window tests with ThreadSanitizer (the "tsan" CMake
-# preset, into build-tsan/) and runs them. A data race, a lock-order inversion
-# or any other report from our own code fails the test it happens in; reports
-# whose stacks run through Qt, glib or libdbus, which are not built with the
-# sanitizer, are suppressed by tests/sanitizers/tsan.supp.
+# Builds the core, command-line and window tests with ThreadSanitizer (the
+# "tsan" CMake preset, into build-tsan/) and runs them. A data race, a
+# lock-order inversion or any other report fails the test it happens in. Qt is
+# not built with the sanitizer; tests/sanitizers/tsan.supp says what of it is
+# passed over and why, and names nothing of ours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
