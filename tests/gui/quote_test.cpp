@@ -1,5 +1,8 @@
 // The Quote window over the main window: lines from the pages, saving,
 // opening, re-pricing against changed lists, and the ways out.
+#include <QElapsedTimer>
+#include <fstream>
+#include <iostream>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -424,6 +427,47 @@ TEST_F(QuoteTest, TextsStopAtTheirLimitsWhereTheyAreTyped) {
   EXPECT_EQ(q->CurrentQuote().header.customer.size(), 1023u);  // 341 whole signs
   EXPECT_EQ(q->Customer->text().size(), 341);
   EXPECT_EQ(q->Customer->maxLength(), 1024);
+}
+
+// A quote of a thousand lines with the longest notes allowed costs the
+// window far less than 50 MB more than an empty one (resident memory; not measured under the sanitizers,
+// whose shadow memory would be counted with it).
+TEST_F(QuoteTest, AThousandLinesStayUnderFiftyMegabytes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "resident memory includes the sanitizer's own";
+#endif
+  auto resident_kib = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0L;
+  };
+  TpricoraForm& w = StartWithPrices();
+  QuoteWindow* q = w.QuoteForm;
+  q->show();
+  ShowPage(w, 4);
+  w.AddToQuote();
+  Quote big = q->CurrentQuote();
+  big.lines.resize(1000, big.lines[0]);
+  big.header.notes = std::string(kNotesLimit, 'n');
+  ASSERT_NE(q->Store(), nullptr);
+  ASSERT_EQ(q->Store()->Save(big), std::nullopt);
+  dialogs.answer_ok = true;  // the line added here is left
+  ASSERT_TRUE(q->NewQuoteCommand());
+  QCoreApplication::processEvents();
+  const long before = resident_kib();
+  QElapsedTimer opening;
+  opening.start();
+  ASSERT_TRUE(q->OpenQuote(big.header.id));
+  QCoreApplication::processEvents();
+  const qint64 ms = opening.elapsed();
+  ASSERT_EQ(q->Lines->rowCount(), 1000);
+  const long added = resident_kib() - before;
+  // Said, not judged: the time is the machine's.
+  std::cout << "1,000 lines and 64 KB of notes: opened in " << ms << " ms, " << added / 1024
+            << " MB more\n";
+  EXPECT_LT(added, 50 * 1024);
 }
 
 }  // namespace
