@@ -37,7 +37,8 @@ const PrintingModule kModule{sizeof(PrintingModule), &Print, &PrintDialog};
 }  // namespace
 }  // namespace pricora
 
-extern "C" __attribute__((visibility("default"))) const pricora::PrintingModule*
-pricora_printing_module() {
+// Typed as the loader calls it: a call through a pointer of another function
+// type is undefined.
+extern "C" __attribute__((visibility("default"))) const void* pricora_printing_module() {
   return &pricora::kModule;
 }
