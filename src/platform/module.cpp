@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -66,7 +67,10 @@ ModuleFileCheck CheckModuleFile(const ModuleRecord& record,
   for (const std::string& folder : folders) {
     // An empty entry would be the current folder: never a place of ours.
     if (folder.empty()) continue;
-    const std::string path = folder + "/" + record.file;
+    // "$ORIGIN/.." comes back as ".../tests/..": the path is shown on the
+    // Debug page, so it is given without the detour.
+    const std::string path =
+        (std::filesystem::path(folder) / record.file).lexically_normal().string();
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
       check.path = path;

@@ -1,5 +1,6 @@
 // The hidden debug sheet: unlocked by double-clicks on the Dealerdesk input
 // strip, it writes the installation's facts to the Debug page.
+#include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -59,7 +60,7 @@ TEST_F(DebugTest, EnableDebugAppendsTheSameBlockEachTime) {
   enable->trigger();
   const QString home = QString::fromStdString((root_ / "home").string());
   // The tests find the modules in the build folder, one up from theirs.
-  const QString modules = QCoreApplication::applicationDirPath() + "/..";
+  const QString modules = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/..");
   const QStringList block = {
       "pricora | pricora | 1.1.5.35",
       "/opt/pricora",
