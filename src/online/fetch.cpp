@@ -62,9 +62,7 @@ PriceListFetchOutcome DownloadPriceLists(const PriceListFetchRequest& request) {
   // Without the network module no list can arrive; it is named, since the
   // network may be fine.
   if (GetExternalAdapters() == nullptr) {
-    std::string why = ExternalAdaptersError();
-    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
-    outcome.refusal = StatusMessage{"Cannot fetch: " + why, 3};
+    outcome.refusal = StatusMessage{"Cannot fetch: " + ExternalAdaptersError(), 3};
     return outcome;
   }
   if (!request.network_available) {

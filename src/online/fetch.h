@@ -53,7 +53,7 @@ struct PriceListFetchFile {
 struct PriceListFetchOutcome {
   // Set when the fetch was refused and nothing was requested:
   // {"Offline Mode Active", 2} in offline mode (decided first), else
-  // {"Cannot fetch: The network module … cannot be found", 3} (or damaged,
+  // {"Cannot fetch: the network module … cannot be found", 3} (or damaged,
   // or from another build) when the network module cannot be loaded, else
   // {"No Network Access", 3} when the network is not available.
   std::optional<StatusMessage> refusal;

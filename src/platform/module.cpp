@@ -1,7 +1,6 @@
 #include "platform/module.h"
 
 #include <dlfcn.h>
-#include <link.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,9 +26,10 @@ std::vector<ModuleRecord>& Registry() {
   return records;
 }
 
-// "The network module /x/libpricora-adapters.so".
+// "the network module /x/libpricora-adapters.so": every problem is a clause
+// that its reader puts after its own words ("Cannot fetch: …").
 std::string Named(const ModuleRecord& record, const std::string& file) {
-  return "The " + std::string(record.what) + " " + file;
+  return "the " + std::string(record.what) + " " + file;
 }
 
 }  // namespace

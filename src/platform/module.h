@@ -35,11 +35,12 @@ struct ModuleFileCheck {
 std::vector<std::string> ModuleSearchFolders();
 
 // The first `folders` entry that holds the module's file, and whether that
-// file is the recorded one. The problem names the module and the file:
-// "The network module libpricora-adapters.so cannot be found", "The network
-// module /x/libpricora-adapters.so is damaged or from another build: it has
-// 4096 bytes, not 181234", "...: its content is not this build's", "The
-// network module /x/libpricora-adapters.so cannot be read: Permission denied".
+// file is the recorded one. The problem is a clause naming the module and the
+// file, for the caller to put after its own words: "the network module
+// libpricora-adapters.so cannot be found", "the network module
+// /x/libpricora-adapters.so is damaged or from another build: it has 4096
+// bytes, not 181234", "...: its content is not this build's", "the network
+// module /x/libpricora-adapters.so cannot be read: Permission denied".
 ModuleFileCheck CheckModuleFile(const ModuleRecord& record,
                                 const std::vector<std::string>& folders);
 

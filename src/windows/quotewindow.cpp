@@ -197,8 +197,8 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
 void QuoteWindow::WireHeader() {
   auto edited = [this] {
     QuoteHeader& h = quote_.header;
-    h.customer = KeptText(Customer, kTextFieldLimit);
-    h.reference = KeptText(Reference, kTextFieldLimit);
+    h.customer = KeptText(Customer);
+    h.reference = KeptText(Reference);
     h.vat_country = VatCountry->currentText().toStdString();
     h.vat_treatment = kAllVatModes[std::max(0, VatMode->currentIndex())];
     h.notes = KeptNotes();
@@ -216,12 +216,12 @@ void QuoteWindow::WireHeader() {
   connect(Rate, &QLineEdit::editingFinished, this, [this] { RateTyped(); });
 }
 
-std::string QuoteWindow::KeptText(QLineEdit* field, size_t limit) {
+std::string QuoteWindow::KeptText(QLineEdit* field) {
   std::string text = field->text().toStdString();
-  if (text.size() <= limit) return text;
+  if (text.size() <= kTextFieldLimit) return text;
   // The field counts characters; a text of wide characters can still pass
   // the limit in bytes.
-  text = CutToLimit(text, limit);
+  text = CutToLimit(text, kTextFieldLimit);
   const QSignalBlocker blocker(field);
   field->setText(QString::fromStdString(text));
   SayLimit(field, "Up to 1 KB: the rest was left out.");

@@ -190,8 +190,8 @@ class QuoteWindow : public QWidget {
   void WireHeader();
   // The quote's header into the fields, without change events.
   void ShowHeader();
-  // The field's text, cut back to `limit` bytes (and the cut said) when over.
-  std::string KeptText(QLineEdit* field, size_t limit);
+  // The field's text, cut back to its limit (and the cut said) when over.
+  std::string KeptText(QLineEdit* field);
   std::string KeptNotes();
   void SayLimit(QWidget* field, const QString& text);
   // Lines, totals, banner and title from quote_.

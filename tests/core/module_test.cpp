@@ -70,7 +70,7 @@ TEST_F(ModuleCheckTest, OnlyTheBuildsOwnFileIsLoaded) {
          fs::copy_file(built, copy_);
          fs::resize_file(copy_, 4096);
        },
-       "The quotes database module " + copy_.string() +
+       "the quotes database module " + copy_.string() +
            " is damaged or from another build: it has 4096 bytes, not " + size},
       {"one byte changed",
        [&] {
@@ -79,15 +79,15 @@ TEST_F(ModuleCheckTest, OnlyTheBuildsOwnFileIsLoaded) {
          f.seekp(static_cast<std::streamoff>(kSqliteModuleRecord.size / 2));
          f.put('\x5a' ^ static_cast<char>(f.peek()));
        },
-       "The quotes database module " + copy_.string() +
+       "the quotes database module " + copy_.string() +
            " is damaged or from another build: its content is not this build's"},
       {"another module under its name", [&] { fs::copy_file(Built(kAdaptersModuleRecord), copy_); },
-       "The quotes database module " + copy_.string() +
+       "the quotes database module " + copy_.string() +
            " is damaged or from another build: it has " +
            std::to_string(kAdaptersModuleRecord.size) + " bytes, not " + size},
-      {"missing", [] {}, "The quotes database module libpricora-sqlite.so cannot be found"},
+      {"missing", [] {}, "the quotes database module libpricora-sqlite.so cannot be found"},
       {"a folder", [&] { fs::create_directory(copy_); },
-       "The quotes database module " + copy_.string() + " is not a file"},
+       "the quotes database module " + copy_.string() + " is not a file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
