@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libcurl4-openssl-dev libzip-dev libssl-dev nlohmann-json3-dev libsqlite3-dev
+  postgresql-15 libpq-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev
   locales fonts-dejavu-core openssl
   poppler-utils
@@ -37,6 +38,12 @@ fi
 # The number-format tests run under a comma-decimal locale.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   "${SUDO[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+fi
+
+# The tests start PostgreSQL servers of their own, which refuse to run as root:
+# a root run (CI) starts them as this system user.
+if [ "$(id -u)" -eq 0 ] && ! getent passwd pricora-pg >/dev/null; then
+  useradd --system --no-create-home --shell /usr/sbin/nologin pricora-pg
 fi
 
 # The demo price-list service's certificate: self-signed for 127.0.0.1 (an IP
