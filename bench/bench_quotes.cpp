@@ -15,8 +15,8 @@
 #include "bench/quote_database.h"
 #include "bench/ratio_reporter.h"
 #include "pricing/catalogue.h"
-#include "quotes/integritycheck.h"
-#include "quotes/quotestore.h"
+#include "store/integritycheck.h"
+#include "store/sqlitestore.h"
 #include "tests/support/quote_fixtures.h"
 #include "tests/support/files.h"
 
@@ -72,7 +72,7 @@ void BM_Save50Lines(benchmark::State& state) {
 void BM_OpenStore(benchmark::State& state) {
   const std::string path = Shared().database.string();
   for (auto _ : state) {
-    QuoteStore::Opened opened = QuoteStore::Open(path);
+    QuoteStore::Opened opened = SqliteQuoteStore::Open(path);
     benchmark::DoNotOptimize(opened);
   }
 }
@@ -100,7 +100,7 @@ struct LargeDatabase {
     sql += "COMMIT;PRAGMA wal_checkpoint(TRUNCATE);";
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
     sqlite3_close(db);
-    Shared().store = std::move(QuoteStore::Open(Shared().database.string()).store);
+    Shared().store = std::move(SqliteQuoteStore::Open(Shared().database.string()).store);
   }
 };
 

@@ -15,7 +15,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "pricing/catalogue.h"
-#include "quotes/quotestore.h"
+#include "store/quotestore.h"
 #include "bench/quote_database.h"
 #include "windows/quoteopendialog.h"
 

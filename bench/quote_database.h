@@ -10,7 +10,7 @@
 #include <string>
 
 #include "pricing/catalogue.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 #include "tests/support/quote_fixtures.h"
 
 namespace pricora::bench {
@@ -31,7 +31,7 @@ struct QuoteDatabase {
     database = folder / kQuotesFileName;
     {
       // Filled without waiting for the disk: the measured saves wait.
-      QuoteStore::Opened fill = QuoteStore::Open(database.string(), false);
+      QuoteStore::Opened fill = SqliteQuoteStore::Open(database.string(), false);
       if (!fill.store) {
         std::fprintf(stderr, "%s\n", fill.error.c_str());
         std::abort();
@@ -51,7 +51,7 @@ struct QuoteDatabase {
         if (fill.store->Save(quote)) std::abort();
       }
     }
-    store = std::move(QuoteStore::Open(database.string()).store);
+    store = std::move(SqliteQuoteStore::Open(database.string()).store);
     if (!store) std::abort();
   }
   ~QuoteDatabase() {

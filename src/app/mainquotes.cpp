@@ -4,7 +4,7 @@
 
 #include "app/pricoraunit.h"
 #include "app/quotedesk.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 
 namespace pricora {
 

@@ -8,7 +8,7 @@
 #include "platform/folders.h"
 #include "pricing/datafolder.h"
 #include "quotes/quotesheet.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 #include "quotes/reprice.h"
 
 namespace pricora {
@@ -23,7 +23,7 @@ const char* const kPeriodTitles[kPeriodCount] = {PeriodTitle(kMonthly), PeriodTi
 std::unique_ptr<QuoteStore> OpenStore(const CommandContext& ctx) {
   const std::string path = QuotesDatabasePath(ctx.DataDir());
   if (!FileExists(path)) return nullptr;
-  QuoteStore::Opened opened = QuoteStore::OpenReadOnly(path);
+  QuoteStore::Opened opened = SqliteQuoteStore::OpenReadOnly(path);
   if (!opened.store) throw CliFailure(kExitFailure, opened.error);
   return std::move(opened.store);
 }
@@ -34,7 +34,9 @@ Quote LoadByNumber(const CommandContext& ctx, const std::string& number) {
     LoadedQuote loaded = store->LoadByNumber(number);
     if (loaded.quote) return std::move(*loaded.quote);
     // A database that could not be read says why; a number it lacks is told below.
-    if (!loaded.not_found) throw CliFailure(kExitFailure, loaded.error.value_or(""));
+    if (!loaded.not_found()) {
+      throw CliFailure(kExitFailure, loaded.error ? loaded.error->message : "");
+    }
   }
   throw CliFailure(kExitFailure, "There is no quote " + QuoteForMessage(number) + " in " +
                                      QuotesDatabasePath(ctx.DataDir()));
@@ -63,7 +65,7 @@ int ListQuotes(const CommandContext& ctx, const std::string& search) {
   }
   if (std::unique_ptr<QuoteStore> store = OpenStore(ctx)) {
     QuoteListing listing = store->List(search);
-    if (listing.error) throw CliFailure(kExitFailure, *listing.error);
+    if (listing.error) throw CliFailure(kExitFailure, listing.error->message);
     for (const QuoteSummary& q : listing.quotes) {
       std::vector<std::string> row = {q.number, q.customer,    q.reference,
                                       q.date,   q.valid_until, q.currency,

@@ -73,6 +73,10 @@ struct QuoteHeader {
   int64_t version = 0;
   std::string saved_by;  // who saved this version (the Settings window's name)
   std::string saved_at;  // and when, local time: "2026-12-18 14:02"
+  // Who first saved the quote, and when; empty for a quote made before
+  // Pricora kept it.
+  std::string created_by;
+  std::string created_at;
   bool operator==(const QuoteHeader&) const = default;
 };
 

@@ -9,7 +9,7 @@
 #include <QRegularExpressionValidator>
 
 #include "base/numbers.h"
-#include "quotes/quotestore.h"
+#include "store/quotestore.h"
 #include "widgets/dialogs.h"
 
 namespace pricora {
@@ -70,9 +70,11 @@ MarkupsDialog::MarkupsDialog(QuoteStore* store, Dialogs* dialogs, QWidget* paren
 void MarkupsDialog::Load() {
   Markups markups;
   std::string base = "EUR";
-  std::optional<std::string> failure = store_->LoadMarkups(markups);
+  StoreResult failure = store_->LoadMarkups(markups);
   if (!failure) failure = store_->LoadBaseCurrency(base);
-  if (failure && dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(*failure));
+  if (failure && dialogs_ != nullptr) {
+    dialogs_->ShowMessage(QString::fromStdString(failure->message));
+  }
   for (size_t i = 0; i < Percent.size(); ++i) Percent[i]->setValue(markups.For(kMarkupServices[i]));
   BaseCurrency->setText(QString::fromStdString(base));
   ShowRates();
@@ -111,14 +113,15 @@ bool MarkupsDialog::SaveValues() {
   Markups markups;
   for (size_t i = 0; i < Percent.size(); ++i) markups.Set(kMarkupServices[i], Percent[i]->value());
   const std::string base = BaseCurrency->text().trimmed().toUpper().toStdString();
-  std::optional<std::string> failure;
+  StoreResult failure;
   if (!IsCurrencyCode(base)) {
-    failure = "\"" + base + "\" is no currency code: use three letters, such as EUR";
+    failure = StoreError{StoreFault::kRefused,
+                         "\"" + base + "\" is no currency code: use three letters, such as EUR"};
   }
   if (!failure) failure = store_->SaveMarkups(markups);
   if (!failure) failure = store_->SaveBaseCurrency(base);
   if (failure) {
-    if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(*failure));
+    if (dialogs_ != nullptr) dialogs_->ShowMessage(QString::fromStdString(failure->message));
     return false;
   }
   emit Saved();

@@ -10,7 +10,7 @@
 #include "platform/folders.h"
 #include "quotes/dates.h"
 #include "quotes/quotesheet.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 #include "widgets/dialogs.h"
 #include "widgets/placement.h"
 #include "widgets/printing.h"
@@ -33,7 +33,7 @@ QuoteStore* QuoteWindow::Store() { return OpenStore(true); }
 QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
   if (store_) return store_.get();
   const std::string path = context_.database_path ? context_.database_path() : std::string();
-  QuoteStore::Opened opened = QuoteStore::Open(path);
+  QuoteStore::Opened opened = SqliteQuoteStore::Open(path);
   if (!opened.store) {
     if (always_tell || !store_failure_told_) Message(opened.error);
     store_failure_told_ = true;
@@ -104,7 +104,7 @@ bool QuoteWindow::OpenQuote(int64_t id) {
   if (store == nullptr || !ConfirmDiscard()) return false;
   LoadedQuote loaded = store->Load(id);
   if (!loaded.quote) {
-    Message(loaded.error.value_or("The quote is no longer in the database"));
+    Message(loaded.error ? loaded.error->message : "The quote is no longer in the database");
     return false;
   }
   // A quote opened anew asks again where the first line from the pages goes.
@@ -126,8 +126,8 @@ bool QuoteWindow::SaveQuote() {
   if (context_.vat) saving.header.home_country = context_.vat().home_country;
   QuoteConflict conflict;
   if (auto failure = store->Save(saving, &conflict)) {
-    if (!conflict.number.empty()) return ResolveConflict(conflict, *failure);
-    Message(*failure);
+    if (!conflict.number.empty()) return ResolveConflict(conflict, failure->message);
+    Message(failure->message);
     return false;
   }
   // Saving keeps the marks of lines that still hold their old prices.
@@ -150,7 +150,7 @@ bool QuoteWindow::SaveAsCopy() {
   copy.header.date = TodayIso();
   copy.header.valid_until = AddDays(copy.header.date, kQuoteValidityDays).value_or("");
   if (auto failure = store->Save(copy)) {
-    Message(*failure);
+    Message(failure->message);
     return false;
   }
   std::optional<Repricing> marks = repricing_;
@@ -169,8 +169,7 @@ bool QuoteWindow::DeleteQuote() {
     return false;
   }
   QuoteConflict conflict;
-  std::optional<std::string> failure =
-      store->Delete(quote_.header.id, quote_.header.version, &conflict);
+  StoreResult failure = store->Delete(quote_.header.id, quote_.header.version, &conflict);
   if (failure && !conflict.number.empty()) {
     // Someone saved it since this window opened it: what is deleted would be
     // their version, which this window has not shown.
@@ -182,7 +181,7 @@ bool QuoteWindow::DeleteQuote() {
     failure = store->Delete(quote_.header.id);
   }
   if (failure) {
-    Message(*failure);
+    Message(failure->message);
     return false;
   }
   Show(FreshQuote(), std::nullopt);

@@ -10,7 +10,7 @@
 
 #include "base/numbers.h"
 #include "quotes/quotesheet.h"
-#include "quotes/quotestore.h"
+#include "store/quotestore.h"
 #include "quotes/repricemarks.h"
 #include "widgets/elidedlabel.h"
 #include "windows/quotewindow.h"
@@ -425,7 +425,7 @@ AddOutcome QuoteWindow::AddLine(const LineSource& source) {
   AddOutcome out;
   Markups markups;
   if (QuoteStore* store = OpenStore(false)) {
-    out.error = store->LoadMarkups(markups);
+    if (StoreResult failure = store->LoadMarkups(markups)) out.error = failure->message;
   }
   const PriceLists lists = context_.price_lists ? context_.price_lists() : PriceLists{};
   NewLine made = MakeQuoteLine(source, lists, markups);

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "quotes/quotestore.h"
+#include "store/quotestore.h"
 
 namespace pricora {
 
@@ -166,7 +166,7 @@ void QuoteOpenDialog::Refill() {
   const size_t count = listing.quotes.size();
   model_->Reset(std::move(listing.quotes));
   if (listing.error) {
-    Status->setText(QString::fromStdString(*listing.error));
+    Status->setText(QString::fromStdString(listing.error->message));
   } else if (count == 0) {
     Status->setText(Search->text().trimmed().isEmpty()
                         ? "No quotes saved yet: add lines from the pages and press Save"

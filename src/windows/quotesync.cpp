@@ -3,7 +3,7 @@
 // window that becomes active learns what was saved meanwhile.
 #include <QLabel>
 
-#include "quotes/quotestore.h"
+#include "store/quotestore.h"
 #include "widgets/dialogs.h"
 #include "windows/quoteopendialog.h"
 #include "windows/quotewindow.h"
@@ -62,7 +62,7 @@ bool QuoteWindow::ResolveConflict(const QuoteConflict& conflict, const std::stri
   // The reseller chose theirs: this window's changes are given up.
   const LoadedQuote loaded = store_->Load(quote_.header.id);
   if (!loaded.quote) {
-    Message(loaded.error.value_or("The quote is no longer in the database"));
+    Message(loaded.error ? loaded.error->message : "The quote is no longer in the database");
     return false;
   }
   const PriceLists lists = context_.price_lists ? context_.price_lists() : PriceLists{};

@@ -23,7 +23,7 @@
 #include "base/numbers.h"
 #include "pricing/vat.h"
 #include "quotes/dates.h"
-#include "quotes/quotestore.h"
+#include "store/quotestore.h"
 #include "quotes/quotesheet.h"
 #include "widgets/dialogs.h"
 #include "widgets/elidedlabel.h"
@@ -342,7 +342,7 @@ void QuoteWindow::RateTyped() {
   // The rate is kept for the currency against these price lists' currency,
   // so the next quote in it starts there.
   if (IsCurrencyCode(h.currency.code) && Store() != nullptr) {
-    if (auto failure = store_->SaveCurrency(h.currency, h.base_currency)) Message(*failure);
+    if (auto failure = store_->SaveCurrency(h.currency, h.base_currency)) Message(failure->message);
   }
   ShowHeader();
   Refresh();

@@ -12,7 +12,7 @@
 
 #include "pricing/vatmode.h"
 #include "quotes/quote.h"
-#include "quotes/quotestore.h"
+#include "store/quotestore.h"
 #include "quotes/reprice.h"
 #include "widgets/dialogs.h"
 

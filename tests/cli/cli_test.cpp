@@ -10,7 +10,7 @@
 #include "online/fetchsummary.h"
 #include "pricing/catalogue.h"
 #include "pricing/pricechanges.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 #include "support/quote_fixtures.h"
 
 namespace pricora::testing {
@@ -355,7 +355,7 @@ class CliQuotesTest : public CliTest {
  protected:
   void SetUp() override {
     CliTest::SetUp();
-    QuoteStore::Opened opened = QuoteStore::Open((data_ / "quotes.sqlite").string(), false);
+    QuoteStore::Opened opened = SqliteQuoteStore::Open((data_ / "quotes.sqlite").string(), false);
     ASSERT_TRUE(opened.store) << opened.error;
     acme_ = test_quotes::Sample("Acme", "2026-03-02", 4);
     ASSERT_EQ(opened.store->Save(acme_), std::nullopt);
@@ -408,7 +408,7 @@ TEST_F(CliQuotesTest, ReadsQuotesAndNeverWritesTheDatabase) {
 }
 
 TEST_F(CliQuotesTest, SeesWhatAProgramThatKeepsTheDatabaseOpenSaved) {
-  QuoteStore::Opened open = QuoteStore::Open((data_ / "quotes.sqlite").string(), false);
+  QuoteStore::Opened open = SqliteQuoteStore::Open((data_ / "quotes.sqlite").string(), false);
   ASSERT_TRUE(open.store) << open.error;
   Quote latest = test_quotes::Sample("Cobalt", "2026-03-09", 1);
   ASSERT_EQ(open.store->Save(latest), std::nullopt);
@@ -437,7 +437,7 @@ TEST_F(CliTest, OutputNeitherRunsFormulasNorDrivesTheTerminal) {
     EXPECT_EQ((r.out + r.err).find("\xc2\x9b"), std::string::npos);
   }
 
-  QuoteStore::Opened opened = QuoteStore::Open((data_ / "quotes.sqlite").string(), false);
+  QuoteStore::Opened opened = SqliteQuoteStore::Open((data_ / "quotes.sqlite").string(), false);
   ASSERT_TRUE(opened.store) << opened.error;
   Quote quote = test_quotes::Sample("=HYPERLINK(\"http://x\")", "2026-03-02", 1);
   ASSERT_EQ(opened.store->Save(quote), std::nullopt);

@@ -9,7 +9,7 @@
 #include "module_record_sqlite.h"
 #include "platform/module.h"
 #include "platform/sha256.h"
-#include "quotes/sqliteapi.h"
+#include "store/sqliteapi.h"
 #include "support/sandbox.h"
 
 namespace pricora {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "quotes/dates.h"
-#include "quotes/quotestore.h"
-#include "quotes/schema.h"
+#include "store/sqlitestore.h"
+#include "store/schema.h"
 #include "support/files.h"
 #include "support/quote_fixtures.h"
 #include "support/sandbox.h"
@@ -86,11 +86,11 @@ TEST(QuoteStoreLayout, MigratesTheFirstLayoutAndKeepsEveryQuote) {
   const auto path = dir.path() / "quotes.sqlite";
   ExecRaw(path, kFirstLayout);
 
-  QuoteStore::Opened opened = QuoteStore::Open(path.string());
+  QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
   ASSERT_TRUE(opened.store) << opened.error;
   QuoteStore& store = *opened.store;
   const LoadedQuote loaded = store.Load(7);
-  ASSERT_TRUE(loaded.quote) << loaded.error.value_or("");
+  ASSERT_TRUE(loaded.quote) << test_quotes::Said(loaded.error);
   const Quote& quote = *loaded.quote;
   EXPECT_EQ(quote.header.customer, "Nordlicht GmbH");
   EXPECT_EQ(quote.header.currency, (CurrencyRate{"GBP", 0.85, "2026-02-09"}));
@@ -130,7 +130,7 @@ TEST(QuoteStoreLayout, MigratesTheFirstLayoutAndKeepsEveryQuote) {
 
 // A quotes database of one quote, made by the program itself.
 void MakeDatabase(const std::filesystem::path& path, int lines) {
-  QuoteStore::Opened opened = QuoteStore::Open(path.string());
+  QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
   ASSERT_TRUE(opened.store) << opened.error;
   Quote quote = test_quotes::Sample("Customer", "2026-03-01", lines);
   ASSERT_EQ(opened.store->Save(quote), std::nullopt);
@@ -199,6 +199,12 @@ TEST(QuoteStoreLayout, LeavesAFileItCannotUseAsItWas) {
          ExecRaw(p, "PRAGMA user_version = 99");
        },
        "it was written by a newer version of Pricora"},
+      {"a database of a newer program, by its layout table",
+       [](const std::filesystem::path& p) {
+         MakeDatabase(p, 3);
+         ExecRaw(p, "UPDATE schema_version SET version = 5");
+       },
+       "it was written by a newer version of Pricora"},
       {"another program's database",
        [](const std::filesystem::path& p) {
          ExecRaw(p, "CREATE TABLE invoices (id INTEGER PRIMARY KEY); PRAGMA user_version = 2;");
@@ -212,7 +218,7 @@ TEST(QuoteStoreLayout, LeavesAFileItCannotUseAsItWas) {
     const std::string before = ReadFile(path);
     ASSERT_FALSE(before.empty()) << c.what;
 
-    QuoteStore::Opened opened = QuoteStore::Open(path.string());
+    QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
     std::string message = opened.error;
     if (opened.store) {
       // Damage deep in the file is found by the check of the whole file that
@@ -233,17 +239,17 @@ TEST(QuoteStoreLayout, NamesAFolderItCannotOpen) {
   TempDir dir("pricora-quotes");
   const auto folder = dir.path() / "quotes.sqlite";
   std::filesystem::create_directory(folder);
-  EXPECT_EQ(QuoteStore::Open(folder.string()).error,
+  EXPECT_EQ(SqliteQuoteStore::Open(folder.string()).error,
             "Cannot open the quotes database " + folder.string() +
                 ": it is no regular file. The file is left as it is.");
   const auto nowhere = dir.path() / "missing" / "quotes.sqlite";
-  EXPECT_EQ(QuoteStore::Open(nowhere.string()).error,
+  EXPECT_EQ(SqliteQuoteStore::Open(nowhere.string()).error,
             "Cannot open the quotes database " + nowhere.string() + ": No such file or directory.");
   if (geteuid() != 0) {  // root reads every file whatever its permissions
     const auto locked = dir.path() / "locked.sqlite";
     MakeDatabase(locked, 1);
     std::filesystem::permissions(locked, std::filesystem::perms::none);
-    EXPECT_EQ(QuoteStore::Open(locked.string()).error,
+    EXPECT_EQ(SqliteQuoteStore::Open(locked.string()).error,
               "Cannot open the quotes database " + locked.string() +
                   ": Permission denied. The file is left as it is.");
   }
@@ -291,10 +297,10 @@ TEST(QuoteStoreLayout, NamesTheFileBesideTheDatabaseThatIsReadOnly) {
       WriteFile(beside, "");
       std::filesystem::permissions(beside, std::filesystem::perms::owner_read,
                                    std::filesystem::perm_options::replace);
-      QuoteStore::Opened opened = QuoteStore::Open(path.string());
+      QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
       if (!opened.store) return opened.error;
       Quote quote = test_quotes::Sample("C", "2026-03-02", 1);
-      return opened.store->Save(quote).value_or("(saved)");
+      return test_quotes::Said(opened.store->Save(quote), "(saved)");
     });
     EXPECT_NE(message.find("the file " + beside + " beside it is read-only"), std::string::npos)
         << message;
@@ -304,7 +310,7 @@ TEST(QuoteStoreLayout, NamesTheFileBesideTheDatabaseThatIsReadOnly) {
 TEST(QuoteStoreCrash, ASaveWaitsForAnotherProgramsSaveToEnd) {
   TempDir dir("pricora-quotes");
   const auto path = dir.path() / "quotes.sqlite";
-  QuoteStore::Opened opened = QuoteStore::Open(path.string());
+  QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
   ASSERT_TRUE(opened.store) << opened.error;
   // Another program holds the write lock for a moment.
   sqlite3* other = nullptr;
@@ -318,7 +324,7 @@ TEST(QuoteStoreCrash, ASaveWaitsForAnotherProgramsSaveToEnd) {
   });
   Quote quote = test_quotes::Sample("Waiting", "2026-03-02", 3);
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<std::string> error = opened.store->Save(quote);
+  const StoreResult error = opened.store->Save(quote);
   const auto waited = std::chrono::steady_clock::now() - start;
   commit.join();
   sqlite3_close(other);
@@ -342,7 +348,7 @@ TEST(QuoteStoreCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewQuoteWhole) {
   const auto path = dir.path() / "quotes.sqlite";
   Quote saved = test_quotes::Sample("Old", "2026-03-01", 1);
   {
-    QuoteStore::Opened opened = QuoteStore::Open(path.string());
+    QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
     ASSERT_TRUE(opened.store) << opened.error;
     ASSERT_EQ(opened.store->Save(saved), std::nullopt);
   }
@@ -358,7 +364,7 @@ TEST(QuoteStoreCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewQuoteWhole) {
       // The child saves the two versions in turn until it is killed, saying
       // on the pipe when each save begins.
       close(ready[0]);
-      QuoteStore::Opened opened = QuoteStore::Open(path.string());
+      QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
       if (!opened.store) _exit(2);
       int64_t version = opened.store->StampOf(saved.header.id).value_or(QuoteStamp{}).version;
       for (int i = 0;; ++i) {
@@ -380,16 +386,18 @@ TEST(QuoteStoreCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewQuoteWhole) {
     close(ready[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << WEXITSTATUS(status);
 
-    QuoteStore::Opened opened = QuoteStore::Open(path.string());
+    QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
     ASSERT_TRUE(opened.store) << opened.error;
     const LoadedQuote loaded = opened.store->Load(saved.header.id);
-    ASSERT_TRUE(loaded.quote) << loaded.error.value_or("");
+    ASSERT_TRUE(loaded.quote) << test_quotes::Said(loaded.error);
     if (loaded.quote->header.customer == "Old" && loaded.quote->lines.size() == 1) continue;
     // Who saved which version is beside the point here.
     Quote read = *loaded.quote;
     read.header.version = 0;
     read.header.saved_by.clear();
     read.header.saved_at.clear();
+    read.header.created_by.clear();
+    read.header.created_at.clear();
     const bool is_old = read == old_quote;
     const bool is_new = read == new_quote;
     EXPECT_TRUE(is_old || is_new) << "round " << round << ": " << loaded.quote->header.customer

@@ -1,5 +1,5 @@
 #include "quotes/dates.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 using test_support::TempDir;
 
 std::unique_ptr<QuoteStore> OpenStore(const std::filesystem::path& path) {
-  QuoteStore::Opened opened = QuoteStore::Open(path.string());
+  QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
   EXPECT_TRUE(opened.store) << opened.error;
   return std::move(opened.store);
 }
@@ -52,7 +52,7 @@ TEST(QuoteStore, SavesAndReadsBackEveryField) {
 
   auto store = OpenStore(path);
   LoadedQuote loaded = store->Load(quote.header.id);
-  ASSERT_TRUE(loaded.quote) << loaded.error.value_or("");
+  ASSERT_TRUE(loaded.quote) << test_quotes::Said(loaded.error);
   EXPECT_EQ(*loaded.quote, quote);
 
   // Saved again: the lines are replaced, the number stays.
@@ -105,9 +105,9 @@ TEST(QuoteStore, NumbersAreOfTheYearOfSavingAndNeverGivenAgain) {
   // A quote another program deleted is not brought back by a save.
   ASSERT_EQ(second->Delete(copy.header.id), std::nullopt);
   copy.header.customer = "Changed";
-  const std::optional<std::string> error = store->Save(copy);
+  const StoreResult error = store->Save(copy);
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find(year + "0005"), std::string::npos) << *error;
+  EXPECT_NE(error->message.find(year + "0005"), std::string::npos) << *error;
   EXPECT_EQ(copy.header.customer, "Changed");
 }
 
@@ -138,13 +138,13 @@ TEST(QuoteStore, ASaveOverAnotherWindowsSaveIsRefused) {
 
   theirs.header.customer = "Acme AG";
   QuoteConflict conflict;
-  const std::optional<std::string> refused = second->Save(theirs, &conflict);
+  const StoreResult refused = second->Save(theirs, &conflict);
   ASSERT_TRUE(refused);
   EXPECT_EQ(conflict.number, created.header.number);
   EXPECT_FALSE(conflict.deleted);
   EXPECT_EQ(conflict.stamp.version, 2);
   EXPECT_EQ(conflict.stamp.saved_by, "Anna");
-  EXPECT_NE(refused->find("was saved by Anna at " + conflict.stamp.saved_at.substr(0, 16)),
+  EXPECT_NE(refused->message.find("was saved by Anna at " + conflict.stamp.saved_at.substr(0, 16)),
             std::string::npos)
       << *refused;
   EXPECT_EQ(theirs.header.version, 1);  // nothing in the quote changed either
@@ -204,7 +204,7 @@ TEST(QuoteStore, ListsNewestFirstAndSearchesPlainText) {
     EXPECT_EQ(Numbers(listing), expected) << search;
   }
   EXPECT_EQ(store->LoadByNumber("q" + Q(4).substr(1)).quote->header.customer, "Undersea Ltd");
-  EXPECT_TRUE(store->LoadByNumber(Q(99)).not_found);
+  EXPECT_TRUE(store->LoadByNumber(Q(99)).not_found());
 }
 
 TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
@@ -233,7 +233,7 @@ TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
     EXPECT_TRUE(store->SaveBaseCurrency("EURO"));
     Markups bad;
     bad.Set(Service::kWebnest, -101);
-    EXPECT_EQ(store->SaveMarkups(bad),
+    EXPECT_EQ(test_quotes::Said(store->SaveMarkups(bad)),
               "Cannot save the markups: the markup of Webnest must lie between -100% and "
               "100000%.");
   }
@@ -291,7 +291,7 @@ TEST(QuoteStore, RefusesAQuoteItCouldNotReadBack) {
   for (const Case& c : cases) {
     Quote quote = test_quotes::Sample("C", "2026-03-02", 1);
     c.change(quote);
-    EXPECT_EQ(store->Save(quote), c.error);
+    EXPECT_EQ(test_quotes::Said(store->Save(quote)), c.error);
     EXPECT_EQ(quote.header.id, 0);
   }
   EXPECT_TRUE(store->List().quotes.empty());

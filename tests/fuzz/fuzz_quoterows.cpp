@@ -31,9 +31,9 @@
 #include "pricing/linesource.h"
 #include "pricing/vatmode.h"
 #include "quotes/quote.h"
-#include "quotes/quoterows.h"
-#include "quotes/schema.h"
-#include "quotes/sqlite.h"
+#include "store/quoterows.h"
+#include "store/schema.h"
+#include "store/sqlite.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "base/numbers.h"
 #include "quote_fixture.h"
 #include "quotes/quotesheet.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 #include "windows/markupsdialog.h"
 #include "windows/quoteopendialog.h"
 #include "windows/quotewindow.h"
@@ -181,7 +181,7 @@ TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
   ASSERT_TRUE(q->SaveQuote());
 
   // What was saved comes back as saved.
-  QuoteStore::Opened store = QuoteStore::Open((DataDir() / "quotes.sqlite").string());
+  QuoteStore::Opened store = SqliteQuoteStore::Open((DataDir() / "quotes.sqlite").string());
   ASSERT_TRUE(store.store) << store.error;
   LoadedQuote loaded = store.store->Load(q->CurrentQuote().header.id);
   ASSERT_TRUE(loaded.quote);

@@ -13,7 +13,7 @@
 #include <QTableView>
 
 #include "quote_fixture.h"
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/statusbar.h"
 #include "windows/quoteopendialog.h"
@@ -153,7 +153,7 @@ TEST_F(QuoteWorkTest, TwoWindowsOnOneQuoteNeverLoseASave) {
   EXPECT_EQ(dialogs.choice_questions[0].buttons,
             (QStringList{"Open theirs", "Save mine as a copy", "Cancel"}));
   EXPECT_TRUE(theirs->Modified());
-  QuoteStore::Opened store = QuoteStore::Open((DataDir() / "quotes.sqlite").string());
+  QuoteStore::Opened store = SqliteQuoteStore::Open((DataDir() / "quotes.sqlite").string());
   ASSERT_TRUE(store.store) << store.error;
   EXPECT_EQ(store.store->Load(id).quote->header.customer, "");
   EXPECT_EQ(store.store->Load(id).quote->lines[0].quantity, 5);

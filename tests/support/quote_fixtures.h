@@ -4,8 +4,14 @@
 #include <string>
 
 #include "quotes/quote.h"
+#include "store/quotestore.h"
 
 namespace pricora::test_quotes {
+
+// A store's message, or `otherwise` when it did what was asked.
+inline std::string Said(const StoreResult& result, const std::string& otherwise = "") {
+  return result ? result->message : otherwise;
+}
 
 // A quote of `lines` lines that cycle through a Stravo line with add-ons, a
 // Webnest line, a Dealerdesk line with its own sell prices and a Mailshift

@@ -1,4 +1,4 @@
-#include "quotes/quoterows.h"
+#include "store/quoterows.h"
 
 namespace pricora {
 
@@ -6,7 +6,7 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
   Statement head(db,
                  "SELECT number, customer, reference, quote_date, valid_until, vat_country,"
                  " vat_treatment, home_country, base_currency, currency, rate, rate_date, notes,"
-                 " version, saved_by, saved_at FROM quotes WHERE id = ?1");
+                 " version, saved_by, saved_at, created_by, created_at FROM quotes WHERE id = ?1");
   head.Bind(1, id);
   if (!head.Step()) return std::nullopt;
   Quote quote;
@@ -30,6 +30,8 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
   h.version = head.Int(13);
   h.saved_by = head.Text(14);
   h.saved_at = head.Text(15);
+  h.created_by = head.Text(16);
+  h.created_at = head.Text(17);
 
   Statement lines(db,
                   "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost,"

@@ -2,8 +2,9 @@
 // rates kept per currency, and the price lists' currency.
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
-#include "quotes/quotestore.h"
-#include "quotes/sqlite.h"
+#include "store/sqlitestore.h"
+#include "store/storerules.h"
+#include "store/sqlite.h"
 
 namespace pricora {
 
@@ -13,7 +14,7 @@ constexpr char kBaseCurrencyKey[] = "base_currency";
 
 }  // namespace
 
-std::optional<std::string> QuoteStore::LoadMarkups(Markups& markups) const {
+StoreResult SqliteQuoteStore::LoadMarkups(Markups& markups) const {
   return Guarded("read the markups", false, [&] {
     Markups read;
     Statement query(*db_, "SELECT service, percent FROM markups");
@@ -26,13 +27,8 @@ std::optional<std::string> QuoteStore::LoadMarkups(Markups& markups) const {
   });
 }
 
-std::optional<std::string> QuoteStore::SaveMarkups(const Markups& markups) {
-  for (Service service : kMarkupServices) {
-    if (!IsUsableMarkup(markups.For(service))) {
-      return std::string("Cannot save the markups: the markup of ") + ServiceName(service) +
-             " must lie between -100% and 100000%.";
-    }
-  }
+StoreResult SqliteQuoteStore::SaveMarkups(const Markups& markups) {
+  if (auto refused = CheckMarkups(markups)) return refused;
   return Guarded("save the markups", true, [&] {
     Transaction transaction(*db_);
     Statement upsert(*db_, "INSERT OR REPLACE INTO markups (service, percent) VALUES (?1, ?2)");
@@ -46,7 +42,7 @@ std::optional<std::string> QuoteStore::SaveMarkups(const Markups& markups) {
   });
 }
 
-std::optional<std::string> QuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies,
+StoreResult SqliteQuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies,
                                                       const std::string& base) const {
   return Guarded("read the currencies", false, [&] {
     std::vector<CurrencyRate> read;
@@ -58,7 +54,7 @@ std::optional<std::string> QuoteStore::ListCurrencies(std::vector<CurrencyRate>&
   });
 }
 
-std::optional<std::string> QuoteStore::ListKeptRates(std::vector<KeptRate>& rates) const {
+StoreResult SqliteQuoteStore::ListKeptRates(std::vector<KeptRate>& rates) const {
   return Guarded("read the currencies", false, [&] {
     std::vector<KeptRate> read;
     Statement query(*db_, "SELECT code, rate, rate_date, base FROM currencies ORDER BY code");
@@ -69,23 +65,9 @@ std::optional<std::string> QuoteStore::ListKeptRates(std::vector<KeptRate>& rate
   });
 }
 
-std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency,
+StoreResult SqliteQuoteStore::SaveCurrency(const CurrencyRate& currency,
                                                     const std::string& base) {
-  if (!IsCurrencyCode(currency.code)) {
-    return "Cannot save the currency: \"" + currency.code + "\" is not three letters A to Z.";
-  }
-  if (!IsCurrencyCode(base)) {
-    return "Cannot save the currency: the price lists' currency \"" + base +
-           "\" is not three letters A to Z.";
-  }
-  if (!IsUsableRate(currency.rate)) {
-    return "Cannot save the currency: the rate of " + currency.code +
-           " must be above 0 and at most 1000000.";
-  }
-  if (!IsIsoDate(currency.date)) {
-    return "Cannot save the currency: the date of the rate \"" + currency.date +
-           "\" is no date such as 2026-03-31.";
-  }
+  if (auto refused = CheckCurrency(currency, base)) return refused;
   return Guarded("save the currency", true, [&] {
     Statement upsert(*db_,
                      "INSERT OR REPLACE INTO currencies (code, rate, rate_date, base)"
@@ -98,7 +80,7 @@ std::optional<std::string> QuoteStore::SaveCurrency(const CurrencyRate& currency
   });
 }
 
-std::optional<std::string> QuoteStore::DeleteCurrency(const std::string& code) {
+StoreResult SqliteQuoteStore::DeleteCurrency(const std::string& code) {
   return Guarded("delete the currency", true, [&] {
     Statement remove(*db_, "DELETE FROM currencies WHERE code = ?1");
     remove.Bind(1, code);
@@ -106,7 +88,7 @@ std::optional<std::string> QuoteStore::DeleteCurrency(const std::string& code) {
   });
 }
 
-std::optional<std::string> QuoteStore::LoadBaseCurrency(std::string& code) const {
+StoreResult SqliteQuoteStore::LoadBaseCurrency(std::string& code) const {
   return Guarded("read the currency of the price lists", false, [&] {
     Statement query(*db_, "SELECT value FROM settings WHERE key = ?1");
     query.Bind(1, std::string(kBaseCurrencyKey));
@@ -114,11 +96,8 @@ std::optional<std::string> QuoteStore::LoadBaseCurrency(std::string& code) const
   });
 }
 
-std::optional<std::string> QuoteStore::SaveBaseCurrency(const std::string& code) {
-  if (!IsCurrencyCode(code)) {
-    return "Cannot save the currency of the price lists: \"" + code +
-           "\" is not three letters A to Z.";
-  }
+StoreResult SqliteQuoteStore::SaveBaseCurrency(const std::string& code) {
+  if (auto refused = CheckBaseCurrency(code)) return refused;
   return Guarded("save the currency of the price lists", true, [&] {
     Statement upsert(*db_, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)");
     upsert.Bind(1, std::string(kBaseCurrencyKey));

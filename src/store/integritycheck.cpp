@@ -1,8 +1,8 @@
-#include "quotes/integritycheck.h"
+#include "store/integritycheck.h"
 
-#include "quotes/sqlite.h"
-#include "quotes/sqliteapi.h"
-#include "quotes/storeerrors.h"
+#include "store/sqlite.h"
+#include "store/sqliteapi.h"
+#include "store/storeerrors.h"
 
 namespace pricora {
 

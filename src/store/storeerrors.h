@@ -17,5 +17,7 @@ std::string FailureReason(const std::exception& e, const std::string& path,
 std::string ReadOnlyFileBeside(const std::string& path);
 // Whether the failure says the file is damaged or no database.
 bool IsDamage(const std::exception& e);
+// Whether it says the file may not be written.
+bool IsReadOnly(const std::exception& e);
 
 }  // namespace pricora

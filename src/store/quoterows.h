@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "quotes/quote.h"
-#include "quotes/sqlite.h"
+#include "store/sqlite.h"
 
 namespace pricora {
 

@@ -1,5 +1,5 @@
 // SQLite linked into the program: no module is looked for.
-#include "quotes/sqliteapi.h"
+#include "store/sqliteapi.h"
 
 extern "C" const void* pricora_sqlite_api();
 

@@ -3,13 +3,17 @@
 // any earlier layout up to it.
 #include <cstdint>
 
-#include "quotes/sqlite.h"
+#include "store/sqlite.h"
 
 namespace pricora {
 
-// The layout this program writes, kept in PRAGMA user_version. A database of a
-// higher number comes from a newer program and is never opened.
-inline constexpr int kQuoteSchemaVersion = 3;
+// The layout this program writes, kept in the schema_version table (and, for
+// the programs before that table, in PRAGMA user_version). A database of a
+// higher number comes from a newer program and is never opened. The team's
+// server keeps the same layout (pgschema.h).
+inline constexpr int kQuoteSchemaVersion = 4;
+// Why a database of a higher number is refused.
+inline constexpr char kNewerSchemaReason[] = "it was written by a newer version of Pricora";
 // PRAGMA application_id of a quotes database ("PrcQ"): tells it apart from
 // any other SQLite file that could stand under its name.
 inline constexpr int32_t kQuoteApplicationId = 0x50726351;

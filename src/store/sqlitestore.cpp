@@ -1,4 +1,4 @@
-#include "quotes/quotestore.h"
+#include "store/sqlitestore.h"
 
 #include <sys/stat.h>
 
@@ -12,12 +12,13 @@
 #include "base/textfold.h"
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
-#include "quotes/integritycheck.h"
-#include "quotes/quoterows.h"
-#include "quotes/schema.h"
-#include "quotes/sqlite.h"
-#include "quotes/sqliteapi.h"
-#include "quotes/storeerrors.h"
+#include "store/integritycheck.h"
+#include "store/quoterows.h"
+#include "store/schema.h"
+#include "store/sqlite.h"
+#include "store/sqliteapi.h"
+#include "store/storeerrors.h"
+#include "store/storerules.h"
 
 namespace pricora {
 
@@ -26,15 +27,27 @@ namespace {
 // Long enough for another running program to finish any save it has begun.
 constexpr int kBusyTimeoutMs = 5000;
 
-// Why the database cannot be used, or nothing; `version` gets its layout.
-// Reads the file's header and schema only, so it writes nothing.
-std::optional<std::string> Unusable(SqliteDb& db, int& version) {
+// Why the database cannot be used, or nothing; `version` gets its layout
+// (kept in the schema_version table, and in user_version, where a database
+// older than that table keeps it alone). Reads the file's header and schema only, so it
+// writes nothing.
+std::optional<StoreError> Unusable(SqliteDb& db, int& version) {
   const int64_t application = db.QueryInt("PRAGMA application_id");
   version = static_cast<int>(db.QueryInt("PRAGMA user_version"));
   const int64_t objects = db.QueryInt("SELECT count(*) FROM sqlite_schema");
   const bool empty = application == 0 && version == 0 && objects == 0;
-  if (!empty && application != kQuoteApplicationId) return "it holds no Pricora quotes";
-  if (version > kQuoteSchemaVersion) return "it was written by a newer version of Pricora";
+  if (!empty && application != kQuoteApplicationId) {
+    return StoreError{StoreFault::kDamaged, "it holds no Pricora quotes"};
+  }
+  if (db.QueryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND"
+                  " name = 'schema_version'") > 0) {
+    // A newer program keeps both; whichever is higher says what wrote it.
+    version = std::max(
+        version, static_cast<int>(db.QueryInt("SELECT max(version) FROM schema_version")));
+  }
+  if (version > kQuoteSchemaVersion) {
+    return StoreError{StoreFault::kNewerSchema, kNewerSchemaReason};
+  }
   return std::nullopt;
 }
 
@@ -58,12 +71,6 @@ void RegisterFunctions(SqliteDb& db) {
           nullptr, FoldFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
     throw db.LastError();
   }
-}
-
-std::string QuoteNumber(int year, int64_t count) {
-  char text[40];
-  std::snprintf(text, sizeof text, "Q-%04d-%04lld", year, static_cast<long long>(count));
-  return text;
 }
 
 // The next number of `year` that no quote holds; the counter only goes up,
@@ -101,45 +108,28 @@ void BindHeader(Statement& s, const QuoteHeader& h) {
   s.Bind(14, h.notes);
 }
 
-// Why a quote cannot be saved as it stands, or nothing.
-std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& totals) {
-  const QuoteHeader& h = quote.header;
-  if (!IsIsoDate(h.date)) return "its date \"" + h.date + "\" is no date such as 2026-03-31";
-  if (!IsIsoDate(h.valid_until)) {
-    return "its valid-until date \"" + h.valid_until + "\" is no date such as 2026-03-31";
-  }
-  if (h.valid_until < h.date) {
-    return "it is valid until " + h.valid_until + ", before its date " + h.date;
-  }
-  if (!IsCurrencyCode(h.currency.code) || !IsCurrencyCode(h.base_currency)) {
-    return "a currency code is not three letters A to Z";
-  }
-  if (auto too_long = TextTooLong(h)) return too_long;
-  if (totals.error) return *totals.error;
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::string QuotesDatabasePath(const std::string& data_dir) { return data_dir + kQuotesFileName; }
 
-QuoteStore::QuoteStore(std::string path, std::unique_ptr<SqliteDb> db)
+SqliteQuoteStore::SqliteQuoteStore(std::string path, std::unique_ptr<SqliteDb> db)
     : path_(std::move(path)), db_(std::move(db)) {}
 
-QuoteStore::~QuoteStore() = default;
+SqliteQuoteStore::~SqliteQuoteStore() = default;
 
-QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk) {
+QuoteStore::Opened SqliteQuoteStore::Open(const std::string& path, bool wait_for_disk) {
   Opened out;
   bool existed = true;
-  auto fail = [&](const std::string& reason) {
+  auto fail = [&](const std::string& reason, StoreFault fault = StoreFault::kFailed) {
     out.error = "Cannot open the quotes database " + path + ": " + reason + ".";
     if (existed) out.error += " The file is left as it is.";
+    out.fault = fault;
     return std::move(out);
   };
   struct stat st {};
   int flags = SQLITE_OPEN_READWRITE;
   if (stat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return fail("it is no regular file");
+    if (!S_ISREG(st.st_mode)) return fail("it is no regular file", StoreFault::kRefused);
   } else if (errno == ENOENT) {
     existed = false;
     flags |= SQLITE_OPEN_CREATE;
@@ -153,14 +143,14 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
     RegisterFunctions(*db);
     db->Exec("PRAGMA foreign_keys = ON");
     int version = 0;
-    if (auto reason = Unusable(*db, version)) return fail(*reason);
+    if (auto reason = Unusable(*db, version)) return fail(reason->message, reason->fault);
     // Before the first write to a file (the journal mode lives in its header,
     // and a migration rewrites tables) the whole file is checked, so that
     // damage deep inside is found before anything is written to it. A file
     // already in use by the store is not read through at every start.
     const bool first_write =
         version < kQuoteSchemaVersion || db->QueryText("PRAGMA journal_mode") != "wal";
-    if (first_write && db->QueryText("PRAGMA quick_check") != "ok") return fail("it is damaged");
+    if (first_write && db->QueryText("PRAGMA quick_check") != "ok") return fail("it is damaged", StoreFault::kDamaged);
     // The write-ahead log lets the Open dialog read while another program
     // saves, and costs one wait for the disk per save.
     db->Exec("PRAGMA journal_mode = WAL");
@@ -169,31 +159,34 @@ QuoteStore::Opened QuoteStore::Open(const std::string& path, bool wait_for_disk)
       Transaction migration(*db);
       // Read again under the write lock: a second program may have made or
       // migrated the database since.
-      if (auto reason = Unusable(*db, version)) return fail(*reason);
+      if (auto reason = Unusable(*db, version)) return fail(reason->message, reason->fault);
       if (version < kQuoteSchemaVersion) MigrateQuoteSchema(*db, version);
       migration.Commit();
     }
-    out.store.reset(new QuoteStore(path, std::move(db)));
-    out.store->read_only_beside_ = read_only_beside;
+    auto store = std::unique_ptr<SqliteQuoteStore>(new SqliteQuoteStore(path, std::move(db)));
+    store->read_only_beside_ = read_only_beside;
     // Any other file is checked whole on a thread of its own before the first
     // write: a large database opens without waiting for it.
-    if (!first_write) out.store->check_ = std::make_unique<IntegrityCheck>(path);
+    if (!first_write) store->check_ = std::make_unique<IntegrityCheck>(path);
+    out.store = std::move(store);
   } catch (const std::exception& e) {
-    return fail(FailureReason(e, path, read_only_beside));
+    return fail(FailureReason(e, path, read_only_beside),
+                IsDamage(e) ? StoreFault::kDamaged : StoreFault::kFailed);
   }
   return out;
 }
 
-QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
+QuoteStore::Opened SqliteQuoteStore::OpenReadOnly(const std::string& path) {
   Opened out;
-  auto fail = [&](const std::string& reason) {
+  auto fail = [&](const std::string& reason, StoreFault fault = StoreFault::kFailed) {
     out.error =
         "Cannot open the quotes database " + path + ": " + reason + ". The file is left as it is.";
+    out.fault = fault;
     return std::move(out);
   };
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail("it is no regular file");
+  if (!S_ISREG(st.st_mode)) return fail("it is no regular file", StoreFault::kRefused);
   try {
     // A database that no program has open has no write-ahead log beside it,
     // and the file alone holds every saved quote: it is read as it stands,
@@ -215,44 +208,52 @@ QuoteStore::Opened QuoteStore::OpenReadOnly(const std::string& path) {
     SqliteLibrary().busy_timeout(db->get(), kBusyTimeoutMs);
     RegisterFunctions(*db);
     int version = 0;
-    if (auto reason = Unusable(*db, version)) return fail(*reason);
+    if (auto reason = Unusable(*db, version)) return fail(reason->message, reason->fault);
     if (version < kQuoteSchemaVersion) {
-      return fail("it was made by an older version of Pricora: open it in Pricora once");
+      return fail("it was made by an older version of Pricora: open it in Pricora once",
+                  StoreFault::kRefused);
     }
-    out.store.reset(new QuoteStore(path, std::move(db)));
+    out.store.reset(new SqliteQuoteStore(path, std::move(db)));
   } catch (const std::exception& e) {
-    return fail(FailureReason(e, path));
+    return fail(FailureReason(e, path), IsDamage(e) ? StoreFault::kDamaged : StoreFault::kFailed);
   }
   return out;
 }
 
-bool QuoteStore::ReadOnly() const { return SqliteLibrary().db_readonly(db_->get(), "main") == 1; }
+bool SqliteQuoteStore::ReadOnly() const { return SqliteLibrary().db_readonly(db_->get(), "main") == 1; }
 
-std::string QuoteStore::Failure(const char* doing, const std::exception& e) const {
-  if (IsDamage(e)) damaged_ = true;
-  return std::string("Cannot ") + doing + " in the quotes database " + path_ + ": " +
-         FailureReason(e, path_, read_only_beside_) + ".";
+StoreError SqliteQuoteStore::Failure(const char* doing, const std::exception& e) const {
+  StoreFault fault = StoreFault::kFailed;
+  if (IsDamage(e)) {
+    damaged_ = true;
+    fault = StoreFault::kDamaged;
+  } else if (IsReadOnly(e)) {
+    fault = StoreFault::kRefused;
+  }
+  return StoreError{fault, std::string("Cannot ") + doing + " in the quotes database " + path_ +
+                               ": " + FailureReason(e, path_, read_only_beside_) + "."};
 }
 
-bool QuoteStore::CheckEnded() const { return !check_ || check_->Ended(); }
+bool SqliteQuoteStore::CheckEnded() const { return !check_ || check_->Ended(); }
 
-std::optional<std::string> QuoteStore::DamageFound() const {
+std::optional<std::string> SqliteQuoteStore::DamageFound() const {
   if (check_ && check_->Finding()) damaged_ = true;
   if (!damaged_) return std::nullopt;
   return "Cannot save in the quotes database " + path_ +
          ": it is damaged, and nothing more is written to it.";
 }
 
-std::optional<std::string> QuoteStore::Refused(const char* doing) const {
+StoreResult SqliteQuoteStore::Refused(const char* doing) const {
   if (!DamageFound()) return std::nullopt;
-  return std::string("Cannot ") + doing + " in the quotes database " + path_ +
-         ": it is damaged, and nothing more is written to it.";
+  return StoreError{StoreFault::kDamaged,
+                    std::string("Cannot ") + doing + " in the quotes database " + path_ +
+                        ": it is damaged, and nothing more is written to it."};
 }
 
-QuoteListing QuoteStore::List(const std::string& search, int limit) const {
+QuoteListing SqliteQuoteStore::List(const std::string& search, int limit) const {
   static const char* const kColumns =
       "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
-      " monthly_net, yearly_net, once_net FROM quotes ";
+      " monthly_net, yearly_net, once_net, saved_by, saved_at FROM quotes ";
   static const std::string kAll =
       std::string(kColumns) + "ORDER BY quote_date DESC, id DESC LIMIT ?1";
   // A search reads the table in its own order and sorts the few rows it
@@ -287,6 +288,8 @@ QuoteListing QuoteStore::List(const std::string& search, int limit) const {
       s.currency = query.Text(6);
       s.line_count = static_cast<int>(query.Int(7));
       for (int p = 0; p < kPeriodCount; ++p) s.net[static_cast<size_t>(p)] = query.Int(8 + p);
+      s.saved_by = query.Text(11);
+      s.saved_at = query.Text(12);
       out.quotes.push_back(std::move(s));
     }
   } catch (const std::exception& e) {
@@ -296,14 +299,14 @@ QuoteListing QuoteStore::List(const std::string& search, int limit) const {
   return out;
 }
 
-LoadedQuote QuoteStore::Load(int64_t id) const {
+LoadedQuote SqliteQuoteStore::Load(int64_t id) const {
   LoadedQuote out;
   try {
     out.quote = ReadQuote(*db_, id);
     if (!out.quote) {
-      out.not_found = true;
-      out.error = "The quote is no longer in the quotes database " + path_ +
-                  "; another program may have deleted it.";
+      out.error = StoreError{StoreFault::kNotFound,
+                             "The quote is no longer in the quotes database " + path_ +
+                                 "; another program may have deleted it."};
     }
   } catch (const std::exception& e) {
     out.quote.reset();
@@ -312,7 +315,7 @@ LoadedQuote QuoteStore::Load(int64_t id) const {
   return out;
 }
 
-LoadedQuote QuoteStore::LoadByNumber(const std::string& number) const {
+LoadedQuote SqliteQuoteStore::LoadByNumber(const std::string& number) const {
   LoadedQuote out;
   int64_t id = 0;
   try {
@@ -324,14 +327,14 @@ LoadedQuote QuoteStore::LoadByNumber(const std::string& number) const {
     return out;
   }
   if (id == 0) {
-    out.not_found = true;
-    out.error = "There is no quote " + number + " in the quotes database " + path_;
+    out.error = StoreError{StoreFault::kNotFound,
+                           "There is no quote " + number + " in the quotes database " + path_};
     return out;
   }
   return Load(id);
 }
 
-std::optional<QuoteStamp> QuoteStore::StampOf(int64_t id) const {
+std::optional<QuoteStamp> SqliteQuoteStore::StampOf(int64_t id) const {
   try {
     Statement query(*db_, "SELECT version, saved_by, saved_at FROM quotes WHERE id = ?1");
     query.Bind(1, id);
@@ -343,7 +346,7 @@ std::optional<QuoteStamp> QuoteStore::StampOf(int64_t id) const {
   return std::nullopt;
 }
 
-int64_t QuoteStore::DataVersion() const {
+int64_t SqliteQuoteStore::DataVersion() const {
   try {
     return db_->QueryInt("PRAGMA data_version");
   } catch (const std::exception& e) {
@@ -371,28 +374,11 @@ QuoteConflict ConflictOver(const SqliteDb& db, int64_t id, const std::string& nu
 
 }  // namespace
 
-std::string SavedByWords(const QuoteStamp& stamp) {
-  std::string words;
-  if (!stamp.saved_by.empty()) words += " by " + stamp.saved_by;
-  if (stamp.saved_at.size() >= 16) words += " at " + stamp.saved_at.substr(0, 16);
-  return words;
-}
-
-std::string ConflictMessage(const QuoteConflict& conflict, const std::string& nothing_was) {
-  const std::string what = conflict.number.empty() ? "The quote" : "Quote " + conflict.number;
-  if (conflict.deleted) {
-    return what + " was deleted in another window or program since you opened it. Nothing was " +
-           nothing_was + ".";
-  }
-  return what + " was saved" + SavedByWords(conflict.stamp) +
-         " in another window or program since you opened it. Nothing was " + nothing_was + ".";
-}
-
-std::optional<std::string> QuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
+StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
   if (auto refused = Refused("save the quote")) return refused;
   const QuoteTotals totals = ComputeTotals(quote);
   if (auto invalid = InvalidQuote(quote, totals)) {
-    return "Cannot save the quote: " + *invalid + ".";
+    return Refusal("Cannot save the quote: " + *invalid + ".");
   }
   QuoteHeader& h = quote.header;
   const std::string saved_at = NowLocalText();
@@ -408,9 +394,9 @@ std::optional<std::string> QuoteStore::Save(Quote& quote, QuoteConflict* conflic
       Statement insert(*db_,
                        "INSERT INTO quotes (id, number, customer, reference, quote_date,"
                        " valid_until, vat_country, vat_treatment, home_country, base_currency,"
-                       " currency, rate, rate_date, notes, version, saved_by, saved_at) VALUES"
-                       " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, 1, ?15,"
-                       " ?16)");
+                       " currency, rate, rate_date, notes, version, saved_by, saved_at,"
+                       " created_by, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
+                       " ?10, ?11, ?12, ?13, ?14, 1, ?15, ?16, ?15, ?16)");
       insert.BindNull(1);
       insert.Bind(2, number);
       BindHeader(insert, h);
@@ -438,11 +424,12 @@ std::optional<std::string> QuoteStore::Save(Quote& quote, QuoteConflict* conflic
         const QuoteConflict found = ConflictOver(*db_, id, number);
         if (conflict != nullptr) *conflict = found;
         if (found.deleted) {
-          return "Cannot save quote " + number + " in the quotes database " + path_ +
-                 ": it is no longer there (another program may have deleted it). Save it as a "
-                 "copy to keep it.";
+          return StoreError{StoreFault::kChanged,
+                            "Cannot save quote " + number + " in the quotes database " + path_ +
+                                ": it is no longer there (another program may have deleted it)."
+                                " Save it as a copy to keep it."};
         }
-        return ConflictMessage(found, "saved");
+        return StoreError{StoreFault::kChanged, ConflictMessage(found, "saved")};
       }
       version = h.version + 1;
     }
@@ -454,22 +441,25 @@ std::optional<std::string> QuoteStore::Save(Quote& quote, QuoteConflict* conflic
     h.version = version;
     h.saved_by = user_name_;
     h.saved_at = saved_at;
+    if (version == 1) {
+      h.created_by = user_name_;
+      h.created_at = saved_at;
+    }
   } catch (const std::exception& e) {
     return Failure("save the quote", e);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> QuoteStore::Delete(int64_t id, int64_t version,
-                                              QuoteConflict* conflict) {
-  std::optional<std::string> changed;
-  std::optional<std::string> failure = Guarded("delete the quote", true, [&] {
+StoreResult SqliteQuoteStore::Delete(int64_t id, int64_t version, QuoteConflict* conflict) {
+  StoreResult changed;
+  StoreResult failure = Guarded("delete the quote", true, [&] {
     Transaction transaction(*db_);
     if (version > 0) {
       const QuoteConflict found = ConflictOver(*db_, id, "");
       if (!found.deleted && found.stamp.version != version) {
         if (conflict != nullptr) *conflict = found;
-        changed = ConflictMessage(found, "deleted");
+        changed = StoreError{StoreFault::kChanged, ConflictMessage(found, "deleted")};
         return;
       }
     }

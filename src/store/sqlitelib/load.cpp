@@ -1,7 +1,7 @@
 // The SQLite module, loaded when the first quote database is opened.
 #include "platform/module.h"
 #include "module_record_sqlite.h"
-#include "quotes/sqliteapi.h"
+#include "store/sqliteapi.h"
 
 namespace pricora {
 

@@ -1,6 +1,6 @@
-#include "quotes/sqlite.h"
+#include "store/sqlite.h"
 
-#include "quotes/sqliteapi.h"
+#include "store/sqliteapi.h"
 
 namespace pricora {
 

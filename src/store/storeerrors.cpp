@@ -1,11 +1,11 @@
-#include "quotes/storeerrors.h"
+#include "store/storeerrors.h"
 
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 
-#include "quotes/sqlite.h"
+#include "store/sqlite.h"
 
 namespace pricora {
 
@@ -70,6 +70,11 @@ std::string FailureReason(const std::exception& e, const std::string& path,
 bool IsDamage(const std::exception& e) {
   const auto* sql = dynamic_cast<const SqliteError*>(&e);
   return sql != nullptr && (sql->code() == SQLITE_NOTADB || sql->code() == SQLITE_CORRUPT);
+}
+
+bool IsReadOnly(const std::exception& e) {
+  const auto* sql = dynamic_cast<const SqliteError*>(&e);
+  return sql != nullptr && (sql->code() == SQLITE_READONLY || sql->code() == SQLITE_PERM);
 }
 
 }  // namespace pricora

@@ -1,6 +1,6 @@
 // The table the SQLite module hands out: its one exported symbol, of the type
 // the loader calls it through (LoadModuleTable), as the adapters' entry is.
-#include "quotes/sqliteapi.h"
+#include "store/sqliteapi.h"
 
 extern "C" __attribute__((visibility("default"))) const void* pricora_sqlite_api() {
   static const pricora::SqliteApi table = [] {

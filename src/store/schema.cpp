@@ -1,9 +1,9 @@
-#include "quotes/schema.h"
+#include "store/schema.h"
 
 #include <string>
 #include <vector>
 
-#include "quotes/quoterows.h"
+#include "store/quoterows.h"
 
 namespace pricora {
 
@@ -77,6 +77,15 @@ UPDATE currencies SET base =
   coalesce((SELECT value FROM settings WHERE key = 'base_currency'), 'EUR');
 )sql";
 
+// The fourth layout: the layout's number in a table of its own, which the
+// team's server keeps the same way; who first saved each quote, and when
+// (unknown for the quotes saved before).
+const char* const kLayout4 = R"sql(
+CREATE TABLE schema_version (version INTEGER NOT NULL);
+ALTER TABLE quotes ADD COLUMN created_by TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN created_at TEXT NOT NULL DEFAULT '';
+)sql";
+
 void FillSummaries(SqliteDb& db) {
   std::vector<int64_t> ids;
   {
@@ -96,9 +105,16 @@ void MigrateQuoteSchema(SqliteDb& db, int from) {
   if (from < 1) db.Exec(kLayout1);
   if (from < 2) db.Exec(kLayout2);
   if (from < 3) db.Exec(kLayout3);
+  if (from < 4) db.Exec(kLayout4);
   // The summaries are worked out from quotes read in today's layout.
   if (from < 2) FillSummaries(db);
-  // PRAGMA takes no parameters; both values are the program's own numbers.
+  db.Exec("DELETE FROM schema_version");
+  Statement version(db, "INSERT INTO schema_version (version) VALUES (?1)");
+  version.Bind(1, static_cast<int64_t>(kQuoteSchemaVersion));
+  version.Step();
+  // The layout is also kept where programs before the schema_version table
+  // look, so that they refuse this file instead of writing to it. PRAGMA
+  // takes no parameters; both values are the program's own numbers.
   db.Exec(("PRAGMA user_version = " + std::to_string(kQuoteSchemaVersion)).c_str());
   db.Exec(("PRAGMA application_id = " + std::to_string(kQuoteApplicationId)).c_str());
 }

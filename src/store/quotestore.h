@@ -1,0 +1,187 @@
+#pragma once
+// Where saved quotes live, seen through one interface: the quotes database on
+// this computer (SQLite, sqlitestore.h) or a sales team's shared server
+// (PostgreSQL, pgstore.h). The Quote window, the command line and the tests
+// know only this class; OpenQuoteStore (storelocation.h) picks the kind.
+//
+// Both keep the same tables: saved quotes with their lines, the default
+// markups, the currencies and their rates. Every save is one transaction; a
+// save is written only over the version of the quote it was read at. Every
+// failure comes back as a StoreError with the message a person reads; nothing
+// throws.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quotes/quote.h"
+
+namespace pricora {
+
+// What kind of failure a StoreError is, for the callers that act on it.
+enum class StoreFault {
+  kNotFound,       // there is no such quote
+  kChanged,        // someone else saved or deleted it since it was read
+  kCannotConnect,  // the server cannot be reached or refused the login
+  kRefused,        // not taken: an invalid quote, a store that may not be written
+  kDamaged,        // the database is damaged, or holds something else
+  kNewerSchema,    // written by a newer version of Pricora: read nor written
+  kFailed,         // anything else: the disk, a lost connection, a timeout
+};
+
+struct StoreError {
+  StoreFault fault = StoreFault::kFailed;
+  std::string message;  // whole sentences, naming the store
+};
+// Shown by test failures.
+std::ostream& operator<<(std::ostream& out, const StoreError& error);
+
+// Nothing when done, else why not.
+using StoreResult = std::optional<StoreError>;
+
+// One row of the Open dialog.
+struct QuoteSummary {
+  int64_t id = 0;
+  std::string number;
+  std::string customer;
+  std::string reference;
+  std::string date;
+  std::string valid_until;
+  std::string currency;
+  int line_count = 0;
+  PeriodCents net{};  // the net totals, in the quote's currency
+  std::string saved_by;
+  std::string saved_at;
+};
+
+// Who saved a quote last, and which version that made.
+struct QuoteStamp {
+  int64_t version = 0;
+  std::string saved_by;  // empty for a quote saved before names were kept
+  std::string saved_at;  // "2026-12-18 14:02:31", local time
+};
+
+// Why a save or a delete was not done: the quote was saved by someone else
+// since the window read it, or deleted.
+struct QuoteConflict {
+  std::string number;
+  bool deleted = false;  // it is gone; `stamp` is then empty
+  QuoteStamp stamp;      // the version in the database now
+};
+
+// A rate kept for a currency, with the price lists' currency it was set
+// against: a rate of CHF per EUR says nothing of CHF per USD.
+struct KeptRate {
+  CurrencyRate rate;
+  std::string base;
+};
+
+// " by Anna at 2026-12-18 14:02", as much of it as the stamp knows.
+std::string SavedByWords(const QuoteStamp& stamp);
+// "Quote Q-2026-0004 was saved by Anna at 2026-12-18 14:02 in another window
+// or program since you opened it. Nothing was saved." (`nothing_was`: "saved").
+std::string ConflictMessage(const QuoteConflict& conflict, const std::string& nothing_was);
+
+struct QuoteListing {
+  std::vector<QuoteSummary> quotes;
+  StoreResult error;
+};
+
+struct LoadedQuote {
+  std::optional<Quote> quote;
+  StoreResult error;  // also when the quote is gone (kNotFound)
+  bool not_found() const { return error && error->fault == StoreFault::kNotFound; }
+};
+
+class QuoteStore {
+ public:
+  struct Opened {
+    std::unique_ptr<QuoteStore> store;  // null when the store cannot be used
+    std::string error;                  // then: why, naming the file or server
+    StoreFault fault = StoreFault::kFailed;
+  };
+
+  virtual ~QuoteStore();
+
+  // "the quotes database /home/anna/.local/share/…/quotes.sqlite" or "the
+  // shared quote store pricora on db.example:5432", for messages.
+  virtual std::string Where() const = 0;
+  // Whether a database check begun at opening has ended, without waiting;
+  // and what it found (waiting for it): a message, or nothing when whole.
+  virtual bool CheckEnded() const { return true; }
+  virtual std::optional<std::string> DamageFound() const { return std::nullopt; }
+  // True when the store can be read but not written: every save then fails.
+  virtual bool ReadOnly() const { return false; }
+
+  // Quotes newest first (by date, then by the order they were first saved).
+  // A non-empty `search` keeps the quotes whose customer, reference or number
+  // contains it, the case of every letter ignored (ü finds Ü); "%" and "_" are
+  // plain characters there. `limit` > 0 lists at most that many.
+  virtual QuoteListing List(const std::string& search = "", int limit = 0) const = 0;
+  virtual LoadedQuote Load(int64_t id) const = 0;
+  // The quote with this number, the case of its letters ignored ("q-2026-0004").
+  virtual LoadedQuote LoadByNumber(const std::string& number) const = 0;
+
+  // Who saves from now on: kept with every quote saved (the Settings
+  // window's "Your name").
+  void SetUserName(std::string name) { user_name_ = std::move(name); }
+  const std::string& UserName() const { return user_name_; }
+  // Saves the quote whole, lines included, in one transaction. A quote
+  // without an id is new: it gets an id and the next number of the year it is
+  // saved in ("Q-2026-0001"; numbers are never given twice, a deleted quote's
+  // included, and a failed save uses none). A saved quote is written only
+  // over the version it was read at (`version`): when someone saved it since,
+  // or deleted it, nothing is written (kChanged), and `conflict` (when given)
+  // says who and when. Every save raises the version and keeps the user's
+  // name and the time (and, for a new quote, who made it); on success id,
+  // number, version and the stamps are written into `quote`. On failure
+  // nothing in the store and nothing in `quote` has changed. Refused: a date
+  // or valid-until date that is no ISO date, a valid-until before the date, a
+  // currency code that is not three letters A-Z, an unusable rate, a customer
+  // or reference over 1 KB or notes over 64 KB (TextTooLong), a quote whose
+  // totals cannot be worked out.
+  virtual StoreResult Save(Quote& quote, QuoteConflict* conflict = nullptr) = 0;
+  // Deletes the quote and its lines; deleting a quote that is gone is no
+  // error. With `version` > 0, only that version is deleted: a quote saved
+  // since is left (kChanged), and `conflict` (when given) says who saved it.
+  virtual StoreResult Delete(int64_t id, int64_t version = 0,
+                             QuoteConflict* conflict = nullptr) = 0;
+  // The version of quote `id` in the store now; std::nullopt when it is gone
+  // (or cannot be read).
+  virtual std::optional<QuoteStamp> StampOf(int64_t id) const = 0;
+  // A number that changes whenever someone else (another window, program or
+  // person) has written to the store since this connection last looked; -1
+  // when it cannot be read.
+  virtual int64_t DataVersion() const = 0;
+
+  // Markups per service; 0 for a service that has none saved yet.
+  virtual StoreResult LoadMarkups(Markups& markups) const = 0;
+  // Keeps the markups of the services that sell at a markup (kMarkupServices);
+  // refused when one is not IsUsableMarkup.
+  virtual StoreResult SaveMarkups(const Markups& markups) = 0;
+  // The rates the reseller has kept, by code, that were set against the
+  // price lists' currency `base`: only those can convert today's prices.
+  virtual StoreResult ListCurrencies(std::vector<CurrencyRate>& currencies,
+                                     const std::string& base) const = 0;
+  // Every kept rate, by code, each with the currency it was set against.
+  virtual StoreResult ListKeptRates(std::vector<KeptRate>& rates) const = 0;
+  // Keeps the currency's rate against `base` and its date (a rate kept before
+  // is replaced); refused for a code that is not three letters A-Z, an
+  // unusable rate or a date that is no ISO date.
+  virtual StoreResult SaveCurrency(const CurrencyRate& currency, const std::string& base) = 0;
+  virtual StoreResult DeleteCurrency(const std::string& code) = 0;
+  // The price lists' currency: "EUR" until the reseller sets another.
+  virtual StoreResult LoadBaseCurrency(std::string& code) const = 0;
+  virtual StoreResult SaveBaseCurrency(const std::string& code) = 0;
+
+ protected:
+  QuoteStore() = default;
+  QuoteStore(const QuoteStore&) = delete;
+  QuoteStore& operator=(const QuoteStore&) = delete;
+
+  std::string user_name_;
+};
+
+}  // namespace pricora

@@ -1,0 +1,95 @@
+#include "store/storerules.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "pricing/catalogue.h"
+#include "quotes/dates.h"
+
+namespace pricora {
+
+QuoteStore::~QuoteStore() = default;
+
+std::ostream& operator<<(std::ostream& out, const StoreError& error) {
+  return out << error.message;
+}
+
+std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& totals) {
+  const QuoteHeader& h = quote.header;
+  if (!IsIsoDate(h.date)) return "its date \"" + h.date + "\" is no date such as 2026-03-31";
+  if (!IsIsoDate(h.valid_until)) {
+    return "its valid-until date \"" + h.valid_until + "\" is no date such as 2026-03-31";
+  }
+  if (h.valid_until < h.date) {
+    return "it is valid until " + h.valid_until + ", before its date " + h.date;
+  }
+  if (!IsCurrencyCode(h.currency.code) || !IsCurrencyCode(h.base_currency)) {
+    return "a currency code is not three letters A to Z";
+  }
+  if (auto too_long = TextTooLong(h)) return too_long;
+  if (totals.error) return *totals.error;
+  return std::nullopt;
+}
+
+std::string QuoteNumber(int year, int64_t count) {
+  char text[40];
+  std::snprintf(text, sizeof text, "Q-%04d-%04lld", year, static_cast<long long>(count));
+  return text;
+}
+
+StoreResult CheckMarkups(const Markups& markups) {
+  for (Service service : kMarkupServices) {
+    if (!IsUsableMarkup(markups.For(service))) {
+      return Refusal(std::string("Cannot save the markups: the markup of ") +
+                     ServiceName(service) + " must lie between -100% and 100000%.");
+    }
+  }
+  return std::nullopt;
+}
+
+StoreResult CheckCurrency(const CurrencyRate& currency, const std::string& base) {
+  if (!IsCurrencyCode(currency.code)) {
+    return Refusal("Cannot save the currency: \"" + currency.code +
+                   "\" is not three letters A to Z.");
+  }
+  if (!IsCurrencyCode(base)) {
+    return Refusal("Cannot save the currency: the price lists' currency \"" + base +
+                   "\" is not three letters A to Z.");
+  }
+  if (!IsUsableRate(currency.rate)) {
+    return Refusal("Cannot save the currency: the rate of " + currency.code +
+                   " must be above 0 and at most 1000000.");
+  }
+  if (!IsIsoDate(currency.date)) {
+    return Refusal("Cannot save the currency: the date of the rate \"" + currency.date +
+                   "\" is no date such as 2026-03-31.");
+  }
+  return std::nullopt;
+}
+
+StoreResult CheckBaseCurrency(const std::string& code) {
+  if (!IsCurrencyCode(code)) {
+    return Refusal("Cannot save the currency of the price lists: \"" + code +
+                   "\" is not three letters A to Z.");
+  }
+  return std::nullopt;
+}
+
+std::string SavedByWords(const QuoteStamp& stamp) {
+  std::string words;
+  if (!stamp.saved_by.empty()) words += " by " + stamp.saved_by;
+  if (stamp.saved_at.size() >= 16) words += " at " + stamp.saved_at.substr(0, 16);
+  return words;
+}
+
+std::string ConflictMessage(const QuoteConflict& conflict, const std::string& nothing_was) {
+  const std::string what = conflict.number.empty() ? "The quote" : "Quote " + conflict.number;
+  if (conflict.deleted) {
+    return what + " was deleted in another window or program since you opened it. Nothing was " +
+           nothing_was + ".";
+  }
+  return what + " was saved" + SavedByWords(conflict.stamp) +
+         " in another window or program since you opened it. Nothing was " + nothing_was + ".";
+}
+
+}  // namespace pricora

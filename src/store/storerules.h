@@ -1,0 +1,25 @@
+#pragma once
+// What both quote stores refuse before they write, and the texts they share:
+// a quote is judged the same on this computer as on the team's server.
+#include <cstdint>
+#include <string>
+
+#include "quotes/quote.h"
+#include "store/quotestore.h"
+
+namespace pricora {
+
+// Why a quote cannot be saved as it stands, or nothing.
+std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& totals);
+// "Q-2026-0007" for the 7th quote of 2026.
+std::string QuoteNumber(int year, int64_t count);
+// Refusals of the settings kept beside the quotes, in the store's words.
+StoreResult CheckMarkups(const Markups& markups);
+StoreResult CheckCurrency(const CurrencyRate& currency, const std::string& base);
+StoreResult CheckBaseCurrency(const std::string& code);
+
+inline StoreError Refusal(std::string message) {
+  return StoreError{StoreFault::kRefused, std::move(message)};
+}
+
+}  // namespace pricora
