@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/quoterows.h"
+#include "store/storerules.h"
 
 namespace pricora {
 
@@ -79,12 +80,25 @@ UPDATE currencies SET base =
 
 // The fourth layout: the layout's number in a table of its own, which the
 // team's server keeps the same way; who first saved each quote, and when
-// (unknown for the quotes saved before).
+// (unknown for the quotes saved before); and the text a search looks
+// through (SearchText), so that a search calls no function per row.
 const char* const kLayout4 = R"sql(
 CREATE TABLE schema_version (version INTEGER NOT NULL);
 ALTER TABLE quotes ADD COLUMN created_by TEXT NOT NULL DEFAULT '';
 ALTER TABLE quotes ADD COLUMN created_at TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN search_text TEXT NOT NULL DEFAULT '';
 )sql";
+
+void FillSearchText(SqliteDb& db) {
+  Statement update(db, "UPDATE quotes SET search_text = ?2 WHERE id = ?1");
+  Statement all(db, "SELECT id, customer, reference, number FROM quotes");
+  while (all.Step()) {
+    update.Bind(1, all.Int(0));
+    update.Bind(2, SearchText(all.Text(1), all.Text(2), all.Text(3)));
+    update.Step();
+    update.Reset();
+  }
+}
 
 void FillSummaries(SqliteDb& db) {
   std::vector<int64_t> ids;
@@ -105,7 +119,10 @@ void MigrateQuoteSchema(SqliteDb& db, int from) {
   if (from < 1) db.Exec(kLayout1);
   if (from < 2) db.Exec(kLayout2);
   if (from < 3) db.Exec(kLayout3);
-  if (from < 4) db.Exec(kLayout4);
+  if (from < 4) {
+    db.Exec(kLayout4);
+    FillSearchText(db);
+  }
   // The summaries are worked out from quotes read in today's layout.
   if (from < 2) FillSummaries(db);
   db.Exec("DELETE FROM schema_version");

@@ -258,12 +258,11 @@ QuoteListing SqliteQuoteStore::List(const std::string& search, int limit) const 
       std::string(kColumns) + "ORDER BY quote_date DESC, id DESC LIMIT ?1";
   // A search reads the table in its own order and sorts the few rows it
   // keeps: going through the date index would look up every row by its key.
-  // Both sides are folded, so the case of no letter matters, and instr takes
-  // the search as plain text.
+  // Both sides are folded (search_text when the quote was saved), so the
+  // case of no letter matters, and instr takes the search as plain text.
   static const std::string kMatching =
       std::string(kColumns) +
-      "NOT INDEXED WHERE instr(pricora_fold(customer), ?2) > 0"
-      " OR instr(pricora_fold(reference), ?2) > 0 OR instr(pricora_fold(number), ?2) > 0"
+      "NOT INDEXED WHERE instr(search_text, ?2) > 0"
       " ORDER BY quote_date DESC, id DESC LIMIT ?1";
   QuoteListing out;
   try {
@@ -435,6 +434,10 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
     }
     WriteQuoteLines(*db_, id, quote.lines);
     WriteQuoteSummary(*db_, id, quote.lines.size(), totals);
+    Statement search(*db_, "UPDATE quotes SET search_text = ?2 WHERE id = ?1");
+    search.Bind(1, id);
+    search.Bind(2, SearchText(h.customer, h.reference, number));
+    search.Step();
     transaction.Commit();
     h.id = id;
     h.number = number;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "base/textfold.h"
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
 
@@ -35,6 +36,13 @@ std::string QuoteNumber(int year, int64_t count) {
   char text[40];
   std::snprintf(text, sizeof text, "Q-%04d-%04lld", year, static_cast<long long>(count));
   return text;
+}
+
+std::string SearchText(const std::string& customer, const std::string& reference,
+                       const std::string& number) {
+  // A unit separator between the fields, which no one types, so that a
+  // search never matches across two of them.
+  return FoldCase(customer) + '\x1f' + FoldCase(reference) + '\x1f' + FoldCase(number);
 }
 
 StoreResult CheckMarkups(const Markups& markups) {

@@ -13,6 +13,11 @@ namespace pricora {
 std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& totals);
 // "Q-2026-0007" for the 7th quote of 2026.
 std::string QuoteNumber(int year, int64_t count);
+// What a search looks through, kept with each quote: its customer, reference
+// and number with the case of every letter folded away (FoldCase), so that
+// neither store depends on a server's or a library's idea of case.
+std::string SearchText(const std::string& customer, const std::string& reference,
+                       const std::string& number);
 // Refusals of the settings kept beside the quotes, in the store's words.
 StoreResult CheckMarkups(const Markups& markups);
 StoreResult CheckCurrency(const CurrencyRate& currency, const std::string& base);

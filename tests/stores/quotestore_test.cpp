@@ -1,26 +1,20 @@
+// One table of cases, run against both stores: the quotes database on this
+// computer and a shared store on a PostgreSQL server of the test's own.
 #include "quotes/dates.h"
-#include "store/sqlitestore.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "stores/store_fixture.h"
 #include "support/quote_fixtures.h"
-#include "support/sandbox.h"
 
 namespace pricora {
 namespace {
 
-using test_support::TempDir;
-
-std::unique_ptr<QuoteStore> OpenStore(const std::filesystem::path& path) {
-  QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
-  EXPECT_TRUE(opened.store) << opened.error;
-  return std::move(opened.store);
-}
+using QuoteStoreTest = test_store::BothStores;
 
 // Quote `n` of this year: numbers are of the year a quote is first saved in.
 std::string Q(int n) {
@@ -35,22 +29,20 @@ std::vector<std::string> Numbers(const QuoteListing& listing) {
   return numbers;
 }
 
-TEST(QuoteStore, SavesAndReadsBackEveryField) {
-  TempDir dir("pricora-quotes");
-  const auto path = dir.path() / "quotes.sqlite";
+TEST_P(QuoteStoreTest, SavesAndReadsBackEveryField) {
   Quote quote = test_quotes::Sample("Café Ørsted & Søn's \"shop\"", "2026-03-02", 3);
   quote.header.reference = "PO 100%_done";
   quote.header.notes = "Line one\nline two";
   quote.header.vat_treatment = VatTreatment::kReverseCharge;
   quote.header.currency = {"SEK", 11.4, "2026-03-01"};
   {
-    auto store = OpenStore(path);
+    auto store = Open();
     ASSERT_EQ(store->Save(quote), std::nullopt);
   }
   EXPECT_EQ(quote.header.number, Q(1));
   EXPECT_GT(quote.header.id, 0);
 
-  auto store = OpenStore(path);
+  auto store = Open();
   LoadedQuote loaded = store->Load(quote.header.id);
   ASSERT_TRUE(loaded.quote) << test_quotes::Said(loaded.error);
   EXPECT_EQ(*loaded.quote, quote);
@@ -75,11 +67,9 @@ TEST(QuoteStore, SavesAndReadsBackEveryField) {
   EXPECT_TRUE(store->Load(quote.header.id).error);
 }
 
-TEST(QuoteStore, NumbersAreOfTheYearOfSavingAndNeverGivenAgain) {
-  TempDir dir("pricora-quotes");
-  const auto path = dir.path() / "quotes.sqlite";
-  auto store = OpenStore(path);
-  auto second = OpenStore(path);  // another running program on the same file
+TEST_P(QuoteStoreTest, NumbersAreOfTheYearOfSavingAndNeverGivenAgain) {
+  auto store = Open();
+  auto second = Open();  // another running program on the same file
   auto save = [](QuoteStore& s, const std::string& date) {
     Quote q = test_quotes::Sample("C", date, 1);
     EXPECT_EQ(s.Save(q), std::nullopt);
@@ -114,11 +104,9 @@ TEST(QuoteStore, NumbersAreOfTheYearOfSavingAndNeverGivenAgain) {
 // Two windows on one database: a save is taken only over the version it was
 // read at. The later one is refused, names who saved and when, and writes
 // nothing; a delete of a quote saved since is refused the same way.
-TEST(QuoteStore, ASaveOverAnotherWindowsSaveIsRefused) {
-  TempDir dir("pricora-quotes");
-  const auto path = dir.path() / "quotes.sqlite";
-  auto first = OpenStore(path);
-  auto second = OpenStore(path);
+TEST_P(QuoteStoreTest, ASaveOverAnotherWindowsSaveIsRefused) {
+  auto first = Open();
+  auto second = Open();
   first->SetUserName("Anna");
   second->SetUserName("Ben");
   Quote created = test_quotes::Sample("Acme GmbH", "2026-03-02", 2);
@@ -162,9 +150,8 @@ TEST(QuoteStore, ASaveOverAnotherWindowsSaveIsRefused) {
   EXPECT_EQ(first->StampOf(created.header.id), std::nullopt);
 }
 
-TEST(QuoteStore, ListsNewestFirstAndSearchesPlainText) {
-  TempDir dir("pricora-quotes");
-  auto store = OpenStore(dir.path() / "quotes.sqlite");
+TEST_P(QuoteStoreTest, ListsNewestFirstAndSearchesPlainText) {
+  auto store = Open();
   const std::pair<const char*, const char*> quotes[] = {
       {"100% Widgets", "2026-01-10"},     // Q(1)
       {"1000 Widgets", "2026-03-01"},     // Q(2)
@@ -207,14 +194,12 @@ TEST(QuoteStore, ListsNewestFirstAndSearchesPlainText) {
   EXPECT_TRUE(store->LoadByNumber(Q(99)).not_found());
 }
 
-TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
-  TempDir dir("pricora-quotes");
-  const auto path = dir.path() / "quotes.sqlite";
+TEST_P(QuoteStoreTest, KeepsMarkupsCurrenciesAndTheListsCurrency) {
   Markups markups;
   markups.Set(Service::kStravo, 25);
   markups.Set(Service::kNodefarm, 12.5);
   {
-    auto store = OpenStore(path);
+    auto store = Open();
     Markups fresh;
     ASSERT_EQ(store->LoadMarkups(fresh), std::nullopt);
     EXPECT_EQ(fresh, Markups{});
@@ -237,7 +222,7 @@ TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
               "Cannot save the markups: the markup of Webnest must lie between -100% and "
               "100000%.");
   }
-  auto store = OpenStore(path);
+  auto store = Open();
   Markups read;
   ASSERT_EQ(store->LoadMarkups(read), std::nullopt);
   EXPECT_EQ(read, markups);
@@ -263,9 +248,8 @@ TEST(QuoteStore, KeepsMarkupsCurrenciesAndTheListsCurrency) {
   EXPECT_EQ(base, "CHF");
 }
 
-TEST(QuoteStore, RefusesAQuoteItCouldNotReadBack) {
-  TempDir dir("pricora-quotes");
-  auto store = OpenStore(dir.path() / "quotes.sqlite");
+TEST_P(QuoteStoreTest, RefusesAQuoteItCouldNotReadBack) {
+  auto store = Open();
   struct Case {
     void (*change)(Quote&);
     const char* error;
@@ -297,9 +281,8 @@ TEST(QuoteStore, RefusesAQuoteItCouldNotReadBack) {
   EXPECT_TRUE(store->List().quotes.empty());
 }
 
-TEST(QuoteStore, TextsAtTheirLimitsAreKeptWhole) {
-  TempDir dir("pricora-quotes");
-  auto store = OpenStore(dir.path() / "quotes.sqlite");
+TEST_P(QuoteStoreTest, TextsAtTheirLimitsAreKeptWhole) {
+  auto store = Open();
   Quote quote = test_quotes::Sample("C", "2026-03-02", 1);
   quote.header.customer = std::string(kTextFieldLimit, 'c');
   quote.header.notes = std::string(kNotesLimit - 3, 'n') + "\xE2\x82\xAC";  // ends in a euro sign
@@ -319,6 +302,8 @@ TEST(QuoteTexts, AreCutAtACharactersStart) {
   };
   for (const auto& c : cases) EXPECT_EQ(CutToLimit(c.text, c.limit), c.cut) << c.text << " " << c.limit;
 }
+
+INSTANTIATE_TEST_SUITE_P(, QuoteStoreTest, test_store::kBothStores, test_store::StoreName);
 
 }  // namespace
 }  // namespace pricora

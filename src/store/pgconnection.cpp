@@ -1,0 +1,219 @@
+#include "store/pgconnection.h"
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+
+#include "store/pqapi.h"
+
+namespace pricora {
+
+namespace {
+
+const PqApi& Pq() {
+  const PqApi* api = GetPqApi();
+  if (api == nullptr) throw std::runtime_error(PqApiError());
+  return *api;
+}
+
+// libpq's messages run over several lines ("...failed: Connection refused\n\t
+// Is the server running on that host..."): one line, without the end.
+std::string OneLine(const char* text) {
+  std::string line;
+  bool space = false;
+  for (const char* c = text == nullptr ? "" : text; *c != '\0'; ++c) {
+    if (*c == '\n' || *c == '\t' || *c == '\r') {
+      space = true;
+      continue;
+    }
+    if (space && !line.empty()) line += ' ';
+    space = false;
+    line += *c;
+  }
+  while (!line.empty() && (line.back() == '.' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+}  // namespace
+
+PgParam PgInt(int64_t value) { return std::to_string(value); }
+
+PgParam PgReal(double value) {
+  // The shortest text that reads back as the very same number.
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+PgResult::~PgResult() {
+  if (result_ != nullptr) Pq().clear(result_);
+}
+
+int PgResult::Rows() const { return Pq().ntuples(result_); }
+
+int64_t PgResult::Affected() const {
+  const char* text = Pq().cmd_tuples(result_);
+  int64_t n = 0;
+  std::from_chars(text, text + std::strlen(text), n);
+  return n;
+}
+
+bool PgResult::IsNull(int row, int column) const {
+  return Pq().getisnull(result_, row, column) == 1;
+}
+
+std::string PgResult::Text(int row, int column) const {
+  return std::string(Pq().getvalue(result_, row, column),
+                     static_cast<size_t>(Pq().getlength(result_, row, column)));
+}
+
+int64_t PgResult::Int(int row, int column) const {
+  const char* text = Pq().getvalue(result_, row, column);
+  int64_t n = 0;
+  std::from_chars(text, text + Pq().getlength(result_, row, column), n);
+  return n;
+}
+
+double PgResult::Real(int row, int column) const {
+  const char* text = Pq().getvalue(result_, row, column);
+  double value = 0;
+  std::from_chars(text, text + Pq().getlength(result_, row, column), value);
+  return value;
+}
+
+std::string PgTarget(const std::string& uri, std::string* error) {
+  char* message = nullptr;
+  PQconninfoOption* options = Pq().conninfo_parse(uri.c_str(), &message);
+  if (options == nullptr) {
+    if (error != nullptr) *error = OneLine(message);
+    if (message != nullptr) Pq().freemem(message);
+    return "";
+  }
+  std::string dbname, host, port, user;
+  for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    if (o->val == nullptr) continue;
+    if (std::strcmp(o->keyword, "dbname") == 0) dbname = o->val;
+    if (std::strcmp(o->keyword, "host") == 0) host = o->val;
+    if (std::strcmp(o->keyword, "port") == 0) port = o->val;
+    if (std::strcmp(o->keyword, "user") == 0) user = o->val;
+  }
+  Pq().conninfo_free(options);
+  std::string target = dbname.empty() ? (user.empty() ? "the default database" : user) : dbname;
+  target += " on " + (host.empty() ? std::string("this computer") : host);
+  if (!port.empty()) target += ":" + port;
+  return target;
+}
+
+bool PgHasPassword(const std::string& uri) {
+  char* message = nullptr;
+  PQconninfoOption* options = Pq().conninfo_parse(uri.c_str(), &message);
+  if (message != nullptr) Pq().freemem(message);
+  if (options == nullptr) return false;
+  bool found = false;
+  for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
+    if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && o->val[0] != '\0') {
+      found = true;
+    }
+  }
+  Pq().conninfo_free(options);
+  return found;
+}
+
+PgConnection::PgConnection(const std::string& uri, int connect_timeout_s,
+                           int statement_timeout_ms) {
+  const std::string timeout = std::to_string(connect_timeout_s);
+  // The connection string comes first and is expanded; the settings after it
+  // are ours. A wait longer than the timeout is the server's silence.
+  const char* keywords[] = {"dbname", "connect_timeout", "fallback_application_name", nullptr};
+  const char* values[] = {uri.c_str(), timeout.c_str(), "Pricora", nullptr};
+  conn_ = Pq().connectdb_params(keywords, values, 1);
+  if (conn_ == nullptr) throw PgError("", true, "out of memory");
+  if (Pq().status(conn_) != CONNECTION_OK) {
+    const std::string why = OneLine(Pq().error_message(conn_));
+    Pq().finish(conn_);
+    conn_ = nullptr;
+    throw PgError("", true, why);
+  }
+  Pq().set_notice_processor(conn_, IgnoreNotice, nullptr);
+  Run("SET statement_timeout = " + std::to_string(statement_timeout_ms));
+}
+
+PgConnection::~PgConnection() {
+  if (conn_ != nullptr) Pq().finish(conn_);
+}
+
+bool PgConnection::Broken() const { return conn_ == nullptr || Pq().status(conn_) != CONNECTION_OK; }
+
+PgResult PgConnection::Exec(const std::string& sql, const std::vector<PgParam>& params) const {
+  std::vector<const char*> values;
+  values.reserve(params.size());
+  for (const PgParam& p : params) values.push_back(p ? p->c_str() : nullptr);
+  PgResult result(Pq().exec_params(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                                   values.data(), nullptr, nullptr, 0));
+  // A result that is null, or an error on a connection gone bad, is a
+  // connection lost on the way.
+  pg_result* raw = result.get();
+  const ExecStatusType status = raw == nullptr ? PGRES_FATAL_ERROR : Pq().result_status(raw);
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  const bool lost = raw == nullptr || Broken();
+  const char* state = raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_SQLSTATE);
+  const char* primary =
+      raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_MESSAGE_PRIMARY);
+  throw PgError(state == nullptr ? "" : state, lost,
+                OneLine(primary != nullptr ? primary : Pq().error_message(conn_)));
+}
+
+void PgConnection::Run(const std::string& sql) const {
+  PgResult result(Pq().exec(conn_, sql.c_str()));
+  pg_result* raw = result.get();
+  const ExecStatusType status = raw == nullptr ? PGRES_FATAL_ERROR : Pq().result_status(raw);
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+  const char* state = raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_SQLSTATE);
+  const char* primary =
+      raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_MESSAGE_PRIMARY);
+  throw PgError(state == nullptr ? "" : state, raw == nullptr || Broken(),
+                OneLine(primary != nullptr ? primary : Pq().error_message(conn_)));
+}
+
+std::vector<std::string> PgConnection::TakeNotifications(const std::string& channel) const {
+  std::vector<std::string> payloads;
+  if (Broken()) return payloads;
+  Pq().consume_input(conn_);
+  const int own = Pq().backend_pid(conn_);
+  while (PGnotify* n = Pq().notifies(conn_)) {
+    if (channel == n->relname && n->be_pid != own) payloads.emplace_back(n->extra);
+    Pq().freemem(n);
+  }
+  return payloads;
+}
+
+int PgConnection::Socket() const { return conn_ == nullptr ? -1 : Pq().socket(conn_); }
+
+void PgConnection::Cancel() const {
+  if (conn_ == nullptr) return;
+  if (PGcancel* cancel = Pq().get_cancel(conn_)) {
+    char error[256];
+    Pq().cancel(cancel, error, sizeof error);
+    Pq().free_cancel(cancel);
+  }
+}
+
+PgTransaction::PgTransaction(const PgConnection& db) : db_(db) { db_.Run("BEGIN"); }
+
+PgTransaction::~PgTransaction() {
+  if (!open_ || db_.Broken()) return;
+  try {
+    db_.Run("ROLLBACK");
+  } catch (const std::exception&) {
+    // The server rolls back a transaction whose connection ends.
+  }
+}
+
+void PgTransaction::Commit() {
+  db_.Run("COMMIT");
+  open_ = false;
+}
+
+}  // namespace pricora

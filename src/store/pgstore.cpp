@@ -1,0 +1,562 @@
+#include "store/pgstore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "base/textfold.h"
+#include "pricing/catalogue.h"
+#include "quotes/dates.h"
+#include "store/pgconnection.h"
+#include "store/pgschema.h"
+#include "store/quoterows.h"
+#include "store/storerules.h"
+
+namespace pricora {
+
+namespace {
+
+// The header's columns after id and number, in the order of kHeaderColumns.
+constexpr const char* kHeaderColumns =
+    "customer, reference, quote_date, valid_until, vat_country, vat_treatment, home_country,"
+    " base_currency, currency, rate, rate_date, notes";
+
+std::vector<PgParam> HeaderParams(const QuoteHeader& h) {
+  return {h.customer,     h.reference,   h.date,
+          h.valid_until,  h.vat_country, std::string(VatModeKey(h.vat_treatment)),
+          h.home_country, h.base_currency, h.currency.code,
+          PgReal(h.currency.rate), h.currency.date, h.notes};
+}
+
+// "$first, $first+1, … $first+count-1"
+std::string Placeholders(int first, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? ", $" : "$") + std::to_string(first + i);
+  return text;
+}
+
+std::string LikePattern(const std::string& search) {
+  std::string pattern = "%";
+  for (char c : FoldCase(search)) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "%";
+}
+
+QuoteConflict ConflictOver(const PgConnection& db, int64_t id, const std::string& number) {
+  QuoteConflict conflict;
+  conflict.number = number;
+  const PgResult row =
+      db.Exec("SELECT version, saved_by, saved_at, number FROM quotes WHERE id = $1", {PgInt(id)});
+  if (row.Rows() == 1) {
+    conflict.stamp = QuoteStamp{row.Int(0, 0), row.Text(0, 1), row.Text(0, 2)};
+    conflict.number = row.Text(0, 3);
+  } else {
+    conflict.deleted = true;
+  }
+  return conflict;
+}
+
+void Notify(const PgConnection& db, int64_t id) {
+  db.Exec("SELECT pg_notify($1, $2)", {std::string(kQuoteChannel), PgInt(id)});
+}
+
+// Every line in as few statements as the server's limit on parameters allows.
+void WriteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines) {
+  db.Exec("DELETE FROM quote_lines WHERE quote_id = $1", {PgInt(id)});
+  constexpr int kColumns = 13;
+  constexpr size_t kPerStatement = 1000;
+  for (size_t start = 0; start < lines.size(); start += kPerStatement) {
+    const size_t end = std::min(lines.size(), start + kPerStatement);
+    std::string sql =
+        "INSERT INTO quote_lines (quote_id, position, service, description, inputs,"
+        " monthly_cost, yearly_cost, once_cost, monthly_sell, yearly_sell, once_sell, markup,"
+        " quantity) VALUES ";
+    std::vector<PgParam> params;
+    params.reserve((end - start) * kColumns);
+    for (size_t i = start; i < end; ++i) {
+      const QuoteLine& line = lines[i];
+      sql += (i == start ? "(" : ", (") +
+             Placeholders(static_cast<int>(params.size()) + 1, kColumns) + ")";
+      params.push_back(PgInt(id));
+      params.push_back(PgInt(static_cast<int64_t>(i)));
+      params.push_back(std::string(ServiceKey(line.source.service)));
+      params.push_back(line.description);
+      params.push_back(SourceToJson(line.source));
+      for (int p = 0; p < kPeriodCount; ++p) {
+        params.push_back(PgReal(line.cost[static_cast<size_t>(p)]));
+      }
+      for (int p = 0; p < kPeriodCount; ++p) {
+        params.push_back(line.sell ? PgReal((*line.sell)[static_cast<size_t>(p)]) : PgParam{});
+      }
+      params.push_back(PgReal(line.markup_percent));
+      params.push_back(PgInt(line.quantity));
+    }
+    db.Exec(sql, params);
+  }
+}
+
+std::optional<Quote> ReadQuote(const PgConnection& db, int64_t id) {
+  const PgResult head = db.Exec(
+      std::string("SELECT number, ") + kHeaderColumns +
+          ", version, saved_by, saved_at, created_by, created_at FROM quotes WHERE id = $1",
+      {PgInt(id)});
+  if (head.Rows() == 0) return std::nullopt;
+  Quote quote;
+  QuoteHeader& h = quote.header;
+  h.id = id;
+  h.number = head.Text(0, 0);
+  h.customer = head.Text(0, 1);
+  h.reference = head.Text(0, 2);
+  h.date = head.Text(0, 3);
+  h.valid_until = head.Text(0, 4);
+  h.vat_country = head.Text(0, 5);
+  const std::optional<VatTreatment> treatment = VatModeFromKey(head.Text(0, 6));
+  if (!treatment) {
+    throw QuoteRowError("quote " + h.number + " has an unknown VAT mode \"" + head.Text(0, 6) +
+                        "\"");
+  }
+  h.vat_treatment = *treatment;
+  h.home_country = head.Text(0, 7);
+  h.base_currency = head.Text(0, 8);
+  h.currency = CurrencyRate{head.Text(0, 9), head.Real(0, 10), head.Text(0, 11)};
+  h.notes = head.Text(0, 12);
+  h.version = head.Int(0, 13);
+  h.saved_by = head.Text(0, 14);
+  h.saved_at = head.Text(0, 15);
+  h.created_by = head.Text(0, 16);
+  h.created_at = head.Text(0, 17);
+
+  const PgResult lines = db.Exec(
+      "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost, monthly_sell,"
+      " yearly_sell, once_sell, markup, quantity FROM quote_lines WHERE quote_id = $1"
+      " ORDER BY position",
+      {PgInt(id)});
+  for (int r = 0; r < lines.Rows(); ++r) {
+    const std::optional<Service> service = ServiceFromKey(lines.Text(r, 0));
+    if (!service) {
+      throw QuoteRowError("quote " + h.number + " has a line of an unknown service \"" +
+                          lines.Text(r, 0) + "\"");
+    }
+    std::optional<LineSource> source = SourceFromJson(*service, lines.Text(r, 2));
+    if (!source) throw QuoteRowError("quote " + h.number + " has a line with unreadable inputs");
+    QuoteLine line;
+    line.source = std::move(*source);
+    line.description = lines.Text(r, 1);
+    for (int p = 0; p < kPeriodCount; ++p) {
+      line.cost[static_cast<size_t>(p)] = lines.Real(r, 3 + p);
+    }
+    if (!lines.IsNull(r, 6)) {
+      line.sell = PeriodAmounts{lines.Real(r, 6), lines.Real(r, 7), lines.Real(r, 8)};
+    }
+    line.markup_percent = lines.Real(r, 9);
+    line.quantity = static_cast<int>(lines.Int(r, 10));
+    quote.lines.push_back(std::move(line));
+  }
+  return quote;
+}
+
+// The next number of `year` that no quote holds, from the year's counter row:
+// the row stays locked until the save's transaction ends, so a second save
+// waits for it, and a save that fails gives its number back.
+std::string NextNumber(const PgConnection& db, int year) {
+  while (true) {
+    const PgResult bumped = db.Exec(
+        "INSERT INTO number_counters (year, last) VALUES ($1, 1) ON CONFLICT (year)"
+        " DO UPDATE SET last = number_counters.last + 1 RETURNING last",
+        {PgInt(year)});
+    const std::string number = QuoteNumber(year, bumped.Int(0, 0));
+    if (db.Exec("SELECT 1 FROM quotes WHERE number = $1", {number}).Rows() == 0) return number;
+  }
+}
+
+bool IsConnectionFailure(const PgError& e) {
+  return e.connection_lost() || e.sqlstate().empty() || e.sqlstate().rfind("08", 0) == 0 ||
+         e.sqlstate().rfind("28", 0) == 0 || e.sqlstate() == "3D000" ||
+         e.sqlstate().rfind("57P", 0) == 0;
+}
+
+}  // namespace
+
+PgQuoteStore::PgQuoteStore(std::string uri, std::string target, std::unique_ptr<PgConnection> db)
+    : uri_(std::move(uri)), target_(std::move(target)), db_(std::move(db)) {}
+
+PgQuoteStore::~PgQuoteStore() = default;
+
+QuoteStore::Opened PgQuoteStore::Open(const std::string& uri) {
+  Opened out;
+  std::string target;
+  try {
+    std::string unreadable;
+    target = PgTarget(uri, &unreadable);
+    if (target.empty()) {
+      out.error = "Cannot open the shared quote store: its connection string cannot be read (" +
+                  unreadable + ").";
+      out.fault = StoreFault::kRefused;
+      return out;
+    }
+    auto db = std::make_unique<PgConnection>(uri, kConnectTimeoutS, kStatementTimeoutMs);
+    if (std::optional<StoreError> unusable = PreparePgSchema(*db)) {
+      out.error = "Cannot open the shared quote store " + target + ": " + unusable->message +
+                  ". Nothing was written to it.";
+      out.fault = unusable->fault;
+      return out;
+    }
+    db->Run(std::string("LISTEN ") + kQuoteChannel);
+    out.store.reset(new PgQuoteStore(uri, target, std::move(db)));
+  } catch (const PgError& e) {
+    if (IsConnectionFailure(e)) {
+      out.error = "Cannot reach the shared quote store " + target + ": " + e.what() + ".";
+      out.fault = StoreFault::kCannotConnect;
+    } else {
+      out.error = "Cannot open the shared quote store " + target + ": " + e.what() + ".";
+      out.fault = e.sqlstate() == "42501" ? StoreFault::kRefused : StoreFault::kFailed;
+    }
+  } catch (const std::exception& e) {
+    // libpq's module cannot be loaded.
+    out.error = std::string("Cannot open the shared quote store: ") + e.what() + ".";
+    out.fault = StoreFault::kFailed;
+  }
+  return out;
+}
+
+const PgConnection& PgQuoteStore::Db() const {
+  if (db_ && !db_->Broken()) return *db_;
+  auto fresh = std::make_unique<PgConnection>(uri_, kConnectTimeoutS, kStatementTimeoutMs);
+  fresh->Run(std::string("LISTEN ") + kQuoteChannel);
+  {
+    std::lock_guard lock(connection_mutex_);
+    db_ = std::move(fresh);
+  }
+  // Whatever was told while the connection was down is lost: count it as a
+  // change, so that windows look again.
+  ++data_version_;
+  return *db_;
+}
+
+void PgQuoteStore::Cancel() const {
+  std::lock_guard lock(connection_mutex_);
+  if (db_) db_->Cancel();
+}
+
+StoreError PgQuoteStore::Failure(const char* doing, const std::exception& e) const {
+  const auto* pg = dynamic_cast<const PgError*>(&e);
+  const std::string head = std::string("Cannot ") + doing + " in " + Where() + ": ";
+  if (pg == nullptr) {
+    if (dynamic_cast<const QuoteRowError*>(&e) != nullptr) {
+      return StoreError{StoreFault::kDamaged, head + e.what() + "."};
+    }
+    return StoreError{StoreFault::kFailed, head + e.what() + "."};
+  }
+  if (pg->sqlstate() == "57014") {
+    return StoreError{StoreFault::kFailed,
+                      head + "the server did not answer within " +
+                          std::to_string(kStatementTimeoutMs / 1000) + " seconds."};
+  }
+  if (IsConnectionFailure(*pg)) {
+    return StoreError{StoreFault::kCannotConnect,
+                      head + "the connection to the server failed (" + pg->what() + ")."};
+  }
+  if (pg->sqlstate() == "42501" || pg->sqlstate() == "25006") {
+    return StoreError{StoreFault::kRefused, head + "the server refused: " + pg->what() + "."};
+  }
+  if (pg->sqlstate() == "XX001" || pg->sqlstate() == "XX002") {
+    return StoreError{StoreFault::kDamaged, head + "the server says it is damaged: " +
+                                                pg->what() + "."};
+  }
+  return StoreError{StoreFault::kFailed, head + pg->what() + "."};
+}
+
+QuoteListing PgQuoteStore::List(const std::string& search, int limit) const {
+  QuoteListing out;
+  out.error = Guarded("list the quotes", [&] {
+    std::string sql =
+        "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
+        " monthly_net, yearly_net, once_net, saved_by, saved_at FROM quotes";
+    std::vector<PgParam> params;
+    if (!search.empty()) {
+      // Both sides folded; the trigram index serves ILIKE where it exists.
+      params.push_back(LikePattern(search));
+      sql += " WHERE search_text ILIKE $1";
+    }
+    sql += " ORDER BY quote_date DESC, id DESC";
+    if (limit > 0) {
+      params.push_back(PgInt(limit));
+      sql += " LIMIT $" + std::to_string(params.size());
+    }
+    const PgResult rows = Db().Exec(sql, params);
+    out.quotes.reserve(static_cast<size_t>(rows.Rows()));
+    for (int r = 0; r < rows.Rows(); ++r) {
+      QuoteSummary s;
+      s.id = rows.Int(r, 0);
+      s.number = rows.Text(r, 1);
+      s.customer = rows.Text(r, 2);
+      s.reference = rows.Text(r, 3);
+      s.date = rows.Text(r, 4);
+      s.valid_until = rows.Text(r, 5);
+      s.currency = rows.Text(r, 6);
+      s.line_count = static_cast<int>(rows.Int(r, 7));
+      for (int p = 0; p < kPeriodCount; ++p) s.net[static_cast<size_t>(p)] = rows.Int(r, 8 + p);
+      s.saved_by = rows.Text(r, 11);
+      s.saved_at = rows.Text(r, 12);
+      out.quotes.push_back(std::move(s));
+    }
+  });
+  if (out.error) out.quotes.clear();
+  return out;
+}
+
+LoadedQuote PgQuoteStore::Load(int64_t id) const {
+  LoadedQuote out;
+  out.error = Guarded("read the quote", [&] { out.quote = ReadQuote(Db(), id); });
+  if (out.error) {
+    out.quote.reset();
+  } else if (!out.quote) {
+    out.error = StoreError{StoreFault::kNotFound, "The quote is no longer in " + Where() +
+                                                      "; someone may have deleted it."};
+  }
+  return out;
+}
+
+LoadedQuote PgQuoteStore::LoadByNumber(const std::string& number) const {
+  LoadedQuote out;
+  int64_t id = 0;
+  out.error = Guarded("read the quote", [&] {
+    const PgResult row =
+        Db().Exec("SELECT id FROM quotes WHERE upper(number) = upper($1)", {number});
+    if (row.Rows() > 0) id = row.Int(0, 0);
+  });
+  if (out.error) return out;
+  if (id == 0) {
+    out.error =
+        StoreError{StoreFault::kNotFound, "There is no quote " + number + " in " + Where()};
+    return out;
+  }
+  return Load(id);
+}
+
+std::optional<QuoteStamp> PgQuoteStore::StampOf(int64_t id) const {
+  std::optional<QuoteStamp> stamp;
+  Guarded("read the quote", [&] {
+    const PgResult row =
+        Db().Exec("SELECT version, saved_by, saved_at FROM quotes WHERE id = $1", {PgInt(id)});
+    if (row.Rows() == 1) stamp = QuoteStamp{row.Int(0, 0), row.Text(0, 1), row.Text(0, 2)};
+  });
+  return stamp;
+}
+
+std::vector<int64_t> PgQuoteStore::TakeChangedQuotes() const {
+  DataVersion();
+  return std::exchange(changed_, {});
+}
+
+int64_t PgQuoteStore::DataVersion() const {
+  if (!db_) return data_version_;
+  for (const std::string& payload : db_->TakeNotifications(kQuoteChannel)) {
+    ++data_version_;
+    int64_t id = 0;
+    if (std::from_chars(payload.data(), payload.data() + payload.size(), id).ec == std::errc()) {
+      changed_.push_back(id);
+    }
+  }
+  return data_version_;
+}
+
+StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
+  const QuoteTotals totals = ComputeTotals(quote);
+  if (auto invalid = InvalidQuote(quote, totals)) {
+    return Refusal("Cannot save the quote: " + *invalid + ".");
+  }
+  QuoteHeader& h = quote.header;
+  const std::string saved_at = NowLocalText();
+  StoreResult changed;
+  int64_t id = h.id;
+  std::string number = h.number;
+  int64_t version = 1;
+  StoreResult failure = Guarded("save the quote", [&] {
+    const PgConnection& db = Db();
+    PgTransaction transaction(db);
+    std::vector<PgParam> params = HeaderParams(h);
+    // $13 on: the figures the Open dialog lists, the search text, who and when.
+    params.push_back(PgInt(static_cast<int64_t>(quote.lines.size())));
+    for (int p = 0; p < kPeriodCount; ++p) params.push_back(PgInt(totals.net[static_cast<size_t>(p)]));
+    params.push_back(user_name_);
+    params.push_back(saved_at);
+    if (id == 0) {
+      // The number is of the year the quote is first saved in.
+      number = NextNumber(db, std::stoi(saved_at.substr(0, 4)));
+      params.push_back(SearchText(h.customer, h.reference, number));
+      params.push_back(number);
+      const PgResult inserted = db.Exec(
+          std::string("INSERT INTO quotes (") + kHeaderColumns +
+              ", line_count, monthly_net, yearly_net, once_net, saved_by, saved_at,"
+              " search_text, number, version, created_by, created_at) VALUES (" +
+              Placeholders(1, 20) + ", 1, $17, $18) RETURNING id",
+          params);
+      id = inserted.Int(0, 0);
+    } else {
+      // Written only over the version this quote was read at.
+      params.push_back(SearchText(h.customer, h.reference, number));
+      params.push_back(number);
+      params.push_back(PgInt(id));
+      params.push_back(PgInt(h.version));
+      const PgResult updated = db.Exec(
+          "UPDATE quotes SET customer = $1, reference = $2, quote_date = $3, valid_until = $4,"
+          " vat_country = $5, vat_treatment = $6, home_country = $7, base_currency = $8,"
+          " currency = $9, rate = $10, rate_date = $11, notes = $12, line_count = $13,"
+          " monthly_net = $14, yearly_net = $15, once_net = $16, saved_by = $17,"
+          " saved_at = $18, search_text = $19, version = version + 1"
+          " WHERE number = $20 AND id = $21 AND version = $22",
+          params);
+      if (updated.Affected() == 0) {
+        const QuoteConflict found = ConflictOver(db, id, number);
+        if (conflict != nullptr) *conflict = found;
+        changed = StoreError{
+            StoreFault::kChanged,
+            found.deleted ? "Cannot save quote " + number + " in " + Where() +
+                                ": it is no longer there (someone may have deleted it). Save it"
+                                " as a copy to keep it."
+                          : ConflictMessage(found, "saved")};
+        return;
+      }
+      version = h.version + 1;
+    }
+    WriteLines(db, id, quote.lines);
+    Notify(db, id);
+    transaction.Commit();
+  });
+  if (failure) {
+    if (failure->fault == StoreFault::kCannotConnect) {
+      failure->message += " Nothing was saved; the quote is still open here.";
+    }
+    return failure;
+  }
+  if (changed) return changed;
+  h.id = id;
+  h.number = number;
+  h.version = version;
+  h.saved_by = user_name_;
+  h.saved_at = saved_at;
+  if (version == 1) {
+    h.created_by = user_name_;
+    h.created_at = saved_at;
+  }
+  return std::nullopt;
+}
+
+StoreResult PgQuoteStore::Delete(int64_t id, int64_t version, QuoteConflict* conflict) {
+  StoreResult changed;
+  StoreResult failure = Guarded("delete the quote", [&] {
+    const PgConnection& db = Db();
+    PgTransaction transaction(db);
+    const PgResult removed =
+        version > 0
+            ? db.Exec("DELETE FROM quotes WHERE id = $1 AND version = $2",
+                      {PgInt(id), PgInt(version)})
+            : db.Exec("DELETE FROM quotes WHERE id = $1", {PgInt(id)});
+    if (removed.Affected() == 0 && version > 0) {
+      const QuoteConflict found = ConflictOver(db, id, "");
+      // Gone already: deleting it is no error.
+      if (!found.deleted) {
+        if (conflict != nullptr) *conflict = found;
+        changed = StoreError{StoreFault::kChanged, ConflictMessage(found, "deleted")};
+        return;
+      }
+    }
+    if (removed.Affected() > 0) Notify(db, id);
+    transaction.Commit();
+  });
+  return failure ? failure : changed;
+}
+
+namespace {
+constexpr char kBaseCurrencyKey[] = "base_currency";
+}  // namespace
+
+StoreResult PgQuoteStore::LoadMarkups(Markups& markups) const {
+  return Guarded("read the markups", [&] {
+    Markups read;
+    const PgResult rows = Db().Exec("SELECT service, percent FROM markups");
+    for (int r = 0; r < rows.Rows(); ++r) {
+      if (const std::optional<Service> service = ServiceFromKey(rows.Text(r, 0))) {
+        read.Set(*service, rows.Real(r, 1));
+      }
+    }
+    markups = read;
+  });
+}
+
+StoreResult PgQuoteStore::SaveMarkups(const Markups& markups) {
+  if (auto refused = CheckMarkups(markups)) return refused;
+  return Guarded("save the markups", [&] {
+    const PgConnection& db = Db();
+    PgTransaction transaction(db);
+    for (Service service : kMarkupServices) {
+      db.Exec("INSERT INTO markups (service, percent) VALUES ($1, $2)"
+              " ON CONFLICT (service) DO UPDATE SET percent = excluded.percent",
+              {std::string(ServiceKey(service)), PgReal(markups.For(service))});
+    }
+    transaction.Commit();
+  });
+}
+
+StoreResult PgQuoteStore::ListCurrencies(std::vector<CurrencyRate>& currencies,
+                                         const std::string& base) const {
+  return Guarded("read the currencies", [&] {
+    std::vector<CurrencyRate> read;
+    const PgResult rows = Db().Exec(
+        "SELECT code, rate, rate_date FROM currencies WHERE base = $1 ORDER BY code", {base});
+    for (int r = 0; r < rows.Rows(); ++r) {
+      read.push_back({rows.Text(r, 0), rows.Real(r, 1), rows.Text(r, 2)});
+    }
+    currencies = std::move(read);
+  });
+}
+
+StoreResult PgQuoteStore::ListKeptRates(std::vector<KeptRate>& rates) const {
+  return Guarded("read the currencies", [&] {
+    std::vector<KeptRate> read;
+    const PgResult rows =
+        Db().Exec("SELECT code, rate, rate_date, base FROM currencies ORDER BY code");
+    for (int r = 0; r < rows.Rows(); ++r) {
+      read.push_back({{rows.Text(r, 0), rows.Real(r, 1), rows.Text(r, 2)}, rows.Text(r, 3)});
+    }
+    rates = std::move(read);
+  });
+}
+
+StoreResult PgQuoteStore::SaveCurrency(const CurrencyRate& currency, const std::string& base) {
+  if (auto refused = CheckCurrency(currency, base)) return refused;
+  return Guarded("save the currency", [&] {
+    Db().Exec(
+        "INSERT INTO currencies (code, rate, rate_date, base) VALUES ($1, $2, $3, $4)"
+        " ON CONFLICT (code) DO UPDATE SET rate = excluded.rate, rate_date = excluded.rate_date,"
+        " base = excluded.base",
+        {currency.code, PgReal(currency.rate), currency.date, base});
+  });
+}
+
+StoreResult PgQuoteStore::DeleteCurrency(const std::string& code) {
+  return Guarded("delete the currency",
+                 [&] { Db().Exec("DELETE FROM currencies WHERE code = $1", {code}); });
+}
+
+StoreResult PgQuoteStore::LoadBaseCurrency(std::string& code) const {
+  return Guarded("read the currency of the price lists", [&] {
+    const PgResult row =
+        Db().Exec("SELECT value FROM settings WHERE key = $1", {std::string(kBaseCurrencyKey)});
+    code = row.Rows() > 0 ? row.Text(0, 0) : "EUR";
+  });
+}
+
+StoreResult PgQuoteStore::SaveBaseCurrency(const std::string& code) {
+  if (auto refused = CheckBaseCurrency(code)) return refused;
+  return Guarded("save the currency of the price lists", [&] {
+    Db().Exec("INSERT INTO settings (key, value) VALUES ($1, $2)"
+              " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+              {std::string(kBaseCurrencyKey), code});
+  });
+}
+
+}  // namespace pricora
