@@ -49,6 +49,15 @@ CLI::App* Command(CLI::App& parent, const char* name, const char* description,
   return command;
 }
 
+// --store of the quote commands.
+void AddStoreOption(CLI::App* command, CommonOptions& common) {
+  command
+      ->add_option("--store", common.store,
+                   "Where the quotes are: \"local\" (this computer) or a shared store's "
+                   "connection string (default: PRICORA_QUOTE_STORE, else the window's setting)")
+      ->type_name("URI");
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std::ostream& out,
@@ -58,7 +67,7 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
   StravoOptions stravo;
   MailshiftOptions mailshift;
   PlanOptions webnest, nodefarm;
-  std::string old_file, new_file, list_name, amount, country, search, number;
+  std::string old_file, new_file, list_name, amount, country, search, number, copy_to;
   bool custom = false;
   std::function<int(const CommandContext&)> run;
 
@@ -150,25 +159,36 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
     run = [&](const CommandContext& ctx) { return ShowChanges(ctx, old_file, new_file, list_name); };
   });
 
-  CLI::App* quotes = app.add_subcommand("quotes", "Reads the saved quotes; never changes them");
+  CLI::App* quotes = app.add_subcommand(
+      "quotes", "Reads the saved quotes (copy also writes them to a shared store)");
   quotes->require_subcommand(1);
   quotes->footer("Example:\n  pricora-cli quotes list --search Acme");
   c = Command(*quotes, "list", "The saved quotes, newest first",
               "pricora-cli quotes list --search Acme", common);
   c->add_option("--search", search, "Only quotes whose customer, reference or number holds TEXT")
       ->type_name("TEXT");
+  AddStoreOption(c, common);
   c->callback([&] { run = [&](const CommandContext& ctx) { return ListQuotes(ctx, search); }; });
   c = Command(*quotes, "show", "One quote: its header, lines and totals",
               "pricora-cli quotes show Q-2026-0001", common);
   c->add_option("NUMBER", number, "The quote's number")->required();
+  AddStoreOption(c, common);
   c->callback([&] { run = [&](const CommandContext& ctx) { return ShowQuote(ctx, number); }; });
   c = Command(*quotes, "reprice", "A quote's lines priced again from today's lists",
               "pricora-cli quotes reprice Q-2026-0001", common);
   c->add_option("NUMBER", number, "The quote's number")->required();
   c->add_flag("--custom", custom, "Price Dealerdesk lines from your own list (custpricelist.csv)");
+  AddStoreOption(c, common);
   c->callback([&] {
     run = [&](const CommandContext& ctx) { return RepriceQuoteCommand(ctx, number, custom); };
   });
+  c = Command(*quotes, "copy",
+              "Copies every quote of this computer, the markups and the rates to a shared store",
+              "pricora-cli quotes copy --to postgresql://sales@db.example/pricora", common);
+  c->add_option("--to", copy_to, "The shared store's connection string")
+      ->type_name("URI")
+      ->required();
+  c->callback([&] { run = [&](const CommandContext& ctx) { return CopyQuotes(ctx, copy_to); }; });
 
   c = Command(app, "vat", "VAT and total of an amount in one country or all eight",
               "pricora-cli vat 270 --country Germany", common);

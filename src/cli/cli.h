@@ -3,6 +3,7 @@
 // changes, quotes and VAT without a window. `main` hands it the arguments;
 // tests call it directly with settings and folders of their own.
 #include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct CliEnvironment {
   // The window's program file: its data folder is the default of --data, so
   // both programs read the same lists.
   std::string window_program;
+  // The window's settings file, whose choice of quote store the quote
+  // commands follow (none: no file is read); and PRICORA_QUOTE_STORE, which
+  // overrides it, when set.
+  std::string settings_file;
+  std::optional<std::string> quote_store_variable;
 };
 
 // The window's program file for a command-line program at `cli_program`:

@@ -29,6 +29,9 @@ class CliFailure : public std::runtime_error {
 struct CommonOptions {
   std::string data;  // --data; empty: the window's data folder
   std::string format = "text";
+  // --store of the quote commands; empty: PRICORA_QUOTE_STORE, else the
+  // window's setting.
+  std::string store;
 };
 
 struct CommandContext {
@@ -91,6 +94,9 @@ int ShowVat(const CommandContext& ctx, const std::string& amount, const std::str
 
 int ListQuotes(const CommandContext& ctx, const std::string& search);
 int ShowQuote(const CommandContext& ctx, const std::string& number);
+// Copies every quote of this computer's store, with the markups and rates, to
+// the shared store `to`, in one transaction.
+int CopyQuotes(const CommandContext& ctx, const std::string& to);
 int RepriceQuoteCommand(const CommandContext& ctx, const std::string& number, bool custom);
 
 }  // namespace pricora

@@ -1,11 +1,13 @@
 // pricora-cli: Pricora's figures on the command line, without a window.
 #include <clocale>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "platform/folders.h"
+#include "store/storelocation.h"
 
 int main(int argc, char** argv) {
   // Amounts are read and written by the program's own rules; the C library is
@@ -15,5 +17,7 @@ int main(int argc, char** argv) {
   pricora::CliEnvironment env;
   env.settings = pricora::CompiledInSettings();
   env.window_program = pricora::WindowProgramBeside(pricora::RunningProgramFile());
+  env.settings_file = pricora::UserSettingsFile();
+  if (const char* store = std::getenv(pricora::kQuoteStoreVariable)) env.quote_store_variable = store;
   return pricora::RunCli(args, env, std::cout, std::cerr);
 }

@@ -1,15 +1,22 @@
-// The "quotes" commands: the quotes database read, never written. It is
-// opened read-only, so not even SQLite's own bookkeeping changes the file.
+// The "quotes" commands: the quote store read, never written (but by
+// "copy", which writes to the shared store it names). This computer's
+// database is opened read-only, so not even SQLite's own bookkeeping changes
+// the file.
+#include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "base/inifile.h"
 #include "base/numbers.h"
 #include "cli/commands.h"
 #include "platform/folders.h"
+#include "platform/textfile.h"
 #include "pricing/datafolder.h"
 #include "quotes/quotesheet.h"
-#include "store/sqlitestore.h"
 #include "quotes/reprice.h"
+#include "store/pgstore.h"
+#include "store/sqlitestore.h"
+#include "store/storelocation.h"
 
 namespace pricora {
 
@@ -18,18 +25,48 @@ namespace {
 const char* const kPeriodTitles[kPeriodCount] = {PeriodTitle(kMonthly), PeriodTitle(kYearly),
                                                  PeriodTitle(kOnce)};
 
-// The store of the data folder; nothing when there is no database yet (no
-// quote was ever saved). One that cannot be used ends the command.
+// The window's choice of store, as its settings file keeps it; empty when
+// there is none (or no file of a sane size).
+std::string WindowsStoreSetting(const std::string& file) {
+  if (file.empty()) return "";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error) ||
+      std::filesystem::file_size(file, error) > 1024 * 1024) {
+    return "";
+  }
+  const std::optional<std::string> text = ReadTextFile(file);
+  return text ? IniValue(*text, "quotes", "store").value_or("") : "";
+}
+
+// --store, else PRICORA_QUOTE_STORE, else the window's setting.
+StoreLocation ChosenStore(const CommandContext& ctx) {
+  const bool given = !ctx.common.store.empty();
+  const std::string setting = given ? ctx.common.store
+                              : ctx.env.quote_store_variable
+                                  ? *ctx.env.quote_store_variable
+                                  : WindowsStoreSetting(ctx.env.settings_file);
+  std::string why;
+  std::optional<StoreLocation> location = ParseStoreLocation(setting, &why);
+  if (!location) {
+    throw CliFailure(given ? kExitUsage : kExitFailure, "--store: " + why);
+  }
+  return *location;
+}
+
+// The store chosen; nothing for this computer when there is no database yet
+// (no quote was ever saved). One that cannot be used ends the command.
 std::unique_ptr<QuoteStore> OpenStore(const CommandContext& ctx) {
-  const std::string path = QuotesDatabasePath(ctx.DataDir());
-  if (!FileExists(path)) return nullptr;
-  QuoteStore::Opened opened = SqliteQuoteStore::OpenReadOnly(path);
+  const StoreLocation location = ChosenStore(ctx);
+  const std::string path = location.shared ? "" : QuotesDatabasePath(ctx.DataDir());
+  if (!location.shared && !FileExists(path)) return nullptr;
+  QuoteStore::Opened opened = OpenQuoteStore(location, path, true);
   if (!opened.store) throw CliFailure(kExitFailure, opened.error);
   return std::move(opened.store);
 }
 
 // The quote of this number, the case of its letters ignored.
 Quote LoadByNumber(const CommandContext& ctx, const std::string& number) {
+  std::string where;
   if (std::unique_ptr<QuoteStore> store = OpenStore(ctx)) {
     LoadedQuote loaded = store->LoadByNumber(number);
     if (loaded.quote) return std::move(*loaded.quote);
@@ -37,9 +74,10 @@ Quote LoadByNumber(const CommandContext& ctx, const std::string& number) {
     if (!loaded.not_found()) {
       throw CliFailure(kExitFailure, loaded.error ? loaded.error->message : "");
     }
+    if (auto* shared = dynamic_cast<PgQuoteStore*>(store.get())) where = shared->Where();
   }
-  throw CliFailure(kExitFailure, "There is no quote " + QuoteForMessage(number) + " in " +
-                                     QuotesDatabasePath(ctx.DataDir()));
+  if (where.empty()) where = QuotesDatabasePath(ctx.DataDir());
+  throw CliFailure(kExitFailure, "There is no quote " + QuoteForMessage(number) + " in " + where);
 }
 
 std::vector<std::string> Money(const PeriodCents& cents) {
@@ -75,6 +113,48 @@ int ListQuotes(const CommandContext& ctx, const std::string& search) {
     }
   }
   ctx.Print(table);
+  return kExitSuccess;
+}
+
+int CopyQuotes(const CommandContext& ctx, const std::string& to) {
+  std::string why;
+  const std::optional<StoreLocation> target = ParseStoreLocation(to, &why);
+  if (!target) throw CliFailure(kExitUsage, "--to: " + why);
+  if (!target->shared) {
+    throw CliFailure(kExitUsage, "--to: name the shared store, such as "
+                                 "postgresql://sales@db.example:5432/pricora");
+  }
+  // Everything of this computer's store, read before the server is asked.
+  std::vector<Quote> quotes;
+  Markups markups;
+  std::vector<KeptRate> rates;
+  std::string base = "EUR";
+  const std::string path = QuotesDatabasePath(ctx.DataDir());
+  if (FileExists(path)) {
+    QuoteStore::Opened local = SqliteQuoteStore::OpenReadOnly(path);
+    if (!local.store) throw CliFailure(kExitFailure, local.error);
+    const QuoteListing listing = local.store->List();
+    if (listing.error) throw CliFailure(kExitFailure, listing.error->message);
+    // Oldest first, so that the server's ids follow the order they were made in.
+    for (auto it = listing.quotes.rbegin(); it != listing.quotes.rend(); ++it) {
+      LoadedQuote loaded = local.store->Load(it->id);
+      if (!loaded.quote) throw CliFailure(kExitFailure, loaded.error ? loaded.error->message : "");
+      quotes.push_back(std::move(*loaded.quote));
+    }
+    for (StoreResult failure : {local.store->LoadMarkups(markups), local.store->ListKeptRates(rates),
+                                local.store->LoadBaseCurrency(base)}) {
+      if (failure) throw CliFailure(kExitFailure, failure->message);
+    }
+  }
+  QuoteStore::Opened opened = PgQuoteStore::Open(target->uri);
+  if (!opened.store) throw CliFailure(kExitFailure, opened.error);
+  auto& shared = static_cast<PgQuoteStore&>(*opened.store);
+  if (StoreResult failure = shared.TakeIn(quotes, markups, rates, base)) {
+    throw CliFailure(kExitFailure, failure->message);
+  }
+  ctx.err << "Copied " << quotes.size() << (quotes.size() == 1 ? " quote" : " quotes")
+          << ", the markups and " << rates.size() << (rates.size() == 1 ? " rate" : " rates")
+          << " to " << shared.Where() << ".\n";
   return kExitSuccess;
 }
 

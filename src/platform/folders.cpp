@@ -150,6 +150,18 @@ bool CreateAppDirs(const std::string& program, std::string* failure) {
   return result;
 }
 
+std::string UserSettingsFile() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string folder;
+  if (config != nullptr && config[0] == '/') {
+    folder = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = std::string(home != nullptr ? home : "") + "/.config";
+  }
+  return folder + "/Zorvane/pricora.conf";
+}
+
 std::string GetConfigFileName(const std::string& program) {
   std::string name = GetAppTitle(program);
   for (char& c : name) {

@@ -43,6 +43,9 @@ bool CreateAppDirs(const std::string& program, std::string* failure = nullptr);
 // "<title with spaces as '-'>.config" in the application folder, else in the
 // current working folder; "-" when there is none.
 std::string GetConfigFileName(const std::string& program);
+// The window's settings file: $XDG_CONFIG_HOME (when set, and a full path)
+// or ~/.config, then "/Zorvane/pricora.conf".
+std::string UserSettingsFile();
 std::vector<std::string> LoadConfigFile(const std::string& program);
 
 // Appends a separator unless the text already ends in one or is empty.

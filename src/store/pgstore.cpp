@@ -8,6 +8,7 @@
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
 #include "store/pgconnection.h"
+#include "store/pgrows.h"
 #include "store/pgschema.h"
 #include "store/quoterows.h"
 #include "store/storerules.h"
@@ -15,25 +16,6 @@
 namespace pricora {
 
 namespace {
-
-// The header's columns after id and number, in the order of kHeaderColumns.
-constexpr const char* kHeaderColumns =
-    "customer, reference, quote_date, valid_until, vat_country, vat_treatment, home_country,"
-    " base_currency, currency, rate, rate_date, notes";
-
-std::vector<PgParam> HeaderParams(const QuoteHeader& h) {
-  return {h.customer,     h.reference,   h.date,
-          h.valid_until,  h.vat_country, std::string(VatModeKey(h.vat_treatment)),
-          h.home_country, h.base_currency, h.currency.code,
-          PgReal(h.currency.rate), h.currency.date, h.notes};
-}
-
-// "$first, $first+1, … $first+count-1"
-std::string Placeholders(int first, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += (i ? ", $" : "$") + std::to_string(first + i);
-  return text;
-}
 
 std::string LikePattern(const std::string& search) {
   std::string pattern = "%";
@@ -62,100 +44,7 @@ void Notify(const PgConnection& db, int64_t id) {
   db.Exec("SELECT pg_notify($1, $2)", {std::string(kQuoteChannel), PgInt(id)});
 }
 
-// Every line in as few statements as the server's limit on parameters allows.
-void WriteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines) {
-  db.Exec("DELETE FROM quote_lines WHERE quote_id = $1", {PgInt(id)});
-  constexpr int kColumns = 13;
-  constexpr size_t kPerStatement = 1000;
-  for (size_t start = 0; start < lines.size(); start += kPerStatement) {
-    const size_t end = std::min(lines.size(), start + kPerStatement);
-    std::string sql =
-        "INSERT INTO quote_lines (quote_id, position, service, description, inputs,"
-        " monthly_cost, yearly_cost, once_cost, monthly_sell, yearly_sell, once_sell, markup,"
-        " quantity) VALUES ";
-    std::vector<PgParam> params;
-    params.reserve((end - start) * kColumns);
-    for (size_t i = start; i < end; ++i) {
-      const QuoteLine& line = lines[i];
-      sql += (i == start ? "(" : ", (") +
-             Placeholders(static_cast<int>(params.size()) + 1, kColumns) + ")";
-      params.push_back(PgInt(id));
-      params.push_back(PgInt(static_cast<int64_t>(i)));
-      params.push_back(std::string(ServiceKey(line.source.service)));
-      params.push_back(line.description);
-      params.push_back(SourceToJson(line.source));
-      for (int p = 0; p < kPeriodCount; ++p) {
-        params.push_back(PgReal(line.cost[static_cast<size_t>(p)]));
-      }
-      for (int p = 0; p < kPeriodCount; ++p) {
-        params.push_back(line.sell ? PgReal((*line.sell)[static_cast<size_t>(p)]) : PgParam{});
-      }
-      params.push_back(PgReal(line.markup_percent));
-      params.push_back(PgInt(line.quantity));
-    }
-    db.Exec(sql, params);
-  }
-}
 
-std::optional<Quote> ReadQuote(const PgConnection& db, int64_t id) {
-  const PgResult head = db.Exec(
-      std::string("SELECT number, ") + kHeaderColumns +
-          ", version, saved_by, saved_at, created_by, created_at FROM quotes WHERE id = $1",
-      {PgInt(id)});
-  if (head.Rows() == 0) return std::nullopt;
-  Quote quote;
-  QuoteHeader& h = quote.header;
-  h.id = id;
-  h.number = head.Text(0, 0);
-  h.customer = head.Text(0, 1);
-  h.reference = head.Text(0, 2);
-  h.date = head.Text(0, 3);
-  h.valid_until = head.Text(0, 4);
-  h.vat_country = head.Text(0, 5);
-  const std::optional<VatTreatment> treatment = VatModeFromKey(head.Text(0, 6));
-  if (!treatment) {
-    throw QuoteRowError("quote " + h.number + " has an unknown VAT mode \"" + head.Text(0, 6) +
-                        "\"");
-  }
-  h.vat_treatment = *treatment;
-  h.home_country = head.Text(0, 7);
-  h.base_currency = head.Text(0, 8);
-  h.currency = CurrencyRate{head.Text(0, 9), head.Real(0, 10), head.Text(0, 11)};
-  h.notes = head.Text(0, 12);
-  h.version = head.Int(0, 13);
-  h.saved_by = head.Text(0, 14);
-  h.saved_at = head.Text(0, 15);
-  h.created_by = head.Text(0, 16);
-  h.created_at = head.Text(0, 17);
-
-  const PgResult lines = db.Exec(
-      "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost, monthly_sell,"
-      " yearly_sell, once_sell, markup, quantity FROM quote_lines WHERE quote_id = $1"
-      " ORDER BY position",
-      {PgInt(id)});
-  for (int r = 0; r < lines.Rows(); ++r) {
-    const std::optional<Service> service = ServiceFromKey(lines.Text(r, 0));
-    if (!service) {
-      throw QuoteRowError("quote " + h.number + " has a line of an unknown service \"" +
-                          lines.Text(r, 0) + "\"");
-    }
-    std::optional<LineSource> source = SourceFromJson(*service, lines.Text(r, 2));
-    if (!source) throw QuoteRowError("quote " + h.number + " has a line with unreadable inputs");
-    QuoteLine line;
-    line.source = std::move(*source);
-    line.description = lines.Text(r, 1);
-    for (int p = 0; p < kPeriodCount; ++p) {
-      line.cost[static_cast<size_t>(p)] = lines.Real(r, 3 + p);
-    }
-    if (!lines.IsNull(r, 6)) {
-      line.sell = PeriodAmounts{lines.Real(r, 6), lines.Real(r, 7), lines.Real(r, 8)};
-    }
-    line.markup_percent = lines.Real(r, 9);
-    line.quantity = static_cast<int>(lines.Int(r, 10));
-    quote.lines.push_back(std::move(line));
-  }
-  return quote;
-}
 
 // The next number of `year` that no quote holds, from the year's counter row:
 // the row stays locked until the save's transaction ends, so a second save
@@ -309,7 +198,7 @@ QuoteListing PgQuoteStore::List(const std::string& search, int limit) const {
 
 LoadedQuote PgQuoteStore::Load(int64_t id) const {
   LoadedQuote out;
-  out.error = Guarded("read the quote", [&] { out.quote = ReadQuote(Db(), id); });
+  out.error = Guarded("read the quote", [&] { out.quote = ReadPgQuote(Db(), id); });
   if (out.error) {
     out.quote.reset();
   } else if (!out.quote) {
@@ -377,7 +266,7 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
   StoreResult failure = Guarded("save the quote", [&] {
     const PgConnection& db = Db();
     PgTransaction transaction(db);
-    std::vector<PgParam> params = HeaderParams(h);
+    std::vector<PgParam> params = PgHeaderParams(h);
     // $13 on: the figures the Open dialog lists, the search text, who and when.
     params.push_back(PgInt(static_cast<int64_t>(quote.lines.size())));
     for (int p = 0; p < kPeriodCount; ++p) params.push_back(PgInt(totals.net[static_cast<size_t>(p)]));
@@ -389,10 +278,10 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
       params.push_back(SearchText(h.customer, h.reference, number));
       params.push_back(number);
       const PgResult inserted = db.Exec(
-          std::string("INSERT INTO quotes (") + kHeaderColumns +
+          std::string("INSERT INTO quotes (") + kPgHeaderColumns +
               ", line_count, monthly_net, yearly_net, once_net, saved_by, saved_at,"
               " search_text, number, version, created_by, created_at) VALUES (" +
-              Placeholders(1, 20) + ", 1, $17, $18) RETURNING id",
+              PgPlaceholders(1, 20) + ", 1, $17, $18) RETURNING id",
           params);
       id = inserted.Int(0, 0);
     } else {
@@ -422,7 +311,7 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
       }
       version = h.version + 1;
     }
-    WriteLines(db, id, quote.lines);
+    WritePgQuoteLines(db, id, quote.lines);
     Notify(db, id);
     transaction.Commit();
   });

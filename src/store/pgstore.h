@@ -71,6 +71,15 @@ class PgQuoteStore final : public QuoteStore {
   StoreResult LoadBaseCurrency(std::string& code) const override;
   StoreResult SaveBaseCurrency(const std::string& code) override;
 
+  // Takes quotes from another store as they are (numbers, versions, who made
+  // and saved them, lines), with the markups, the rates and the price lists'
+  // currency, in one transaction: all or nothing. Refused (kRefused) when a
+  // number is taken here already; the message lists every such number. The
+  // year counters are raised past the numbers taken in, so no number is
+  // given twice.
+  StoreResult TakeIn(const std::vector<Quote>& quotes, const Markups& markups,
+                     const std::vector<KeptRate>& rates, const std::string& base_currency);
+
   // Asks the server to stop the statement this store runs now; callable from
   // another thread (a window's Cancel).
   void Cancel() const;

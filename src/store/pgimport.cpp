@@ -1,0 +1,109 @@
+// Moving to the team's store: quotes taken in whole from another store.
+#include <map>
+
+#include "pricing/catalogue.h"
+#include "store/pgconnection.h"
+#include "store/pgrows.h"
+#include "store/pgstore.h"
+#include "store/storerules.h"
+
+namespace pricora {
+
+namespace {
+
+// The year and count of "Q-2026-0007"; nothing for another form.
+std::optional<std::pair<int, int64_t>> NumberParts(const std::string& number) {
+  if (number.size() < 8 || number.compare(0, 2, "Q-") != 0 || number[6] != '-') return std::nullopt;
+  try {
+    size_t used = 0;
+    const int year = std::stoi(number.substr(2, 4), &used);
+    if (used != 4) return std::nullopt;
+    const int64_t count = std::stoll(number.substr(7), &used);
+    if (used != number.size() - 7) return std::nullopt;
+    return std::pair{year, count};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups& markups,
+                                 const std::vector<KeptRate>& rates,
+                                 const std::string& base_currency) {
+  StoreResult clash;
+  StoreResult failure = Guarded("copy the quotes", [&] {
+    const PgConnection& db = Db();
+    PgTransaction transaction(db);
+    // Numbers are unique on the server: two quotes of one number would be
+    // two offers under one name. Every clash is named before anything is
+    // written.
+    std::string taken;
+    int clashes = 0;
+    for (const Quote& quote : quotes) {
+      const std::string& number = quote.header.number;
+      if (db.Exec("SELECT 1 FROM quotes WHERE upper(number) = upper($1)", {number}).Rows() > 0) {
+        taken += (clashes++ ? ", " : "") + number;
+      }
+    }
+    if (clashes > 0) {
+      clash = Refusal("Cannot copy the quotes to " + Where() + ": " +
+                      (clashes == 1 ? "quote " + taken + " is" : "quotes " + taken + " are") +
+                      " there already. Nothing was copied.");
+      return;
+    }
+    std::map<int, int64_t> highest;
+    for (const Quote& quote : quotes) {
+      const QuoteHeader& h = quote.header;
+      const QuoteTotals totals = ComputeTotals(quote);
+      std::vector<PgParam> params = PgHeaderParams(h);
+      params.push_back(PgInt(static_cast<int64_t>(quote.lines.size())));
+      for (int p = 0; p < kPeriodCount; ++p) {
+        params.push_back(PgInt(totals.error ? 0 : totals.net[static_cast<size_t>(p)]));
+      }
+      params.push_back(h.saved_by);
+      params.push_back(h.saved_at);
+      params.push_back(SearchText(h.customer, h.reference, h.number));
+      params.push_back(h.number);
+      params.push_back(PgInt(h.version > 0 ? h.version : 1));
+      params.push_back(h.created_by);
+      params.push_back(h.created_at);
+      const PgResult inserted = db.Exec(
+          std::string("INSERT INTO quotes (") + kPgHeaderColumns +
+              ", line_count, monthly_net, yearly_net, once_net, saved_by, saved_at,"
+              " search_text, number, version, created_by, created_at) VALUES (" +
+              PgPlaceholders(1, 23) + ") RETURNING id",
+          params);
+      WritePgQuoteLines(db, inserted.Int(0, 0), quote.lines);
+      if (auto parts = NumberParts(h.number)) {
+        int64_t& top = highest[parts->first];
+        top = std::max(top, parts->second);
+      }
+    }
+    for (const auto& [year, top] : highest) {
+      db.Exec("INSERT INTO number_counters (year, last) VALUES ($1, $2) ON CONFLICT (year)"
+              " DO UPDATE SET last = greatest(number_counters.last, excluded.last)",
+              {PgInt(year), PgInt(top)});
+    }
+    for (Service service : kMarkupServices) {
+      db.Exec("INSERT INTO markups (service, percent) VALUES ($1, $2)"
+              " ON CONFLICT (service) DO UPDATE SET percent = excluded.percent",
+              {std::string(ServiceKey(service)), PgReal(markups.For(service))});
+    }
+    for (const KeptRate& kept : rates) {
+      db.Exec("INSERT INTO currencies (code, rate, rate_date, base) VALUES ($1, $2, $3, $4)"
+              " ON CONFLICT (code) DO UPDATE SET rate = excluded.rate,"
+              " rate_date = excluded.rate_date, base = excluded.base",
+              {kept.rate.code, PgReal(kept.rate.rate), kept.rate.date, kept.base});
+    }
+    db.Exec("INSERT INTO settings (key, value) VALUES ('base_currency', $1)"
+            " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+            {base_currency});
+    // One word for everyone listening: look again.
+    db.Exec("SELECT pg_notify($1, '0')", {std::string(kQuoteChannel)});
+    transaction.Commit();
+  });
+  return failure ? failure : clash;
+}
+
+}  // namespace pricora

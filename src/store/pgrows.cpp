@@ -1,0 +1,119 @@
+#include "store/pgrows.h"
+
+#include <algorithm>
+
+#include "pricing/catalogue.h"
+#include "store/quoterows.h"
+
+namespace pricora {
+
+std::vector<PgParam> PgHeaderParams(const QuoteHeader& h) {
+  return {h.customer,     h.reference,   h.date,
+          h.valid_until,  h.vat_country, std::string(VatModeKey(h.vat_treatment)),
+          h.home_country, h.base_currency, h.currency.code,
+          PgReal(h.currency.rate), h.currency.date, h.notes};
+}
+
+// "$first, $first+1, … $first+count-1"
+std::string PgPlaceholders(int first, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? ", $" : "$") + std::to_string(first + i);
+  return text;
+}
+
+// Every line in as few statements as the server's limit on parameters allows.
+void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines) {
+  db.Exec("DELETE FROM quote_lines WHERE quote_id = $1", {PgInt(id)});
+  constexpr int kColumns = 13;
+  constexpr size_t kPerStatement = 1000;
+  for (size_t start = 0; start < lines.size(); start += kPerStatement) {
+    const size_t end = std::min(lines.size(), start + kPerStatement);
+    std::string sql =
+        "INSERT INTO quote_lines (quote_id, position, service, description, inputs,"
+        " monthly_cost, yearly_cost, once_cost, monthly_sell, yearly_sell, once_sell, markup,"
+        " quantity) VALUES ";
+    std::vector<PgParam> params;
+    params.reserve((end - start) * kColumns);
+    for (size_t i = start; i < end; ++i) {
+      const QuoteLine& line = lines[i];
+      sql += (i == start ? "(" : ", (") +
+             PgPlaceholders(static_cast<int>(params.size()) + 1, kColumns) + ")";
+      params.push_back(PgInt(id));
+      params.push_back(PgInt(static_cast<int64_t>(i)));
+      params.push_back(std::string(ServiceKey(line.source.service)));
+      params.push_back(line.description);
+      params.push_back(SourceToJson(line.source));
+      for (int p = 0; p < kPeriodCount; ++p) {
+        params.push_back(PgReal(line.cost[static_cast<size_t>(p)]));
+      }
+      for (int p = 0; p < kPeriodCount; ++p) {
+        params.push_back(line.sell ? PgReal((*line.sell)[static_cast<size_t>(p)]) : PgParam{});
+      }
+      params.push_back(PgReal(line.markup_percent));
+      params.push_back(PgInt(line.quantity));
+    }
+    db.Exec(sql, params);
+  }
+}
+
+std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id) {
+  const PgResult head = db.Exec(
+      std::string("SELECT number, ") + kPgHeaderColumns +
+          ", version, saved_by, saved_at, created_by, created_at FROM quotes WHERE id = $1",
+      {PgInt(id)});
+  if (head.Rows() == 0) return std::nullopt;
+  Quote quote;
+  QuoteHeader& h = quote.header;
+  h.id = id;
+  h.number = head.Text(0, 0);
+  h.customer = head.Text(0, 1);
+  h.reference = head.Text(0, 2);
+  h.date = head.Text(0, 3);
+  h.valid_until = head.Text(0, 4);
+  h.vat_country = head.Text(0, 5);
+  const std::optional<VatTreatment> treatment = VatModeFromKey(head.Text(0, 6));
+  if (!treatment) {
+    throw QuoteRowError("quote " + h.number + " has an unknown VAT mode \"" + head.Text(0, 6) +
+                        "\"");
+  }
+  h.vat_treatment = *treatment;
+  h.home_country = head.Text(0, 7);
+  h.base_currency = head.Text(0, 8);
+  h.currency = CurrencyRate{head.Text(0, 9), head.Real(0, 10), head.Text(0, 11)};
+  h.notes = head.Text(0, 12);
+  h.version = head.Int(0, 13);
+  h.saved_by = head.Text(0, 14);
+  h.saved_at = head.Text(0, 15);
+  h.created_by = head.Text(0, 16);
+  h.created_at = head.Text(0, 17);
+
+  const PgResult lines = db.Exec(
+      "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost, monthly_sell,"
+      " yearly_sell, once_sell, markup, quantity FROM quote_lines WHERE quote_id = $1"
+      " ORDER BY position",
+      {PgInt(id)});
+  for (int r = 0; r < lines.Rows(); ++r) {
+    const std::optional<Service> service = ServiceFromKey(lines.Text(r, 0));
+    if (!service) {
+      throw QuoteRowError("quote " + h.number + " has a line of an unknown service \"" +
+                          lines.Text(r, 0) + "\"");
+    }
+    std::optional<LineSource> source = SourceFromJson(*service, lines.Text(r, 2));
+    if (!source) throw QuoteRowError("quote " + h.number + " has a line with unreadable inputs");
+    QuoteLine line;
+    line.source = std::move(*source);
+    line.description = lines.Text(r, 1);
+    for (int p = 0; p < kPeriodCount; ++p) {
+      line.cost[static_cast<size_t>(p)] = lines.Real(r, 3 + p);
+    }
+    if (!lines.IsNull(r, 6)) {
+      line.sell = PeriodAmounts{lines.Real(r, 6), lines.Real(r, 7), lines.Real(r, 8)};
+    }
+    line.markup_percent = lines.Real(r, 9);
+    line.quantity = static_cast<int>(lines.Int(r, 10));
+    quote.lines.push_back(std::move(line));
+  }
+  return quote;
+}
+
+}  // namespace pricora

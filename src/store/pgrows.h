@@ -1,0 +1,28 @@
+#pragma once
+// A quote as rows of the shared store: read whole, written whole, in the
+// caller's transaction (the store's saves and the copy of a whole store).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quotes/quote.h"
+#include "store/pgconnection.h"
+
+namespace pricora {
+
+// The header's columns after id and number, in the order PgHeaderParams
+// gives their values ($1 to $12).
+inline constexpr const char* kPgHeaderColumns =
+    "customer, reference, quote_date, valid_until, vat_country, vat_treatment, home_country,"
+    " base_currency, currency, rate, rate_date, notes";
+std::vector<PgParam> PgHeaderParams(const QuoteHeader& h);
+// "$first, $first+1, … $first+count-1"
+std::string PgPlaceholders(int first, int count);
+// Replaces every line of quote `id`, numbered from 0.
+void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines);
+// The quote with key `id` and its lines; std::nullopt when there is none.
+// Throws PgError or QuoteRowError.
+std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id);
+
+}  // namespace pricora

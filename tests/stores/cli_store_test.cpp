@@ -1,0 +1,119 @@
+// pricora-cli's quote commands on a shared store: --store, the window's
+// setting and PRICORA_QUOTE_STORE, and "quotes copy" moving a reseller's
+// quotes to the team's server.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_fixture.h"
+#include "store/pgstore.h"
+#include "store/sqlitestore.h"
+#include "stores/store_fixture.h"
+#include "support/quote_fixtures.h"
+
+namespace pricora::testing {
+namespace {
+
+class CliSharedStoreTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    std::string error;
+    server_ = test_store::SharedServer(&error);
+    ASSERT_NE(server_, nullptr) << error;
+    static int made = 0;
+    const std::string name = "cli_" + std::to_string(getpid()) + "_" + std::to_string(++made);
+    ASSERT_TRUE(server_->CreateDatabase(name, &error)) << error;
+    uri_ = server_->Uri(name);
+
+    QuoteStore::Opened local = SqliteQuoteStore::Open((data_ / "quotes.sqlite").string(), false);
+    ASSERT_TRUE(local.store) << local.error;
+    local.store->SetUserName("Anna");
+    for (const char* customer : {"Acme", "Borealis"}) {
+      Quote q = test_quotes::Sample(customer, "2026-03-02", 3);
+      ASSERT_EQ(local.store->Save(q), std::nullopt);
+      saved_.push_back(q);
+    }
+    Markups markups;
+    markups.Set(Service::kStravo, 25);
+    ASSERT_EQ(local.store->SaveMarkups(markups), std::nullopt);
+    ASSERT_EQ(local.store->SaveCurrency({"SEK", 11.4, "2026-03-01"}, "EUR"), std::nullopt);
+  }
+
+  std::vector<std::string> Numbers(const CliRun& run) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> numbers;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    for (const auto& row : json["rows"]) numbers.push_back(row[0]);
+    return numbers;
+  }
+
+  test::PgServer* server_ = nullptr;
+  std::string uri_;
+  std::vector<Quote> saved_;
+};
+
+TEST_F(CliSharedStoreTest, CopiesEveryQuoteOnceAndNamesTheClashes) {
+  CliRun run = Run({"quotes", "copy", "--to", uri_});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Copied 2 quotes, the markups and 1 rate"), std::string::npos) << run.err;
+
+  // On the server: the same numbers, lines, versions and who saved them.
+  QuoteStore::Opened shared = PgQuoteStore::Open(uri_);
+  ASSERT_TRUE(shared.store) << shared.error;
+  for (const Quote& mine : saved_) {
+    LoadedQuote there = shared.store->LoadByNumber(mine.header.number);
+    ASSERT_TRUE(there.quote) << test_quotes::Said(there.error);
+    Quote expected = mine;
+    expected.header.id = there.quote->header.id;
+    EXPECT_EQ(*there.quote, expected);
+  }
+  Markups markups;
+  ASSERT_EQ(shared.store->LoadMarkups(markups), std::nullopt);
+  EXPECT_EQ(markups.For(Service::kStravo), 25);
+  // The next number on the server follows the ones copied in.
+  Quote next = test_quotes::Sample("Cobalt", "2026-03-09", 1);
+  ASSERT_EQ(shared.store->Save(next), std::nullopt);
+  EXPECT_EQ(next.header.number.substr(7), "0003");
+
+  // A second copy clashes on both numbers and copies nothing.
+  run = Run({"quotes", "copy", "--to", uri_});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("quotes " + saved_[0].header.number + ", " + saved_[1].header.number +
+                         " are there already. Nothing was copied."),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(shared.store->List().quotes.size(), 3u);
+}
+
+TEST_F(CliSharedStoreTest, TheStoreIsChosenByOptionVariableOrSetting) {
+  ASSERT_EQ(Run({"quotes", "copy", "--to", uri_}).status, 0);
+  QuoteStore::Opened shared = PgQuoteStore::Open(uri_);
+  ASSERT_TRUE(shared.store) << shared.error;
+  Quote only_there = test_quotes::Sample("Cobalt", "2026-03-09", 1);
+  ASSERT_EQ(shared.store->Save(only_there), std::nullopt);
+  const std::string number = only_there.header.number;
+
+  // The window's setting, as its settings file keeps it (quoted: it holds '=').
+  const auto settings = temp_.path() / "pricora.conf";
+  test_support::WriteFile(settings, "[quotes]\nstore=\"" + uri_ + "\"\nuser_name=Anna\n");
+  env_.settings_file = settings.string();
+  EXPECT_EQ(Numbers(Run({"quotes", "list", "--format", "json"})).size(), 3u);
+  // The variable overrides the setting, and --store both.
+  env_.quote_store_variable = "local";
+  EXPECT_EQ(Numbers(Run({"quotes", "list", "--format", "json"})).size(), 2u);
+  EXPECT_EQ(Run({"quotes", "show", number, "--store", uri_}).status, 0);
+  CliRun run = Run({"quotes", "show", number});
+  EXPECT_EQ(run.status, 1);
+
+  run = Run({"quotes", "list", "--store", "db.example/pricora"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("is no quote store"), std::string::npos) << run.err;
+  ASSERT_TRUE(server_->Stop());
+  run = Run({"quotes", "list", "--store", uri_});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Cannot reach the shared quote store"), std::string::npos) << run.err;
+  ASSERT_TRUE(server_->Restart());
+}
+
+}  // namespace
+}  // namespace pricora::testing
