@@ -40,6 +40,7 @@ void TpricoraForm::LoadRememberedChoices() {
   const UserConfig* config = config_.get();
   vat_->LoadRemembered(*config);
   SetUserName(config->value("quotes/user_name").toString().trimmed().toStdString());
+  SetQuoteStore(config->value("quotes/store").toString().trimmed().toStdString());
 
   const QByteArray geometry = config->value(kGeometryKey).toByteArray();
   if (!geometry.isEmpty() && !RestorePlace(geometry)) PlaceAsAtFirstStart();

@@ -32,4 +32,6 @@ std::string TpricoraForm::UserName() const { return quotes_->UserName(); }
 
 void TpricoraForm::SetUserName(const std::string& name) { quotes_->SetUserName(name); }
 
+void TpricoraForm::SetQuoteStore(const std::string& setting) { quotes_->SetStoreSetting(setting); }
+
 }  // namespace pricora

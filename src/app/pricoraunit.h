@@ -201,6 +201,8 @@ class TpricoraForm : public QMainWindow {
   std::string UserName() const;
   // The Settings window's "Your name" (empty: the login name).
   void SetUserName(const std::string& name);
+  // The Settings window's "Quote store" (empty: this computer).
+  void SetQuoteStore(const std::string& setting);
 
   // Event handlers.
   void FormCreate();

@@ -46,6 +46,8 @@ Tsettingsform& ProgramWindows::Settings() {
                      });
     QObject::connect(settings_.get(), &Tsettingsform::UserNameChanged, &main,
                      [this](const QString& name) { main.SetUserName(name.toStdString()); });
+    QObject::connect(settings_.get(), &Tsettingsform::QuoteStoreChanged, &main,
+                     [this](const QString& store) { main.SetQuoteStore(store.toStdString()); });
   }
   return *settings_;
 }

@@ -1,6 +1,7 @@
 #include "app/quotedesk.h"
 
 #include "platform/folders.h"
+#include "store/storelocation.h"
 #include "widgets/placement.h"
 #include "windows/quotewindow.h"
 
@@ -15,6 +16,7 @@ QuoteDesk::QuoteDesk(QWidget* owner, Dialogs* dialogs, const Session& session,
   context.price_lists = [this] { return Lists(); };
   context.vat = [this] { return session_.Vat(); };
   context.user_name = [this] { return UserName(); };
+  context.store_setting = [this] { return EffectiveStoreSetting(store_setting_); };
   window_ = [owner, context = std::move(context)]() mutable {
     auto* window = new QuoteWindow(std::move(context), owner);
     window->hide();
@@ -46,6 +48,12 @@ PriceLists QuoteDesk::Lists() const {
   lists.nodefarm = session_.Lines(Service::kNodefarm);
   lists.dealerdesk = session_.PriceTable();
   return lists;
+}
+
+void QuoteDesk::SetStoreSetting(std::string setting) {
+  if (setting == store_setting_) return;
+  store_setting_ = std::move(setting);
+  if (window_.Made()) window_->StoreChanged();
 }
 
 std::string QuoteDesk::UserName() const {

@@ -47,11 +47,16 @@ class QuoteDesk {
   // Who saves quotes: the Settings window's name, else the login name.
   std::string UserName() const;
   void SetUserName(std::string name) { user_name_ = std::move(name); }
+  // The Settings window's "Quote store" ("" or "local": this computer; else
+  // a shared store's connection string), which PRICORA_QUOTE_STORE
+  // overrides. A change takes effect in the Quote window at once.
+  void SetStoreSetting(std::string setting);
 
  private:
   const Session& session_;
   Out out_;
   std::string user_name_;
+  std::string store_setting_;
   OnFirstUse<QuoteWindow> window_;
 };
 

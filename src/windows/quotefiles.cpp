@@ -11,6 +11,7 @@
 #include "quotes/dates.h"
 #include "quotes/quotesheet.h"
 #include "store/sqlitestore.h"
+#include "store/storelocation.h"
 #include "widgets/dialogs.h"
 #include "widgets/placement.h"
 #include "widgets/printing.h"
@@ -33,7 +34,15 @@ QuoteStore* QuoteWindow::Store() { return OpenStore(true); }
 QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
   if (store_) return store_.get();
   const std::string path = context_.database_path ? context_.database_path() : std::string();
-  QuoteStore::Opened opened = SqliteQuoteStore::Open(path);
+  const std::string setting = context_.store_setting ? context_.store_setting() : std::string();
+  std::string why;
+  const std::optional<StoreLocation> location = ParseStoreLocation(setting, &why);
+  QuoteStore::Opened opened;
+  if (location) {
+    opened = OpenQuoteStore(*location, path);
+  } else {
+    opened.error = "Cannot open the quote store of the settings: " + why + ".";
+  }
   if (!opened.store) {
     if (always_tell || !store_failure_told_) Message(opened.error);
     store_failure_told_ = true;
@@ -53,6 +62,32 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
     ShowHeader();
   }
   return store_.get();
+}
+
+void QuoteWindow::StoreChanged() {
+  // The dialogs read the store that is going.
+  for (QDialog* dialog : {static_cast<QDialog*>(open_dialog_), static_cast<QDialog*>(markups_dialog_)}) {
+    if (dialog != nullptr) {
+      dialog->hide();
+      dialog->deleteLater();
+    }
+  }
+  open_dialog_ = nullptr;
+  markups_dialog_ = nullptr;
+  store_.reset();
+  store_failure_told_ = false;
+  if (quote_.header.id != 0) {
+    if (Modified()) {
+      // Its key and number belong to the other store: here it is new.
+      quote_.header.id = 0;
+      quote_.header.number.clear();
+      quote_.header.version = 0;
+      ShowHeader();
+    } else {
+      Show(FreshQuote(), std::nullopt);
+    }
+  }
+  if (isVisible()) OpenStore(true);
 }
 
 void QuoteWindow::TellCheckFinding() {

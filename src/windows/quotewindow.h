@@ -36,6 +36,9 @@ struct QuoteContext {
   Dialogs* dialogs = nullptr;
   // The quotes database's path, asked at the first use.
   std::function<std::string()> database_path;
+  // Where the quotes are, as the settings name it ("" or "local": the
+  // database at database_path; else a shared store's connection string).
+  std::function<std::string()> store_setting;
   // The price lists as the pages hold them now, for re-pricing.
   std::function<PriceLists()> price_lists;
   // The VAT a new quote starts with: the main window's country and mode, and
@@ -113,6 +116,10 @@ class QuoteWindow : public QWidget {
   // The open database, opened first when needed; null (after a message) when
   // it cannot be used.
   QuoteStore* Store();
+  // The Settings window chose another quote store: the next action (or, when
+  // the window shows, this one) opens it. A saved quote that is open stays
+  // in the window as a new quote of the new store when it has changes.
+  void StoreChanged();
   // The PDF of a sheet of the quote; empty when its totals cannot be worked out.
   QByteArray PdfOf(bool internal) const;
   // What the window last said of a text cut at its limit (empty: nothing).

@@ -127,6 +127,8 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   page->addLayout(right);
   page->addStretch(1);
 
+  BuildStorePage();
+
   // Over the tab row, at its right end.
   SaveSettingsButton = new QPushButton("Save", this);
   SaveSettingsButton->setObjectName("SaveSettingsButton");

@@ -1,6 +1,7 @@
 #pragma once
 // The Settings window: four start-up options, the reseller's home country
-// and the name quotes are saved under, on the page "General". Created once at start-up, hidden; opened from the
+// and the name quotes are saved under, on the page "General"; where quotes
+// are kept, on the page "Quote store". Created once at start-up, hidden; opened from the
 // ribbon's settings arrow; "Save" or Escape hides it again. Every change is
 // remembered in the user's config file at once, and the next start shows it.
 #include <QDialog>
@@ -8,7 +9,9 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QPushButton;
 class QTabWidget;
 
@@ -39,6 +42,20 @@ class Tsettingsform : public QDialog {
   QLineEdit* UserNameEdit;
   QPushButton* SaveSettingsButton;
 
+  // The page "Quote store": where the quotes are kept. "This computer" (the
+  // quotes database in the data folder, the default) or "Shared server", a
+  // PostgreSQL server named by a connection string, which "Use this store"
+  // (or Return) takes once it is readable and holds no password.
+  QWidget* TabSheet2;
+  QRadioButton* ThisComputerRadio;
+  QRadioButton* SharedServerRadio;
+  QLineEdit* StoreUriEdit;
+  QPushButton* UseStoreButton;
+  QLabel* StoreNote;
+  // Takes the connection string as typed; false (and the reason shown) when
+  // it cannot be kept.
+  bool UseSharedStore();
+
   void SaveSettingsButtonClick();
 
  signals:
@@ -46,11 +63,16 @@ class Tsettingsform : public QDialog {
   void HomeCountryChanged(const QString& country);
   // The user changed "Your name" (empty: the login name).
   void UserNameChanged(const QString& name);
+  // The user chose another quote store ("": this computer).
+  void QuoteStoreChanged(const QString& store);
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  void BuildStorePage();
+  void ShowStoreNote(const QString& text, bool problem);
+
   std::shared_ptr<UserConfig> config_;
 };
 

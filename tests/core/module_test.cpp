@@ -117,7 +117,8 @@ TEST(KnownModules, EveryLoaderOfTheProgramIsListedAndWhole) {
     files.push_back(record.file);
     EXPECT_EQ(check.problem, "") << record.file;
   }
-  EXPECT_EQ(files, (std::vector<std::string>{"libpricora-adapters.so", "libpricora-sqlite.so"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"libpricora-adapters.so", "libpricora-pq.so",
+                                             "libpricora-sqlite.so"}));
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(DebugTest, EnableDebugAppendsTheSameBlockEachTime) {
       "",
       "--Modules",
       "libpricora-adapters.so | " + modules + "/libpricora-adapters.so | whole",
+      "libpricora-pq.so | " + modules + "/libpricora-pq.so | whole",
       "libpricora-print.so | " + modules + "/libpricora-print.so | whole",
       "libpricora-sqlite.so | " + modules + "/libpricora-sqlite.so | whole",
   };
@@ -98,7 +99,7 @@ TEST_F(DebugTest, TheSslLinesNameWhereTheLibrariesAreFound) {
   for (int i = 0; i < 7; ++i) w.Panel3DblClick();
   w.MenuItem1Click();
   const QStringList lines = w.DebugSheet->DebugMemo->toPlainText().split('\n');
-  ASSERT_EQ(lines.size(), 18);
+  ASSERT_EQ(lines.size(), 19);
   EXPECT_TRUE(lines[11].startsWith("libssl.so.3 | /")) << lines[11].toStdString();
   EXPECT_TRUE(lines[12].startsWith("libcrypto.so.3 | /")) << lines[12].toStdString();
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <fstream>
 
@@ -43,8 +46,9 @@ TEST_F(SettingsTest, FreshWindowShowsTheStartStates) {
   Tsettingsform form(&owner, config);
   EXPECT_EQ(form.windowTitle(), "Settings");
   EXPECT_EQ(form.size(), QSize(480, 320));
-  ASSERT_EQ(form.PageControl1->count(), 1);
+  ASSERT_EQ(form.PageControl1->count(), 2);
   EXPECT_EQ(form.PageControl1->tabText(0), "General");
+  EXPECT_EQ(form.PageControl1->tabText(1), "Quote store");
   EXPECT_EQ(form.Startup->title(), "Startup");
   EXPECT_EQ(form.SaveSettingsButton->text(), "Save");
 
@@ -141,6 +145,50 @@ TEST_F(SettingsTest, SavesPicture) {
   form.show();
   QApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QString("%1/settings.png").arg(out)));
+}
+
+// Where quotes are kept: a connection string is taken only when it can be
+// read and holds no password, and the choice is remembered.
+TEST_F(SettingsTest, QuoteStoreKeepsAConnectionStringWithoutAPassword) {
+  const QString uri = "postgresql://sales@db.example:5432/pricora?sslmode=verify-full";
+  {
+    Tsettingsform form(&owner, config);
+    EXPECT_TRUE(form.ThisComputerRadio->isChecked());
+    EXPECT_FALSE(form.StoreUriEdit->isEnabled());
+    QSignalSpy changed(&form, &Tsettingsform::QuoteStoreChanged);
+    form.SharedServerRadio->click();
+    ASSERT_TRUE(form.StoreUriEdit->isEnabled());
+    const struct {
+      QString typed;
+      const char* said;
+    } refused[] = {
+        {"", "Type the server's connection string first."},
+        {"postgresql://sales:secret@db.example/pricora", "holds a password"},
+        {"postgresql://db.example/pricora?password=secret", "holds a password"},
+        {"db.example/pricora", "is no quote store"},
+        {"postgresql://db.example/pricora?nosuchoption=1", "cannot be read"},
+    };
+    for (const auto& r : refused) {
+      form.StoreUriEdit->setText(r.typed);
+      EXPECT_FALSE(form.UseSharedStore()) << r.typed.toStdString();
+      EXPECT_TRUE(form.StoreNote->text().contains(r.said)) << form.StoreNote->text().toStdString();
+    }
+    EXPECT_EQ(changed.size(), 0);
+    form.StoreUriEdit->setText(uri);
+    QTest::keyClick(form.StoreUriEdit, Qt::Key_Return);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), uri);
+  }
+  {
+    Tsettingsform form(&owner, config);
+    EXPECT_TRUE(form.SharedServerRadio->isChecked());
+    EXPECT_EQ(form.StoreUriEdit->text(), uri);
+    QSignalSpy changed(&form, &Tsettingsform::QuoteStoreChanged);
+    form.ThisComputerRadio->click();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), "");
+  }
+  EXPECT_TRUE(Tsettingsform(&owner, config).ThisComputerRadio->isChecked());
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The Quote window on a sales team's shared store: a PostgreSQL server of the
+// test's own, which two windows with different people's names use at once.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTableWidget>
+
+#include "quote_fixture.h"
+#include "store/pgstore.h"
+#include "support/pg_server.h"
+
+namespace pricora::testing {
+namespace {
+
+class QuoteTeamTest : public QuoteTest {
+ protected:
+  void SetUp() override {
+    QuoteTest::SetUp();
+    std::string error;
+    server_ = test::PgServer::Start(&error);
+    ASSERT_TRUE(server_) << error;
+  }
+  std::unique_ptr<QuoteWindow> Window(TpricoraForm& w, const std::string& name) {
+    QuoteContext context;
+    context.dialogs = &dialogs;
+    context.database_path = [this] { return (DataDir() / "quotes.sqlite").string(); };
+    context.store_setting = [this] { return server_->Uri(); };
+    context.price_lists = [&w] { return w.CurrentPriceLists(); };
+    context.vat = [&w] { return w.SelectedVat(); };
+    context.user_name = [name] { return name; };
+    return std::make_unique<QuoteWindow>(std::move(context));
+  }
+  std::unique_ptr<test::PgServer> server_;
+};
+
+TEST_F(QuoteTeamTest, TwoPeopleOnOneSharedQuoteNeverLoseASave) {
+  TpricoraForm& w = StartWithLines();
+  w.SetUserName("Anna");
+  // The Settings window's choice reaches the Quote window at once: the quote
+  // being built is saved on the server.
+  w.SetQuoteStore(server_->Uri());
+  QuoteWindow* mine = w.QuoteForm;
+  ASSERT_TRUE(mine->SaveQuote());
+  const int64_t id = mine->CurrentQuote().header.id;
+  const std::string number = mine->CurrentQuote().header.number;
+  QuoteStore::Opened shared = PgQuoteStore::Open(server_->Uri());
+  ASSERT_TRUE(shared.store) << shared.error;
+  ASSERT_TRUE(shared.store->Load(id).quote);
+  EXPECT_EQ(shared.store->Load(id).quote->header.saved_by, "Anna");
+
+  std::unique_ptr<QuoteWindow> theirs = Window(w, "Ben");
+  ASSERT_TRUE(theirs->OpenQuote(id));
+  mine->Lines->item(0, QuoteWindow::kQuantityCol)->setText("5");
+  ASSERT_TRUE(mine->SaveQuote());
+
+  // Ben's save over Anna's is refused with the question; "Open theirs" shows
+  // her lines.
+  QTest::keyClicks(theirs->Customer, "Borealis");
+  dialogs.choice_answer = "Open theirs";
+  EXPECT_FALSE(theirs->SaveQuote());
+  ASSERT_EQ(dialogs.choice_questions.size(), 1u);
+  EXPECT_NE(dialogs.choice_questions[0].text.toStdString().find("Quote " + number +
+                                                                " was saved by Anna at "),
+            std::string::npos);
+  EXPECT_EQ(dialogs.choice_questions[0].buttons,
+            (QStringList{"Open theirs", "Save mine as a copy", "Cancel"}));
+  EXPECT_EQ(theirs->CurrentQuote().lines[0].quantity, 5);
+  EXPECT_EQ(theirs->CurrentQuote().header.customer, "");
+  EXPECT_FALSE(theirs->Modified());
+  EXPECT_EQ(shared.store->Load(id).quote->header.version, 2);
+
+  // Back to this computer: the server's quote is not this store's, and the
+  // window starts afresh.
+  w.SetQuoteStore("");
+  EXPECT_EQ(mine->CurrentQuote().header.id, 0);
+}
+
+}  // namespace
+}  // namespace pricora::testing
