@@ -4,7 +4,6 @@
 #include <charconv>
 #include <utility>
 
-#include "base/textfold.h"
 #include "pricing/catalogue.h"
 #include "quotes/dates.h"
 #include "store/pgconnection.h"
@@ -16,15 +15,6 @@
 namespace pricora {
 
 namespace {
-
-std::string LikePattern(const std::string& search) {
-  std::string pattern = "%";
-  for (char c : FoldCase(search)) {
-    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
-    pattern += c;
-  }
-  return pattern + "%";
-}
 
 QuoteConflict ConflictOver(const PgConnection& db, int64_t id, const std::string& number) {
   QuoteConflict conflict;
@@ -155,45 +145,6 @@ StoreError PgQuoteStore::Failure(const char* doing, const std::exception& e) con
                                                 pg->what() + "."};
   }
   return StoreError{StoreFault::kFailed, head + pg->what() + "."};
-}
-
-QuoteListing PgQuoteStore::List(const std::string& search, int limit) const {
-  QuoteListing out;
-  out.error = Guarded("list the quotes", [&] {
-    std::string sql =
-        "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
-        " monthly_net, yearly_net, once_net, saved_by, saved_at FROM quotes";
-    std::vector<PgParam> params;
-    if (!search.empty()) {
-      // Both sides folded; the trigram index serves ILIKE where it exists.
-      params.push_back(LikePattern(search));
-      sql += " WHERE search_text ILIKE $1";
-    }
-    sql += " ORDER BY quote_date DESC, id DESC";
-    if (limit > 0) {
-      params.push_back(PgInt(limit));
-      sql += " LIMIT $" + std::to_string(params.size());
-    }
-    const PgResult rows = Db().Exec(sql, params);
-    out.quotes.reserve(static_cast<size_t>(rows.Rows()));
-    for (int r = 0; r < rows.Rows(); ++r) {
-      QuoteSummary s;
-      s.id = rows.Int(r, 0);
-      s.number = rows.Text(r, 1);
-      s.customer = rows.Text(r, 2);
-      s.reference = rows.Text(r, 3);
-      s.date = rows.Text(r, 4);
-      s.valid_until = rows.Text(r, 5);
-      s.currency = rows.Text(r, 6);
-      s.line_count = static_cast<int>(rows.Int(r, 7));
-      for (int p = 0; p < kPeriodCount; ++p) s.net[static_cast<size_t>(p)] = rows.Int(r, 8 + p);
-      s.saved_by = rows.Text(r, 11);
-      s.saved_at = rows.Text(r, 12);
-      out.quotes.push_back(std::move(s));
-    }
-  });
-  if (out.error) out.quotes.clear();
-  return out;
 }
 
 LoadedQuote PgQuoteStore::Load(int64_t id) const {

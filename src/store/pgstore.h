@@ -49,6 +49,8 @@ class PgQuoteStore final : public QuoteStore {
   std::string Where() const override { return "the shared quote store " + target_; }
 
   QuoteListing List(const std::string& search = "", int limit = 0) const override;
+  QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after,
+                     int limit) const override;
   LoadedQuote Load(int64_t id) const override;
   LoadedQuote LoadByNumber(const std::string& number) const override;
   StoreResult Save(Quote& quote, QuoteConflict* conflict = nullptr) override;

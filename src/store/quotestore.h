@@ -89,6 +89,23 @@ struct QuoteListing {
   StoreResult error;
 };
 
+// A place in the listing's order: a quote's date and id. Ids break the ties
+// between the many quotes of one date, so a key names one place exactly.
+struct ListKey {
+  std::string date;
+  int64_t id = 0;
+  bool operator==(const ListKey&) const = default;
+};
+
+// One page of the listing.
+struct QuotePage {
+  std::vector<QuoteSummary> quotes;
+  // Where the next page starts (the last quote's key) when more quotes
+  // follow; nothing when this page holds the last of them.
+  std::optional<ListKey> next;
+  StoreResult error;
+};
+
 struct LoadedQuote {
   std::optional<Quote> quote;
   StoreResult error;  // also when the quote is gone (kNotFound)
@@ -120,6 +137,16 @@ class QuoteStore {
   // contains it, the case of every letter ignored (ü finds Ü); "%" and "_" are
   // plain characters there. `limit` > 0 lists at most that many.
   virtual QuoteListing List(const std::string& search = "", int limit = 0) const = 0;
+  // One page of the same listing: at most `limit` (> 0) quotes of `search`
+  // that come after `after` in its order, or the first ones when `after` is
+  // nothing. Pages read one after another, each after the `next` of the one
+  // before, hold every quote once, none lost or doubled however many share a
+  // date; only a quote saved or deleted in between may show where it was,
+  // where it is now, or not at all. A page reads about as much as it holds
+  // wherever it starts, so the Open dialog lists any number of quotes as fast
+  // as a few; a search that matches few quotes reads through the others.
+  virtual QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after,
+                             int limit) const = 0;
   virtual LoadedQuote Load(int64_t id) const = 0;
   // The quote with this number, the case of its letters ignored ("q-2026-0004").
   virtual LoadedQuote LoadByNumber(const std::string& number) const = 0;

@@ -81,12 +81,20 @@ UPDATE currencies SET base =
 // The fourth layout: the layout's number in a table of its own, which the
 // team's server keeps the same way; who first saved each quote, and when
 // (unknown for the quotes saved before); and the text a search looks
-// through (SearchText), so that a search calls no function per row.
+// through (SearchText), so that a search calls no function per row. The
+// date index gives way to one that holds, in the same order, every column
+// the Open dialog lists and the search text (next to the key, where a row's
+// first fields are read fastest): a page of the list, searched or not, is
+// read from the index alone, without a look into the table per quote.
 const char* const kLayout4 = R"sql(
 CREATE TABLE schema_version (version INTEGER NOT NULL);
 ALTER TABLE quotes ADD COLUMN created_by TEXT NOT NULL DEFAULT '';
 ALTER TABLE quotes ADD COLUMN created_at TEXT NOT NULL DEFAULT '';
 ALTER TABLE quotes ADD COLUMN search_text TEXT NOT NULL DEFAULT '';
+DROP INDEX quotes_newest;
+CREATE INDEX quotes_listing ON quotes (quote_date DESC, id DESC, search_text, number, customer,
+  reference, valid_until, currency, line_count, monthly_net, yearly_net, once_net, saved_by,
+  saved_at);
 )sql";
 
 void FillSearchText(SqliteDb& db) {

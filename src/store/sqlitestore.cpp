@@ -250,54 +250,6 @@ StoreResult SqliteQuoteStore::Refused(const char* doing) const {
                         ": it is damaged, and nothing more is written to it."};
 }
 
-QuoteListing SqliteQuoteStore::List(const std::string& search, int limit) const {
-  static const char* const kColumns =
-      "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
-      " monthly_net, yearly_net, once_net, saved_by, saved_at FROM quotes ";
-  static const std::string kAll =
-      std::string(kColumns) + "ORDER BY quote_date DESC, id DESC LIMIT ?1";
-  // A search reads the table in its own order and sorts the few rows it
-  // keeps: going through the date index would look up every row by its key.
-  // Both sides are folded (search_text when the quote was saved), so the
-  // case of no letter matters, and instr takes the search as plain text.
-  static const std::string kMatching =
-      std::string(kColumns) +
-      "NOT INDEXED WHERE instr(search_text, ?2) > 0"
-      " ORDER BY quote_date DESC, id DESC LIMIT ?1";
-  QuoteListing out;
-  try {
-    Statement query(*db_, search.empty() ? kAll.c_str() : kMatching.c_str());
-    query.Bind(1, static_cast<int64_t>(limit > 0 ? limit : -1));
-    if (!search.empty()) query.Bind(2, FoldCase(search));
-    if (search.empty()) {
-      // Room for every row at once: growing a list of thousands of rows step
-      // by step touches twice the memory, and on first use every page of it
-      // costs a fault. (A search keeps few rows and grows as it finds them.)
-      const int64_t rows = db_->QueryInt("SELECT count(*) FROM quotes");
-      out.quotes.reserve(static_cast<size_t>(limit > 0 ? std::min<int64_t>(rows, limit) : rows));
-    }
-    while (query.Step()) {
-      QuoteSummary s;
-      s.id = query.Int(0);
-      s.number = query.Text(1);
-      s.customer = query.Text(2);
-      s.reference = query.Text(3);
-      s.date = query.Text(4);
-      s.valid_until = query.Text(5);
-      s.currency = query.Text(6);
-      s.line_count = static_cast<int>(query.Int(7));
-      for (int p = 0; p < kPeriodCount; ++p) s.net[static_cast<size_t>(p)] = query.Int(8 + p);
-      s.saved_by = query.Text(11);
-      s.saved_at = query.Text(12);
-      out.quotes.push_back(std::move(s));
-    }
-  } catch (const std::exception& e) {
-    out.quotes.clear();
-    out.error = Failure("list the quotes", e);
-  }
-  return out;
-}
-
 LoadedQuote SqliteQuoteStore::Load(int64_t id) const {
   LoadedQuote out;
   try {

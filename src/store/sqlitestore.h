@@ -56,6 +56,8 @@ class SqliteQuoteStore final : public QuoteStore {
   bool ReadOnly() const override;
 
   QuoteListing List(const std::string& search = "", int limit = 0) const override;
+  QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after,
+                     int limit) const override;
   LoadedQuote Load(int64_t id) const override;
   LoadedQuote LoadByNumber(const std::string& number) const override;
   StoreResult Save(Quote& quote, QuoteConflict* conflict = nullptr) override;
