@@ -115,6 +115,7 @@ const PgConnection& PgQuoteStore::Db() const {
 }
 
 void PgQuoteStore::Cancel() const {
+  cancelled_ = true;
   std::lock_guard lock(connection_mutex_);
   if (db_) db_->Cancel();
 }
@@ -127,6 +128,9 @@ StoreError PgQuoteStore::Failure(const char* doing, const std::exception& e) con
       return StoreError{StoreFault::kDamaged, head + e.what() + "."};
     }
     return StoreError{StoreFault::kFailed, head + e.what() + "."};
+  }
+  if (pg->sqlstate() == "57014" && cancelled_) {
+    return StoreError{StoreFault::kFailed, head + "you stopped it before the server answered."};
   }
   if (pg->sqlstate() == "57014") {
     return StoreError{StoreFault::kFailed,
@@ -267,7 +271,7 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
     transaction.Commit();
   });
   if (failure) {
-    if (failure->fault == StoreFault::kCannotConnect) {
+    if (failure->fault == StoreFault::kCannotConnect || failure->fault == StoreFault::kFailed) {
       failure->message += " Nothing was saved; the quote is still open here.";
     }
     return failure;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -99,12 +100,16 @@ class PgQuoteStore final : public QuoteStore {
   mutable std::unique_ptr<PgConnection> db_;
   // Held while db_ is replaced, and by Cancel.
   mutable std::mutex connection_mutex_;
+  // Set by Cancel until the next call begins: a statement the server stopped
+  // was stopped at the user's request, not by the timeout.
+  mutable std::atomic<bool> cancelled_{false};
   mutable int64_t data_version_ = 0;
   mutable std::vector<int64_t> changed_;
 };
 
 template <typename Body>
 StoreResult PgQuoteStore::Guarded(const char* doing, Body&& body) const {
+  cancelled_ = false;
   try {
     body();
   } catch (const std::exception& e) {

@@ -19,6 +19,7 @@
 #include "windows/markupsdialog.h"
 #include "windows/quoteopendialog.h"
 #include "windows/quotewindow.h"
+#include "windows/waitingstore.h"
 
 namespace pricora {
 
@@ -39,7 +40,7 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
   const std::optional<StoreLocation> location = ParseStoreLocation(setting, &why);
   QuoteStore::Opened opened;
   if (location) {
-    opened = OpenQuoteStore(*location, path);
+    opened = OpenStoreForWindow(*location, path, this);
   } else {
     opened.error = "Cannot open the quote store of the settings: " + why + ".";
   }
@@ -125,7 +126,21 @@ QuoteOpenDialog* QuoteWindow::ShowOpenDialog() {
   QuoteStore* store = Store();
   if (store == nullptr) return nullptr;
   if (open_dialog_ == nullptr) {
-    open_dialog_ = new QuoteOpenDialog(store, this);
+    // The dialog lists on a thread of its own, through a connection of its
+    // own to the store this window has open: the same server, or the same
+    // file read only (the dialog writes nothing, and the file was made,
+    // brought up to date and is being checked by this window's opening).
+    const std::string path = context_.database_path ? context_.database_path() : std::string();
+    const std::string setting = context_.store_setting ? context_.store_setting() : std::string();
+    std::string why;
+    const std::optional<StoreLocation> location = ParseStoreLocation(setting, &why);
+    auto open = [location, path, why]() -> QuoteStore::Opened {
+      if (location) return OpenQuoteStore(*location, path, true);
+      QuoteStore::Opened none;
+      none.error = "Cannot open the quote store of the settings: " + why + ".";
+      return none;
+    };
+    open_dialog_ = new QuoteOpenDialog(std::move(open), this);
     connect(open_dialog_, &QuoteOpenDialog::QuoteChosen, this,
             [this](int64_t id) { OpenQuote(id); });
   }

@@ -5,9 +5,14 @@
 #include <QToolButton>
 #include <QTableWidget>
 
+#include <QTimer>
+#include <libpq-fe.h>
+
 #include "quote_fixture.h"
 #include "store/pgstore.h"
 #include "support/pg_server.h"
+#include "widgets/workprogress.h"
+#include "windows/waitingstore.h"
 
 namespace pricora::testing {
 namespace {
@@ -73,6 +78,49 @@ TEST_F(QuoteTeamTest, TwoPeopleOnOneSharedQuoteNeverLoseASave) {
   // window starts afresh.
   w.SetQuoteStore("");
   EXPECT_EQ(mine->CurrentQuote().header.id, 0);
+}
+
+// A save that waits for the server (another connection holds the quote's row)
+// leaves the window's event loop running, shows the progress window, and its
+// Cancel stops the statement: nothing is saved and the quote stays open.
+TEST_F(QuoteTeamTest, ASaveThatWaitsCanBeCancelledAndSavesNothing) {
+  TpricoraForm& w = StartWithLines();
+  w.SetQuoteStore(server_->Uri());
+  QuoteWindow* mine = w.QuoteForm;
+  ASSERT_TRUE(mine->SaveQuote());
+  const int64_t id = mine->CurrentQuote().header.id;
+
+  PGconn* other = PQconnectdb(server_->Uri().c_str());
+  ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+  PQclear(PQexec(other, "BEGIN"));
+  PGresult* locked = PQexec(
+      other, ("SELECT 1 FROM quotes WHERE id = " + std::to_string(id) + " FOR UPDATE").c_str());
+  ASSERT_EQ(PQresultStatus(locked), PGRES_TUPLES_OK) << PQerrorMessage(other);
+  PQclear(locked);
+
+  mine->Lines->item(0, QuoteWindow::kQuantityCol)->setText("7");
+  bool progress_seen = false;
+  QTimer::singleShot(kStoreProgressDelayMs + 400, mine, [&] {
+    auto* progress = mine->findChild<WorkProgressDialog*>();
+    progress_seen = progress != nullptr && progress->isVisible();
+    if (progress != nullptr) progress->reject();  // Escape, as its Cancel button
+  });
+  dialogs.messages.clear();
+  EXPECT_FALSE(mine->SaveQuote());
+  EXPECT_TRUE(progress_seen);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].contains("you stopped it before the server answered. Nothing "
+                                           "was saved"))
+      << dialogs.messages[0].toStdString();
+  EXPECT_TRUE(mine->Modified());
+  PQclear(PQexec(other, "ROLLBACK"));
+  PQfinish(other);
+
+  QuoteStore::Opened shared = PgQuoteStore::Open(server_->Uri());
+  ASSERT_TRUE(shared.store) << shared.error;
+  EXPECT_EQ(shared.store->Load(id).quote->header.version, 1);
+  ASSERT_TRUE(mine->SaveQuote());  // the next action works again
+  EXPECT_EQ(shared.store->Load(id).quote->lines[0].quantity, 7);
 }
 
 }  // namespace
