@@ -131,6 +131,9 @@ class QuoteStore {
   virtual std::optional<std::string> DamageFound() const { return std::nullopt; }
   // True when the store can be read but not written: every save then fails.
   virtual bool ReadOnly() const { return false; }
+  // True when other people's saves are told as they happen (a shared store):
+  // a window then looks at DataVersion often, which never waits for them.
+  virtual bool Live() const { return false; }
 
   // Quotes newest first (by date, then by the order they were first saved).
   // A non-empty `search` keeps the quotes whose customer, reference or number

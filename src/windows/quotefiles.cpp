@@ -30,6 +30,9 @@ QPageLayout SheetLayout(bool internal) { return SheetPageLayout(internal); }
 
 }  // namespace
 
+// How often a window on a shared store looks at what the server told.
+constexpr int kLiveCheckMs = 1000;
+
 QuoteStore* QuoteWindow::Store() { return OpenStore(true); }
 
 QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
@@ -51,6 +54,20 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
   }
   store_ = std::move(opened.store);
   TellCheckFinding();
+  if (store_->Live()) {
+    if (live_timer_ == nullptr) {
+      live_timer_ = new QTimer(this);
+      live_timer_->setInterval(kLiveCheckMs);
+      connect(live_timer_, &QTimer::timeout, this, [this] {
+        if (isVisible() || (open_dialog_ != nullptr && open_dialog_->isVisible())) {
+          CheckOtherSaves();
+        }
+      });
+    }
+    live_timer_->start();
+  } else if (live_timer_ != nullptr) {
+    live_timer_->stop();
+  }
   // From here on, another window's save shows as a change of this number.
   seen_data_version_ = store_->DataVersion();
   std::string base = base_currency_;
@@ -75,6 +92,7 @@ void QuoteWindow::StoreChanged() {
   }
   open_dialog_ = nullptr;
   markups_dialog_ = nullptr;
+  if (live_timer_ != nullptr) live_timer_->stop();
   store_.reset();
   store_failure_told_ = false;
   if (quote_.header.id != 0) {

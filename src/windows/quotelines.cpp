@@ -100,7 +100,17 @@ void QuoteWindow::BuildTables(QWidget* parent) {
   notice.setColor(QPalette::Window, QColor(227, 242, 253));
   notice.setColor(QPalette::WindowText, QColor(13, 50, 90));
   OtherSave->setPalette(notice);
-  OtherSave->setContentsMargins(8, 4, 8, 4);
+  OpenTheirsButton = new QPushButton("Open theirs", OtherSave);
+  OpenTheirsButton->setObjectName("OpenTheirsButton");
+  OpenTheirsButton->setToolTip("Show their version in place of your changes");
+  OpenTheirsButton->hide();
+  auto* notice_row = new QHBoxLayout(OtherSave);
+  notice_row->setContentsMargins(0, 0, 4, 0);
+  notice_row->addStretch(1);
+  notice_row->addWidget(OpenTheirsButton);
+  // The text keeps clear of the button.
+  OtherSave->setContentsMargins(8, 4, 12 + OpenTheirsButton->sizeHint().width(), 4);
+  connect(OpenTheirsButton, &QPushButton::clicked, this, [this] { OpenTheirs(); });
   OtherSave->hide();
   outer->addWidget(OtherSave);
   PricesBar = new QWidget(parent);

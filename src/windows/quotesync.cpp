@@ -2,6 +2,7 @@
 // database: a save over someone else's is refused and offered back, and a
 // window that becomes active learns what was saved meanwhile.
 #include <QLabel>
+#include <QPushButton>
 
 #include "store/quotestore.h"
 #include "widgets/dialogs.h"
@@ -38,6 +39,7 @@ void QuoteWindow::CheckOtherSaves() {
              " in another window or program since you opened it. Save will ask what to keep.";
   }
   OtherSave->setText(QString::fromStdString(notice));
+  OpenTheirsButton->setVisible(stamp && Modified());
   OtherSave->show();
 }
 
@@ -58,7 +60,12 @@ bool QuoteWindow::ResolveConflict(const QuoteConflict& conflict, const std::stri
   if (choice.index < 0 || choice.index >= buttons.size()) return false;
   const QString answer = buttons[choice.index];
   if (answer == "Save mine as a copy") return SaveAsCopy();
-  if (answer != "Open theirs") return false;
+  if (answer == "Open theirs") OpenTheirs();
+  return false;
+}
+
+bool QuoteWindow::OpenTheirs() {
+  if (!store_ || quote_.header.id == 0) return false;
   // The reseller chose theirs: this window's changes are given up.
   const LoadedQuote loaded = store_->Load(quote_.header.id);
   if (!loaded.quote) {
@@ -68,7 +75,7 @@ bool QuoteWindow::ResolveConflict(const QuoteConflict& conflict, const std::stri
   const PriceLists lists = context_.price_lists ? context_.price_lists() : PriceLists{};
   Repricing repricing = RepriceQuote(*loaded.quote, lists);
   Show(*loaded.quote, std::move(repricing));
-  return false;
+  return true;
 }
 
 bool QuoteWindow::SavedForCustomer() {

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class QTableWidgetItem;
 
 namespace pricora {
@@ -141,6 +142,8 @@ class QuoteWindow : public QWidget {
   QLabel* PricesBarText;
   // A save of this quote by another window or program.
   QLabel* OtherSave;
+  // On that notice while this window has changes: their version replaces it.
+  QPushButton* OpenTheirsButton;
   QPushButton* UpdatePricesButton;
   QTableWidget* Lines;
   QTableWidget* Totals;
@@ -217,6 +220,9 @@ class QuoteWindow : public QWidget {
   // After a save refused over another window's save: open theirs, save ours
   // as a copy, or leave everything as it is.
   bool ResolveConflict(const QuoteConflict& conflict, const std::string& message);
+  // Shows the store's version of the open quote in place of this window's
+  // changes; false when it cannot be read (said).
+  bool OpenTheirs();
   // The customer's sheet of a quote not saved asks to save it first; false
   // when cancelled or the save failed.
   bool SavedForCustomer();
@@ -246,6 +252,9 @@ class QuoteWindow : public QWidget {
   std::string base_currency_ = "EUR";
   // The database's data version when this window last looked (CheckOtherSaves).
   int64_t seen_data_version_ = -1;
+  // Looks for other people's saves every few seconds while the store tells
+  // them as they happen (a shared store); off for this computer's.
+  QTimer* live_timer_ = nullptr;
   // The saved quote whose first added line was answered for (its id), and
   // an answer kept until the program closes: 1 add there, 2 start a new one.
   int64_t line_target_asked_ = 0;

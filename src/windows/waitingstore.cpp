@@ -54,6 +54,7 @@ class WaitingStore final : public QuoteStore {
   ~WaitingStore() override { progress_->deleteLater(); }
 
   std::string Where() const override { return inner_->Where(); }
+  bool Live() const override { return true; }
 
   QuoteListing List(const std::string& search, int limit) const override {
     QuoteListing out;

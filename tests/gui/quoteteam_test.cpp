@@ -1,5 +1,6 @@
 // The Quote window on a sales team's shared store: a PostgreSQL server of the
 // test's own, which two windows with different people's names use at once.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -80,6 +81,38 @@ TEST_F(QuoteTeamTest, TwoPeopleOnOneSharedQuoteNeverLoseASave) {
   EXPECT_EQ(mine->CurrentQuote().header.id, 0);
 }
 
+// Someone else's save reaches an open window by itself: a quote without
+// changes shows their version, one with changes offers it.
+TEST_F(QuoteTeamTest, OtherPeoplesSavesShowWithoutAskingTheServer) {
+  TpricoraForm& w = StartWithLines();
+  w.SetUserName("Anna");
+  w.SetQuoteStore(server_->Uri());
+  QuoteWindow* mine = w.QuoteForm;
+  ASSERT_TRUE(mine->SaveQuote());
+  const int64_t id = mine->CurrentQuote().header.id;
+  std::unique_ptr<QuoteWindow> theirs = Window(w, "Ben");
+  theirs->show();
+  ASSERT_TRUE(theirs->OpenQuote(id));
+
+  mine->Lines->item(0, QuoteWindow::kQuantityCol)->setText("3");
+  ASSERT_TRUE(mine->SaveQuote());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return theirs->CurrentQuote().lines[0].quantity == 3; }, 5000));
+  EXPECT_TRUE(theirs->OtherSave->isVisibleTo(theirs.get()));
+  EXPECT_FALSE(theirs->OpenTheirsButton->isVisibleTo(theirs.get()));
+
+  QTest::keyClicks(theirs->Customer, "Borealis");
+  mine->Lines->item(0, QuoteWindow::kQuantityCol)->setText("8");
+  ASSERT_TRUE(mine->SaveQuote());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return theirs->OpenTheirsButton->isVisibleTo(theirs.get()); },
+                              5000));
+  EXPECT_TRUE(theirs->OtherSave->text().contains("was saved by Anna at"));
+  EXPECT_EQ(theirs->CurrentQuote().header.customer, "Borealis");  // nothing of Ben's is lost unasked
+  theirs->OpenTheirsButton->click();
+  EXPECT_EQ(theirs->CurrentQuote().lines[0].quantity, 8);
+  EXPECT_EQ(theirs->CurrentQuote().header.customer, "");
+  EXPECT_FALSE(theirs->Modified());
+}
+
 // A save that waits for the server (another connection holds the quote's row)
 // leaves the window's event loop running, shows the progress window, and its
 // Cancel stops the statement: nothing is saved and the quote stays open.
@@ -103,7 +136,7 @@ TEST_F(QuoteTeamTest, ASaveThatWaitsCanBeCancelledAndSavesNothing) {
   QTimer::singleShot(kStoreProgressDelayMs + 400, mine, [&] {
     auto* progress = mine->findChild<WorkProgressDialog*>();
     progress_seen = progress != nullptr && progress->isVisible();
-    if (progress != nullptr) progress->reject();  // Escape, as its Cancel button
+    if (progress != nullptr) QTest::keyClick(progress, Qt::Key_Escape);
   });
   dialogs.messages.clear();
   EXPECT_FALSE(mine->SaveQuote());
