@@ -123,24 +123,26 @@ void FillSummaries(SqliteDb& db) {
 
 }  // namespace
 
-void MigrateQuoteSchema(SqliteDb& db, int from) {
-  if (from < 1) db.Exec(kLayout1);
-  if (from < 2) db.Exec(kLayout2);
-  if (from < 3) db.Exec(kLayout3);
-  if (from < 4) {
+void MigrateQuoteSchema(SqliteDb& db, int from, int to) {
+  if (from < 1 && to >= 1) db.Exec(kLayout1);
+  if (from < 2 && to >= 2) db.Exec(kLayout2);
+  if (from < 3 && to >= 3) db.Exec(kLayout3);
+  if (from < 4 && to >= 4) {
     db.Exec(kLayout4);
     FillSearchText(db);
   }
   // The summaries are worked out from quotes read in today's layout.
-  if (from < 2) FillSummaries(db);
-  db.Exec("DELETE FROM schema_version");
-  Statement version(db, "INSERT INTO schema_version (version) VALUES (?1)");
-  version.Bind(1, static_cast<int64_t>(kQuoteSchemaVersion));
-  version.Step();
+  if (from < 2 && to == kQuoteSchemaVersion) FillSummaries(db);
+  if (to >= 4) {
+    db.Exec("DELETE FROM schema_version");
+    Statement version(db, "INSERT INTO schema_version (version) VALUES (?1)");
+    version.Bind(1, static_cast<int64_t>(to));
+    version.Step();
+  }
   // The layout is also kept where programs before the schema_version table
   // look, so that they refuse this file instead of writing to it. PRAGMA
   // takes no parameters; both values are the program's own numbers.
-  db.Exec(("PRAGMA user_version = " + std::to_string(kQuoteSchemaVersion)).c_str());
+  db.Exec(("PRAGMA user_version = " + std::to_string(to)).c_str());
   db.Exec(("PRAGMA application_id = " + std::to_string(kQuoteApplicationId)).c_str());
 }
 

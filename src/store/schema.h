@@ -22,6 +22,8 @@ inline constexpr int32_t kQuoteApplicationId = 0x50726351;
 // kQuoteSchemaVersion and records both numbers. Runs inside the caller's
 // transaction, so a database is migrated whole or not at all.
 // Throws SqliteError or QuoteRowError.
-void MigrateQuoteSchema(SqliteDb& db, int from);
+// `to` below kQuoteSchemaVersion stops at that layout, as an older program
+// left it (for the tests of the steps).
+void MigrateQuoteSchema(SqliteDb& db, int from, int to = kQuoteSchemaVersion);
 
 }  // namespace pricora

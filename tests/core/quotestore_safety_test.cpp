@@ -128,6 +128,35 @@ TEST(QuoteStoreLayout, MigratesTheFirstLayoutAndKeepsEveryQuote) {
   EXPECT_EQ(QueryRaw(path, "PRAGMA foreign_key_check"), -1);  // no row: nothing dangles
 }
 
+// A database left at any earlier layout opens in today's: its quotes read
+// whole, the search finds them, and the layout is kept in both places.
+TEST(QuoteStoreLayout, MigratesEveryEarlierLayout) {
+  for (int layout = 1; layout < kQuoteSchemaVersion; ++layout) {
+    TempDir dir("pricora-quotes");
+    const auto path = dir.path() / "quotes.sqlite";
+    ExecRaw(path, kFirstLayout);
+    {
+      SqliteDb db(path.string(), SQLITE_OPEN_READWRITE);
+      MigrateQuoteSchema(db, 1, layout);
+    }
+    ASSERT_EQ(QueryRaw(path, "PRAGMA user_version"), layout);
+
+    QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
+    ASSERT_TRUE(opened.store) << layout << ": " << opened.error;
+    const LoadedQuote loaded = opened.store->Load(7);
+    ASSERT_TRUE(loaded.quote) << layout << ": " << test_quotes::Said(loaded.error);
+    EXPECT_EQ(loaded.quote->header.customer, "Nordlicht GmbH");
+    EXPECT_EQ(loaded.quote->lines.size(), 2u);
+    EXPECT_EQ(loaded.quote->header.created_by, "");  // not known before
+    EXPECT_EQ(opened.store->List("NORDLICHT").quotes.size(), 1u) << layout;
+    Quote next = test_quotes::Sample("New", "2026-03-01", 1);
+    EXPECT_EQ(opened.store->Save(next), std::nullopt) << layout;
+    opened.store.reset();
+    EXPECT_EQ(QueryRaw(path, "SELECT max(version) FROM schema_version"), kQuoteSchemaVersion);
+    EXPECT_EQ(QueryRaw(path, "PRAGMA user_version"), kQuoteSchemaVersion);
+  }
+}
+
 // A quotes database of one quote, made by the program itself.
 void MakeDatabase(const std::filesystem::path& path, int lines) {
   QuoteStore::Opened opened = SqliteQuoteStore::Open(path.string());
