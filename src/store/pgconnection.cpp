@@ -137,10 +137,19 @@ PgConnection::PgConnection(const std::string& uri, int connect_timeout_s,
     throw PgError("", true, why);
   }
   Pq().set_notice_processor(conn_, IgnoreNotice, nullptr);
-  Run("SET statement_timeout = " + std::to_string(statement_timeout_ms));
+  cancel_ = Pq().get_cancel(conn_);
+  try {
+    Run("SET statement_timeout = " + std::to_string(statement_timeout_ms));
+  } catch (...) {
+    // A constructor that throws runs no destructor.
+    Pq().free_cancel(cancel_);
+    Pq().finish(conn_);
+    throw;
+  }
 }
 
 PgConnection::~PgConnection() {
+  if (cancel_ != nullptr) Pq().free_cancel(cancel_);
   if (conn_ != nullptr) Pq().finish(conn_);
 }
 
@@ -192,12 +201,9 @@ std::vector<std::string> PgConnection::TakeNotifications(const std::string& chan
 int PgConnection::Socket() const { return conn_ == nullptr ? -1 : Pq().socket(conn_); }
 
 void PgConnection::Cancel() const {
-  if (conn_ == nullptr) return;
-  if (PGcancel* cancel = Pq().get_cancel(conn_)) {
-    char error[256];
-    Pq().cancel(cancel, error, sizeof error);
-    Pq().free_cancel(cancel);
-  }
+  if (cancel_ == nullptr) return;
+  char error[256];
+  Pq().cancel(cancel_, error, sizeof error);
 }
 
 PgTransaction::PgTransaction(const PgConnection& db) : db_(db) { db_.Run("BEGIN"); }

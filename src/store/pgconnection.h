@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct pg_cancel;
 struct pg_conn;
 struct pg_result;
 
@@ -89,6 +90,9 @@ class PgConnection {
 
  private:
   pg_conn* conn_ = nullptr;
+  // Made with the connection, so that another thread can cancel without
+  // reading the connection while it is in use.
+  pg_cancel* cancel_ = nullptr;
 };
 
 // BEGIN now; ROLLBACK when it ends without Commit() (a lost connection rolls
