@@ -145,6 +145,13 @@ TEST_F(SettingsTest, SavesPicture) {
   form.show();
   QApplication::processEvents();
   EXPECT_TRUE(form.grab().save(QString("%1/settings.png").arg(out)));
+  // The page "Quote store", with a connection string refused for its password.
+  form.PageControl1->setCurrentIndex(1);
+  form.SharedServerRadio->click();
+  form.StoreUriEdit->setText("postgresql://sales:secret@db.example:5432/pricora");
+  form.UseSharedStore();
+  QApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(QString("%1/settings-store.png").arg(out)));
 }
 
 // Where quotes are kept: a connection string is taken only when it can be
