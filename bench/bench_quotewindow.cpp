@@ -1,34 +1,49 @@
-// The Open dialog over a database of years of use (10,000 quotes of 10
-// lines): from the command until it has painted, and a keystroke in its
-// search box until the list has painted again, each against the store's own
-// listing, which no dialog can do without.
+// The Open dialog over 100,000 quotes of 10 lines (large_quotes.h), on both
+// stores (the first argument: 0 SQLite, 1 PostgreSQL): from the command
+// until its first page has painted, and a keystroke in its search box until
+// the new first page has painted, each against the store's page alone,
+// which no dialog can do without. Wall time: the dialog's work is shared
+// between the window's thread and its worker.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/large_quotes.h"
 #include "bench/ratio_reporter.h"
-#include "pricing/catalogue.h"
 #include "store/quotestore.h"
-#include "bench/quote_database.h"
 #include "windows/quoteopendialog.h"
 
 namespace {
 
 using namespace pricora;
+using bench::LargeQuotes;
+using bench::StoreKind;
 
-using bench::kQuotes;
-using Fixture = bench::QuoteDatabase;
+StoreKind Kind(const benchmark::State& state) { return static_cast<StoreKind>(state.range(0)); }
 
-Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
+// The searches typed: a surname's last letter (4 % of the quotes) and a quote
+// number's (11 quotes), typed and taken back by turns.
+const char* const kSearches[][2] = {{"kowalsk", "kowalski"}, {"q-2026-424", "q-2026-4242"}};
+
+// The Quote window's own connection stays open, as in the program.
+QuoteStore& Window(StoreKind kind) {
+  static std::unique_ptr<QuoteStore> windows[2];
+  std::unique_ptr<QuoteStore>& store = windows[static_cast<int>(kind)];
+  if (!store) store = LargeQuotes::Of(kind).Open();
+  return *store;
+}
+
+// The dialog's connection, opened as the Quote window has it opened.
+QuoteOpenDialog::StoreOpener Opener(StoreKind kind) {
+  Window(kind);
+  const LargeQuotes& quotes = LargeQuotes::Of(kind);
+  return [location = quotes.location(), path = quotes.path()] {
+    return OpenQuoteStore(location, path, true);
+  };
 }
 
 // Until the window has painted what it shows now.
@@ -37,51 +52,81 @@ void Painted(QWidget& window) {
   window.repaint();
 }
 
-// "Open": the dialog made, filled with every quote, shown and painted.
+void Shown(benchmark::State& state, QuoteOpenDialog& dialog) {
+  dialog.Refill();
+  dialog.show();
+  if (!dialog.WaitForListing()) state.SkipWithError("no listing within 10 s");
+  Painted(dialog);
+  if (dialog.RowCount() != QuoteOpenDialog::kPageSize) state.SkipWithError("wrong count");
+}
+
+// "Open" the first time: the dialog made, its connection opened, the first
+// page read, shown and painted.
 void BM_OpenDialogAppears(benchmark::State& state) {
-  QuoteStore& store = *Shared().store;
+  const QuoteOpenDialog::StoreOpener open = Opener(Kind(state));
   for (auto _ : state) {
-    QuoteOpenDialog dialog(&store);
-    dialog.Refill();
-    dialog.show();
-    Painted(dialog);
-    if (dialog.RowCount() != kQuotes) state.SkipWithError("wrong count");
+    auto dialog = std::make_unique<QuoteOpenDialog>(open);
+    Shown(state, *dialog);
     state.PauseTiming();
-    dialog.hide();
+    dialog.reset();
     QApplication::processEvents();
     state.ResumeTiming();
   }
 }
 
-// A keystroke in the search box, the list painted again: a surname's last
-// letter typed and taken back by turns (1 % of the quotes either way).
+// "Open" again: the window keeps its dialog, and the dialog its connection.
+void BM_OpenDialogAgain(benchmark::State& state) {
+  QuoteOpenDialog dialog(Opener(Kind(state)));
+  Shown(state, dialog);
+  for (auto _ : state) {
+    state.PauseTiming();
+    dialog.hide();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    Shown(state, dialog);
+  }
+}
+
+// A keystroke in the search box, the new first page painted.
 void BM_SearchKeystroke(benchmark::State& state) {
-  QuoteStore& store = *Shared().store;
-  QuoteOpenDialog dialog(&store);
+  QuoteOpenDialog dialog(Opener(Kind(state)));
+  const auto& texts = kSearches[state.range(1)];
   dialog.show();
-  dialog.Search->setText("kowalsk");
+  dialog.Search->setText(texts[0]);
+  dialog.WaitForListing();
   Painted(dialog);
   bool longer = true;
   for (auto _ : state) {
-    dialog.Search->setText(longer ? "kowalski" : "kowalsk");
+    dialog.Search->setText(texts[longer ? 1 : 0]);
+    if (!dialog.WaitForListing()) state.SkipWithError("no listing within 10 s");
     Painted(dialog);
     longer = !longer;
   }
 }
 
-// The floors: the store's listing alone, all quotes and a search.
-void BM_ListingFloor(benchmark::State& state) {
-  QuoteStore& store = *Shared().store;
-  const char* search = state.range(0) == 0 ? "" : "kowalski";
+// The floor: the store's first page alone, through a connection such as the
+// dialog's, on this thread; the searches' longer texts.
+void BM_PageFloor(benchmark::State& state) {
+  Window(Kind(state));
+  const std::unique_ptr<QuoteStore> store = LargeQuotes::Of(Kind(state)).Open(true);
+  const std::string search = state.range(1) < 0 ? "" : kSearches[state.range(1)][1];
   for (auto _ : state) {
-    QuoteListing listing = store.List(search);
-    benchmark::DoNotOptimize(listing);
+    QuotePage page = store->ListPage(search, std::nullopt, QuoteOpenDialog::kPageSize);
+    benchmark::DoNotOptimize(page);
   }
 }
 
-BENCHMARK(BM_OpenDialogAppears)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListingFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void Timed(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  bench::AddRange(b);
+}
+
+BENCHMARK(BM_OpenDialogAppears)->Arg(0)->Arg(1)->Apply(Timed);
+BENCHMARK(BM_OpenDialogAgain)->Arg(0)->Arg(1)->Apply(Timed);
+BENCHMARK(BM_SearchKeystroke)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Apply(Timed);
+BENCHMARK(BM_PageFloor)
+    ->Args({0, -1})->Args({0, 0})->Args({0, 1})->Args({1, -1})->Args({1, 0})->Args({1, 1})
+    ->Apply(Timed);
 
 }  // namespace
 
@@ -89,10 +134,18 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   using pricora::bench::Ratio;
-  return pricora::bench::RunWithRatios(
-      argc, argv,
-      {{"Open dialog appears / its listing alone (CPU)", "BM_OpenDialogAppears",
-        "BM_ListingFloor/0", "cpu"},
-       {"search keystroke painted / its listing alone (CPU)", "BM_SearchKeystroke",
-        "BM_ListingFloor/1", "cpu"}});
+  std::vector<Ratio> ratios;
+  for (const char* const k : {"0", "1"}) {
+    const std::string store = std::string(k) == "0" ? "SQLite" : "PostgreSQL";
+    const std::string arg = std::string("/") + k;
+    ratios.push_back({store + ": Open, first time / its first page alone",
+                      "BM_OpenDialogAppears" + arg, "BM_PageFloor" + arg + "/-1", ""});
+    ratios.push_back({store + ": Open again / its first page alone", "BM_OpenDialogAgain" + arg,
+                      "BM_PageFloor" + arg + "/-1", ""});
+    ratios.push_back({store + ": keystroke, surname / its page alone",
+                      "BM_SearchKeystroke" + arg + "/0", "BM_PageFloor" + arg + "/0", ""});
+    ratios.push_back({store + ": keystroke, quote number / its page alone",
+                      "BM_SearchKeystroke" + arg + "/1", "BM_PageFloor" + arg + "/1", ""});
+  }
+  return pricora::bench::RunWithRatios(argc, argv, std::move(ratios));
 }

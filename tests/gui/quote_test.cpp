@@ -152,6 +152,7 @@ TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
   QuoteOpenDialog* open = q->ShowOpenDialog();
   ASSERT_NE(open, nullptr);
   QTest::keyClicks(open->Search, "ACME");
+  ASSERT_TRUE(open->WaitForListing());
   ASSERT_EQ(open->RowCount(), 1);
   open->Choose(0);
   ASSERT_EQ(q->CurrentQuote().header.number, number);
@@ -276,6 +277,7 @@ TEST_F(QuoteTest, AChangedQuoteIsNotThrownAwayWithoutAsking) {
   EXPECT_TRUE(q->CurrentQuote().lines.empty());
   QuoteOpenDialog* open = q->ShowOpenDialog();
   ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(open->WaitForListing());
   EXPECT_EQ(open->RowCount(), 0);
   EXPECT_EQ(open->Status->text(), "No quotes saved yet: add lines from the pages and press Save");
 }
@@ -404,6 +406,7 @@ TEST_F(QuoteTest, SavesPictures) {
   // The Open dialog as it first opens, at 1024 x 768.
   QuoteOpenDialog* open = q->ShowOpenDialog();
   ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(open->WaitForListing());
   QApplication::processEvents();
   EXPECT_TRUE(open->grab().save(QString::fromStdString(dir + "/quote-open.png")));
   open->reject();

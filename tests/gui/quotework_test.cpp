@@ -318,15 +318,27 @@ TEST_F(QuoteWorkTest, TheOpenDialogShowsEveryColumnAt1024x768) {
   ASSERT_TRUE(q->SaveQuote());
   QuoteOpenDialog* open = q->ShowOpenDialog();
   ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(open->WaitForListing());
   open->resize(std::min(open->width(), 1000), 600);
   QApplication::processEvents();
   const QHeaderView* header = open->Quotes->horizontalHeader();
   const int last = header->count() - 1;
   EXPECT_LE(header->sectionPosition(last) + header->sectionSize(last),
             open->Quotes->viewport()->width());
+  // The customer, which takes the room left, keeps room to be read.
+  EXPECT_GE(header->sectionSize(3), 100);
   EXPECT_EQ(open->Quotes->model()->headerData(8, Qt::Horizontal).toString(), "One-time net");
   const QString yearly = open->Quotes->model()->index(0, 7).data().toString();
   EXPECT_TRUE(yearly.endsWith(" EUR")) << yearly.toStdString();
+  // Who saved it last and on which day (the time is in the tooltip).
+  const QuoteHeader& saved = q->CurrentQuote().header;
+  EXPECT_EQ(open->Quotes->model()->headerData(9, Qt::Horizontal).toString(), "Saved by");
+  EXPECT_EQ(open->Quotes->model()->index(0, 9).data().toString().toStdString(), saved.saved_by);
+  EXPECT_EQ(open->Quotes->model()->headerData(10, Qt::Horizontal).toString(), "Saved at");
+  EXPECT_EQ(open->Quotes->model()->index(0, 10).data().toString().toStdString(),
+            saved.saved_at.substr(0, 10));
+  EXPECT_EQ(open->Quotes->model()->index(0, 10).data(Qt::ToolTipRole).toString().toStdString(),
+            saved.saved_at);
   open->reject();
 }
 
