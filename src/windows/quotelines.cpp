@@ -102,6 +102,7 @@ void QuoteWindow::BuildTables(QWidget* parent) {
   OtherSave->setPalette(notice);
   OpenTheirsButton = new QPushButton("Open theirs", OtherSave);
   OpenTheirsButton->setObjectName("OpenTheirsButton");
+  OpenTheirsButton->setAccessibleName("Open theirs");
   OpenTheirsButton->setToolTip("Show their version in place of your changes");
   OpenTheirsButton->hide();
   auto* notice_row = new QHBoxLayout(OtherSave);
