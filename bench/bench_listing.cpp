@@ -105,10 +105,8 @@ void SqlitePageFloor(benchmark::State& state, const std::string& search,
   sqlite3* db = nullptr;
   sqlite3_open_v2(LargeQuotes::Of(StoreKind::kSqlite).path().c_str(), &db, SQLITE_OPEN_READONLY,
                   nullptr);
-  // The store's page cache (sqlitestore.cpp).
-  sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
   std::string sql = kColumns;
-  if (!search.empty()) sql += " WHERE instr(search_text, ?2) > 0";
+  if (!search.empty()) sql += " WHERE search_text GLOB ?2";
   if (after) sql += search.empty() ? " WHERE" : " AND";
   if (after) sql += " (quote_date, id) < (?3, ?4)";
   sql += " ORDER BY quote_date DESC, id DESC LIMIT ?1";
@@ -116,7 +114,7 @@ void SqlitePageFloor(benchmark::State& state, const std::string& search,
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
   }
-  const std::string folded = FoldCase(search);
+  const std::string folded = "*" + FoldCase(search) + "*";  // nothing to escape here
   for (auto _ : state) {
     sqlite3_bind_int64(stmt, 1, kPage + 1);
     if (!search.empty()) sqlite3_bind_text(stmt, 2, folded.c_str(), -1, SQLITE_STATIC);

@@ -1,12 +1,12 @@
 // The Open dialog's listing from the shared quote store: all of it at once
 // for the command line, a page at a time for the dialog.
 //
-// The index quotes_listing (pgschema.cpp) keeps the quotes in the listing's
-// order and carries every column the listing shows and the search text, so
-// a page is read from the index alone once the server knows the table's
-// pages to be all-visible (its vacuum keeps them so). A search the server
-// expects to match few quotes goes through the trigram index instead, where
-// there is one, and sorts what it finds.
+// The index quotes_listing (pgschema.cpp) keeps the quotes by date and id,
+// read backwards here, and carries every column the listing shows and the
+// search text, so a page is read from the index alone once the server knows
+// the table's pages to be all-visible (its vacuum keeps them so). A search
+// the server expects to match few quotes goes through the trigram index
+// instead, where there is one, and sorts what it finds.
 #include <algorithm>
 #include <string>
 #include <vector>

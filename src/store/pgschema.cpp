@@ -39,9 +39,9 @@ CREATE TABLE quotes (
   created_at text NOT NULL DEFAULT '',
   search_text text NOT NULL DEFAULT ''
 );
-CREATE INDEX quotes_listing ON quotes (quote_date DESC, id DESC) INCLUDE (search_text, number,
-  customer, reference, valid_until, currency, line_count, monthly_net, yearly_net, once_net,
-  saved_by, saved_at);
+CREATE INDEX quotes_listing ON quotes (quote_date, id) INCLUDE (search_text, number, customer,
+  reference, valid_until, currency, line_count, monthly_net, yearly_net, once_net, saved_by,
+  saved_at);
 CREATE TABLE quote_lines (
   quote_id bigint NOT NULL REFERENCES quotes (id) ON DELETE CASCADE,
   position bigint NOT NULL,

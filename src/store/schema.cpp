@@ -82,19 +82,22 @@ UPDATE currencies SET base =
 // team's server keeps the same way; who first saved each quote, and when
 // (unknown for the quotes saved before); and the text a search looks
 // through (SearchText), so that a search calls no function per row. The
-// date index gives way to one that holds, in the same order, every column
-// the Open dialog lists and the search text (next to the key, where a row's
-// first fields are read fastest): a page of the list, searched or not, is
-// read from the index alone, without a look into the table per quote.
+// date index gives way to one that holds every column the Open dialog lists
+// and the search text (next to the key, where a row's first fields are read
+// fastest): a page of the list, searched or not, is read from the index
+// alone, without a look into the table per quote. It is kept oldest first
+// and read backwards: quotes are mostly saved in the order of their dates,
+// and an index that grows at its end keeps its pages full, where one that
+// grows at its start leaves them half empty, twice as much to read for a
+// search that reads it all.
 const char* const kLayout4 = R"sql(
 CREATE TABLE schema_version (version INTEGER NOT NULL);
 ALTER TABLE quotes ADD COLUMN created_by TEXT NOT NULL DEFAULT '';
 ALTER TABLE quotes ADD COLUMN created_at TEXT NOT NULL DEFAULT '';
 ALTER TABLE quotes ADD COLUMN search_text TEXT NOT NULL DEFAULT '';
 DROP INDEX quotes_newest;
-CREATE INDEX quotes_listing ON quotes (quote_date DESC, id DESC, search_text, number, customer,
-  reference, valid_until, currency, line_count, monthly_net, yearly_net, once_net, saved_by,
-  saved_at);
+CREATE INDEX quotes_listing ON quotes (quote_date, id, search_text, number, customer, reference,
+  valid_until, currency, line_count, monthly_net, yearly_net, once_net, saved_by, saved_at);
 )sql";
 
 void FillSearchText(SqliteDb& db) {

@@ -120,6 +120,22 @@ TEST_P(QuoteListingTest, ASearchIsPagedLikeTheWholeListing) {
   EXPECT_EQ(none.error, std::nullopt);
 }
 
+// Every character typed is itself, those that patterns give a meaning to
+// included, on a page as in the whole listing.
+TEST_P(QuoteListingTest, EveryCharacterOfASearchIsItself) {
+  for (const char* customer : {"Star*Corp", "Why? Ltd", "[Brackets] GmbH", "50% off_now", "C:\\d"}) {
+    ASSERT_NO_FATAL_FAILURE(Add(customer, "2026-05-01"));
+  }
+  for (const std::string search :
+       {"*", "r*c", "?", "y?", "[", "[b", "]", "[brackets]", "%", "_", "\\", "c:\\d", "f_n"}) {
+    const std::vector<int64_t> expected = Expected(search);
+    EXPECT_EQ(Walk(search, 1), expected) << search;
+    std::vector<int64_t> listed;
+    for (const QuoteSummary& s : store_->List(search).quotes) listed.push_back(s.id);
+    EXPECT_EQ(listed, expected) << search;
+  }
+}
+
 // The next page goes on from the last quote shown, not from a count of
 // rows: what others save or delete meanwhile moves nothing after it.
 TEST_P(QuoteListingTest, TheNextPageGoesOnWhereTheLastEnded) {
