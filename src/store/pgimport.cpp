@@ -56,25 +56,10 @@ StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups
     for (const Quote& quote : quotes) {
       const QuoteHeader& h = quote.header;
       const QuoteTotals totals = ComputeTotals(quote);
-      std::vector<PgParam> params = PgHeaderParams(h);
-      params.push_back(PgInt(static_cast<int64_t>(quote.lines.size())));
-      for (int p = 0; p < kPeriodCount; ++p) {
-        params.push_back(PgInt(totals.error ? 0 : totals.net[static_cast<size_t>(p)]));
-      }
-      params.push_back(h.saved_by);
-      params.push_back(h.saved_at);
-      params.push_back(SearchText(h.customer, h.reference, h.number));
-      params.push_back(h.number);
-      params.push_back(PgInt(h.version > 0 ? h.version : 1));
-      params.push_back(h.created_by);
-      params.push_back(h.created_at);
-      const PgResult inserted = db.Exec(
-          std::string("INSERT INTO quotes (") + kPgHeaderColumns +
-              ", line_count, monthly_net, yearly_net, once_net, saved_by, saved_at,"
-              " search_text, number, version, created_by, created_at) VALUES (" +
-              PgPlaceholders(1, 23) + ") RETURNING id",
-          params);
-      WritePgQuoteLines(db, inserted.Int(0, 0), quote.lines);
+      const int64_t id = InsertPgQuote(
+          db, h, h.number, quote.lines.size(), totals.error ? PeriodCents{} : totals.net,
+          {h.version > 0 ? h.version : 1, h.saved_by, h.saved_at, h.created_by, h.created_at});
+      WritePgQuoteLines(db, id, quote.lines);
       if (auto parts = NumberParts(h.number)) {
         int64_t& top = highest[parts->first];
         top = std::max(top, parts->second);

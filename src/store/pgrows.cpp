@@ -4,6 +4,7 @@
 
 #include "pricing/catalogue.h"
 #include "store/quoterows.h"
+#include "store/storerules.h"
 
 namespace pricora {
 
@@ -19,6 +20,27 @@ std::string PgPlaceholders(int first, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += (i ? ", $" : "$") + std::to_string(first + i);
   return text;
+}
+
+int64_t InsertPgQuote(const PgConnection& db, const QuoteHeader& h, const std::string& number,
+                      size_t line_count, const PeriodCents& net, const PgRowStamps& stamps) {
+  std::vector<PgParam> params = PgHeaderParams(h);
+  params.push_back(PgInt(static_cast<int64_t>(line_count)));
+  for (int p = 0; p < kPeriodCount; ++p) params.push_back(PgInt(net[static_cast<size_t>(p)]));
+  params.push_back(SearchText(h.customer, h.reference, number));
+  params.push_back(number);
+  params.push_back(PgInt(stamps.version));
+  params.push_back(stamps.saved_by);
+  params.push_back(stamps.saved_at);
+  params.push_back(stamps.created_by);
+  params.push_back(stamps.created_at);
+  const PgResult inserted = db.Exec(
+      std::string("INSERT INTO quotes (") + kPgHeaderColumns +
+          ", line_count, monthly_net, yearly_net, once_net, search_text, number, version,"
+          " saved_by, saved_at, created_by, created_at) VALUES (" +
+          PgPlaceholders(1, static_cast<int>(params.size())) + ") RETURNING id",
+      params);
+  return inserted.Int(0, 0);
 }
 
 // Every line in as few statements as the server's limit on parameters allows.

@@ -19,6 +19,18 @@ inline constexpr const char* kPgHeaderColumns =
 std::vector<PgParam> PgHeaderParams(const QuoteHeader& h);
 // "$first, $first+1, … $first+count-1"
 std::string PgPlaceholders(int first, int count);
+// Who made and saved a row, and its version.
+struct PgRowStamps {
+  int64_t version = 1;
+  std::string saved_by;
+  std::string saved_at;
+  std::string created_by;
+  std::string created_at;
+};
+// Adds the quote's row (not its lines) as `number`, with the figures the
+// Open dialog lists and its search text; gives its key.
+int64_t InsertPgQuote(const PgConnection& db, const QuoteHeader& h, const std::string& number,
+                      size_t line_count, const PeriodCents& net, const PgRowStamps& stamps);
 // Replaces every line of quote `id`, numbered from 0.
 void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines);
 // The quote with key `id` and its lines; std::nullopt when there is none.

@@ -221,26 +221,21 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
   StoreResult failure = Guarded("save the quote", [&] {
     const PgConnection& db = Db();
     PgTransaction transaction(db);
-    std::vector<PgParam> params = PgHeaderParams(h);
-    // $13 on: the figures the Open dialog lists, the search text, who and when.
-    params.push_back(PgInt(static_cast<int64_t>(quote.lines.size())));
-    for (int p = 0; p < kPeriodCount; ++p) params.push_back(PgInt(totals.net[static_cast<size_t>(p)]));
-    params.push_back(user_name_);
-    params.push_back(saved_at);
     if (id == 0) {
       // The number is of the year the quote is first saved in.
       number = NextNumber(db, std::stoi(saved_at.substr(0, 4)));
-      params.push_back(SearchText(h.customer, h.reference, number));
-      params.push_back(number);
-      const PgResult inserted = db.Exec(
-          std::string("INSERT INTO quotes (") + kPgHeaderColumns +
-              ", line_count, monthly_net, yearly_net, once_net, saved_by, saved_at,"
-              " search_text, number, version, created_by, created_at) VALUES (" +
-              PgPlaceholders(1, 20) + ", 1, $17, $18) RETURNING id",
-          params);
-      id = inserted.Int(0, 0);
+      id = InsertPgQuote(db, h, number, quote.lines.size(), totals.net,
+                         {1, user_name_, saved_at, user_name_, saved_at});
     } else {
       // Written only over the version this quote was read at.
+      std::vector<PgParam> params = PgHeaderParams(h);
+      // $13 on: the figures the Open dialog lists, who and when, the search text.
+      params.push_back(PgInt(static_cast<int64_t>(quote.lines.size())));
+      for (int p = 0; p < kPeriodCount; ++p) {
+        params.push_back(PgInt(totals.net[static_cast<size_t>(p)]));
+      }
+      params.push_back(user_name_);
+      params.push_back(saved_at);
       params.push_back(SearchText(h.customer, h.reference, number));
       params.push_back(number);
       params.push_back(PgInt(id));
@@ -277,15 +272,7 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
     return failure;
   }
   if (changed) return changed;
-  h.id = id;
-  h.number = number;
-  h.version = version;
-  h.saved_by = user_name_;
-  h.saved_at = saved_at;
-  if (version == 1) {
-    h.created_by = user_name_;
-    h.created_at = saved_at;
-  }
+  MarkSaved(h, id, number, version, user_name_, saved_at);
   return std::nullopt;
 }
 

@@ -391,15 +391,7 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
     search.Bind(2, SearchText(h.customer, h.reference, number));
     search.Step();
     transaction.Commit();
-    h.id = id;
-    h.number = number;
-    h.version = version;
-    h.saved_by = user_name_;
-    h.saved_at = saved_at;
-    if (version == 1) {
-      h.created_by = user_name_;
-      h.created_at = saved_at;
-    }
+    MarkSaved(h, id, number, version, user_name_, saved_at);
   } catch (const std::exception& e) {
     return Failure("save the quote", e);
   }

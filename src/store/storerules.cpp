@@ -45,6 +45,19 @@ std::string SearchText(const std::string& customer, const std::string& reference
   return FoldCase(customer) + '\x1f' + FoldCase(reference) + '\x1f' + FoldCase(number);
 }
 
+void MarkSaved(QuoteHeader& h, int64_t id, const std::string& number, int64_t version,
+               const std::string& user, const std::string& saved_at) {
+  h.id = id;
+  h.number = number;
+  h.version = version;
+  h.saved_by = user;
+  h.saved_at = saved_at;
+  if (version == 1) {
+    h.created_by = user;
+    h.created_at = saved_at;
+  }
+}
+
 StoreResult CheckMarkups(const Markups& markups) {
   for (Service service : kMarkupServices) {
     if (!IsUsableMarkup(markups.For(service))) {

@@ -18,6 +18,10 @@ std::string QuoteNumber(int year, int64_t count);
 // neither store depends on a server's or a library's idea of case.
 std::string SearchText(const std::string& customer, const std::string& reference,
                        const std::string& number);
+// Writes what a save made into the quote: its key, number and version, who
+// saved it and when, and for its first version who made it.
+void MarkSaved(QuoteHeader& h, int64_t id, const std::string& number, int64_t version,
+               const std::string& user, const std::string& saved_at);
 // Refusals of the settings kept beside the quotes, in the store's words.
 StoreResult CheckMarkups(const Markups& markups);
 StoreResult CheckCurrency(const CurrencyRate& currency, const std::string& base);

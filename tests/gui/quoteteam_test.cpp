@@ -36,18 +36,21 @@ class QuoteTeamTest : public QuoteTest {
     context.user_name = [name] { return name; };
     return std::make_unique<QuoteWindow>(std::move(context));
   }
+  // Anna's main window with lines, its quote saved on the server (the
+  // Settings window's choice reaches the Quote window at once); its key.
+  int64_t SavedByAnna(TpricoraForm& w) {
+    w.SetUserName("Anna");
+    w.SetQuoteStore(server_->Uri());
+    EXPECT_TRUE(w.QuoteForm->SaveQuote());
+    return w.QuoteForm->CurrentQuote().header.id;
+  }
   std::unique_ptr<test::PgServer> server_;
 };
 
 TEST_F(QuoteTeamTest, TwoPeopleOnOneSharedQuoteNeverLoseASave) {
   TpricoraForm& w = StartWithLines();
-  w.SetUserName("Anna");
-  // The Settings window's choice reaches the Quote window at once: the quote
-  // being built is saved on the server.
-  w.SetQuoteStore(server_->Uri());
+  const int64_t id = SavedByAnna(w);
   QuoteWindow* mine = w.QuoteForm;
-  ASSERT_TRUE(mine->SaveQuote());
-  const int64_t id = mine->CurrentQuote().header.id;
   const std::string number = mine->CurrentQuote().header.number;
   QuoteStore::Opened shared = PgQuoteStore::Open(server_->Uri());
   ASSERT_TRUE(shared.store) << shared.error;
@@ -85,11 +88,8 @@ TEST_F(QuoteTeamTest, TwoPeopleOnOneSharedQuoteNeverLoseASave) {
 // changes shows their version, one with changes offers it.
 TEST_F(QuoteTeamTest, OtherPeoplesSavesShowWithoutAskingTheServer) {
   TpricoraForm& w = StartWithLines();
-  w.SetUserName("Anna");
-  w.SetQuoteStore(server_->Uri());
+  const int64_t id = SavedByAnna(w);
   QuoteWindow* mine = w.QuoteForm;
-  ASSERT_TRUE(mine->SaveQuote());
-  const int64_t id = mine->CurrentQuote().header.id;
   std::unique_ptr<QuoteWindow> theirs = Window(w, "Ben");
   theirs->show();
   ASSERT_TRUE(theirs->OpenQuote(id));
@@ -118,10 +118,8 @@ TEST_F(QuoteTeamTest, OtherPeoplesSavesShowWithoutAskingTheServer) {
 // Cancel stops the statement: nothing is saved and the quote stays open.
 TEST_F(QuoteTeamTest, ASaveThatWaitsCanBeCancelledAndSavesNothing) {
   TpricoraForm& w = StartWithLines();
-  w.SetQuoteStore(server_->Uri());
+  const int64_t id = SavedByAnna(w);
   QuoteWindow* mine = w.QuoteForm;
-  ASSERT_TRUE(mine->SaveQuote());
-  const int64_t id = mine->CurrentQuote().header.id;
 
   PGconn* other = PQconnectdb(server_->Uri().c_str());
   ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
