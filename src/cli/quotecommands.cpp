@@ -74,9 +74,9 @@ Quote LoadByNumber(const CommandContext& ctx, const std::string& number) {
     if (!loaded.not_found()) {
       throw CliFailure(kExitFailure, loaded.error ? loaded.error->message : "");
     }
-    if (auto* shared = dynamic_cast<PgQuoteStore*>(store.get())) where = shared->Where();
+    where = store->Where();
   }
-  if (where.empty()) where = QuotesDatabasePath(ctx.DataDir());
+  if (where.empty()) where = "the quotes database " + QuotesDatabasePath(ctx.DataDir());
   throw CliFailure(kExitFailure, "There is no quote " + QuoteForMessage(number) + " in " + where);
 }
 
