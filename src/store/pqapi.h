@@ -5,9 +5,9 @@
 // keeps quotes on this computer never maps them. PgConnection is the way in;
 // nothing else calls this table.
 //
-// As for SQLite, two builds of the table exist: the module the program loads
-// with dlopen (pricora_core), and the same table linked in directly
-// (pricora_core_direct).
+// Unlike SQLite's, the table is never linked in directly: the command-line
+// program loads the module too, since only its quote commands on a shared
+// store need libpq and the dozen libraries it brings.
 #include <libpq-fe.h>
 
 #include <cstddef>
