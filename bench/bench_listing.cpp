@@ -6,7 +6,8 @@
 //   BM_FirstPage       the first page of the listing (what Open shows)
 //   BM_DeepPage        the page after the 50,000th quote (a scroll far down)
 //   BM_SearchPage/k/0  a keystroke's first page, a surname (4 % of the quotes)
-//   BM_SearchPage/k/1  the same, a quote number (11 quotes: the whole index read)
+//   BM_SearchPage/k/1  the same, a quote number (11 quotes; on SQLite through
+//                      the trigram index quotes_search)
 //   BM_Save50Lines     Ctrl+S on an open quote of 50 lines, durable
 //   BM_WholeListing    every quote at once, as the dialog read them before
 #include <benchmark/benchmark.h>
@@ -99,23 +100,53 @@ constexpr const char* kColumns =
     "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
     " monthly_net, yearly_net, once_net, saved_by, saved_at FROM quotes";
 
-// The page's statement, prepared once, each row's columns read and nothing kept.
+// The page's statements, prepared once, each row's columns read and nothing
+// kept. A search first counts its matches in the trigram index, up to the
+// store's 1,000; so few are then read by id from the table, more by the walk
+// along the listing index.
+constexpr int64_t kFewMatches = 1000;
+
 void SqlitePageFloor(benchmark::State& state, const std::string& search,
                      const std::optional<ListKey>& after) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(LargeQuotes::Of(StoreKind::kSqlite).path().c_str(), &db, SQLITE_OPEN_READONLY,
                   nullptr);
-  std::string sql = kColumns;
-  if (!search.empty()) sql += " WHERE search_text GLOB ?2";
-  if (after) sql += search.empty() ? " WHERE" : " AND";
-  if (after) sql += " (quote_date, id) < (?3, ?4)";
-  sql += " ORDER BY quote_date DESC, id DESC LIMIT ?1";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
+  auto prepare = [db, &state](const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+    }
+    return stmt;
+  };
+  const std::string key = after ? " (quote_date, id) < (?3, ?4)" : "";
+  const std::string order = " ORDER BY quote_date DESC, id DESC LIMIT ?1";
+  std::string where;
+  if (!search.empty()) where = " WHERE search_text GLOB ?2";
+  if (after) where += (search.empty() ? " WHERE" : " AND") + key;
+  sqlite3_stmt* scan = prepare(kColumns + where + order);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_stmt* found = nullptr;
+  if (search.size() >= 3) {  // the searches here are ASCII
+    count = prepare(
+        "SELECT count(*) FROM (SELECT 1 FROM quotes_search WHERE quotes_search MATCH ?1 LIMIT ?2)");
+    found = prepare(std::string(kColumns) +
+                    " NOT INDEXED WHERE id IN (SELECT rowid FROM quotes_search WHERE quotes_search"
+                    " MATCH ?5) AND search_text GLOB ?2" + (after ? " AND" + key : "") + order);
   }
   const std::string folded = "*" + FoldCase(search) + "*";  // nothing to escape here
+  const std::string phrase = "\"" + FoldCase(search) + "\"";
   for (auto _ : state) {
+    sqlite3_stmt* stmt = scan;
+    if (count != nullptr) {
+      sqlite3_bind_text(count, 1, phrase.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_int64(count, 2, kFewMatches + 1);
+      sqlite3_step(count);
+      if (sqlite3_column_int64(count, 0) <= kFewMatches) {
+        stmt = found;
+        sqlite3_bind_text(stmt, 5, phrase.c_str(), -1, SQLITE_STATIC);
+      }
+      sqlite3_reset(count);
+    }
     sqlite3_bind_int64(stmt, 1, kPage + 1);
     if (!search.empty()) sqlite3_bind_text(stmt, 2, folded.c_str(), -1, SQLITE_STATIC);
     if (after) {
@@ -132,7 +163,9 @@ void SqlitePageFloor(benchmark::State& state, const std::string& search,
     sqlite3_reset(stmt);
     benchmark::DoNotOptimize(sum);
   }
-  sqlite3_finalize(stmt);
+  sqlite3_finalize(scan);
+  sqlite3_finalize(count);
+  sqlite3_finalize(found);
   sqlite3_close(db);
 }
 

@@ -100,6 +100,35 @@ CREATE INDEX quotes_listing ON quotes (quote_date, id, search_text, number, cust
   valid_until, currency, line_count, monthly_net, yearly_net, once_net, saved_by, saved_at);
 )sql";
 
+// Also of the fourth layout, made once the search texts are filled: an index
+// of every three characters of each quote's search text, so that a search for
+// a quote number, which few quotes match, looks up where its characters occur
+// rather than reading the whole listing index (sqlitelisting.cpp). It keeps
+// no copy of the texts (content='quotes') and folds nothing itself: the texts
+// are folded already. The triggers keep it in the transaction of every
+// change to a quote's search text, whichever statement makes it; an index
+// entry is taken out with the text it was made from, which only the old row
+// still knows. (A virtual table in a trigger needs SQLite's trusted_schema,
+// which is on unless a program turns it off; this one does not.)
+const char* const kSearchIndex = R"sql(
+CREATE VIRTUAL TABLE quotes_search USING fts5(search_text, content='quotes', content_rowid='id',
+  tokenize='trigram case_sensitive 1');
+CREATE TRIGGER quotes_search_insert AFTER INSERT ON quotes BEGIN
+  INSERT INTO quotes_search (rowid, search_text) VALUES (new.id, new.search_text);
+END;
+CREATE TRIGGER quotes_search_delete AFTER DELETE ON quotes BEGIN
+  INSERT INTO quotes_search (quotes_search, rowid, search_text)
+    VALUES ('delete', old.id, old.search_text);
+END;
+CREATE TRIGGER quotes_search_update AFTER UPDATE OF id, search_text ON quotes
+  WHEN old.id IS NOT new.id OR old.search_text IS NOT new.search_text BEGIN
+  INSERT INTO quotes_search (quotes_search, rowid, search_text)
+    VALUES ('delete', old.id, old.search_text);
+  INSERT INTO quotes_search (rowid, search_text) VALUES (new.id, new.search_text);
+END;
+INSERT INTO quotes_search (quotes_search) VALUES ('rebuild');
+)sql";
+
 void FillSearchText(SqliteDb& db) {
   Statement update(db, "UPDATE quotes SET search_text = ?2 WHERE id = ?1");
   Statement all(db, "SELECT id, customer, reference, number FROM quotes");
@@ -133,6 +162,7 @@ void MigrateQuoteSchema(SqliteDb& db, int from, int to) {
   if (from < 4 && to >= 4) {
     db.Exec(kLayout4);
     FillSearchText(db);
+    db.Exec(kSearchIndex);
   }
   // The summaries are worked out from quotes read in today's layout.
   if (from < 2 && to == kQuoteSchemaVersion) FillSummaries(db);

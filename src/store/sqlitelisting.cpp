@@ -7,7 +7,13 @@
 // never touches the table: a database of 100,000 quotes no longer fits
 // SQLite's page cache, and looking each row up in the table costs a read
 // from anywhere in the file.
+//
+// A search that matches few quotes would read the whole index for its first
+// page; when the trigram index quotes_search (schema.cpp) says that few
+// match, their rows are looked up by id instead and put in order.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/textfold.h"
@@ -31,6 +37,19 @@ constexpr const char* kMatches = "search_text GLOB ?2";
 // (quote_date, id) as one value, so that the index is entered at the key
 // itself rather than at its date: a date may hold any number of quotes.
 constexpr const char* kAfter = "(quote_date, id) < (?3, ?4)";
+// The quotes that quotes_search finds for the phrase ?5, each read from the
+// table by its id. The phrase of a search's trigrams matches exactly where
+// the search occurs; GLOB is asked as well, so that what a search finds is
+// defined in one place whichever way it goes.
+constexpr const char* kFound =
+    " NOT INDEXED WHERE id IN (SELECT rowid FROM quotes_search WHERE quotes_search MATCH ?5)"
+    " AND search_text GLOB ?2";
+// Up to this many matches a search reads them all through quotes_search
+// (3 to 4 microseconds each: the row looked up by id, then sorted); beyond
+// it, the walk along the listing index, which stops at the page's end and
+// so reads less the more quotes match. At 100,000 quotes both ways cost
+// about the same near 1,000 matches, 3 to 4 ms.
+constexpr int64_t kFewMatches = 1000;
 
 // "*search*", folded as search_text is, GLOB's own characters each in a
 // class of its own ("[*]") so that they stand for themselves.
@@ -46,6 +65,63 @@ std::string GlobPattern(const std::string& search) {
     }
   }
   return pattern + "*";
+}
+
+// `folded` as a phrase of quotes_search, or nothing where that index cannot
+// answer: trigrams need three characters, and a search that is no UTF-8 (or
+// holds a NUL, where the phrase would end) could be cut into characters
+// otherwise than the text it should be found in.
+std::optional<std::string> Phrase(const std::string& folded) {
+  size_t characters = 0;
+  for (size_t i = 0; i < folded.size(); ++characters) {
+    const auto c = static_cast<unsigned char>(folded[i]);
+    size_t length = 0;
+    uint32_t cp = 0;
+    if (c == 0) return std::nullopt;
+    if (c < 0x80) {
+      length = 1, cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      length = 2, cp = c & 0x1Fu;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, cp = c & 0x0Fu;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, cp = c & 0x07u;
+    } else {
+      return std::nullopt;
+    }
+    if (i + length > folded.size()) return std::nullopt;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(folded[i + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return std::nullopt;
+    }
+    i += length;
+  }
+  if (characters < 3) return std::nullopt;
+  // Within quotes every character is itself but the quote, written twice.
+  std::string phrase = "\"";
+  for (char c : folded) {
+    phrase += c;
+    if (c == '"') phrase += '"';
+  }
+  return phrase + '"';
+}
+
+// Whether the search is best listed through quotes_search: it can be, and
+// it matches few quotes. The count stops after kFewMatches + 1 and reads
+// the trigram index alone.
+bool FewMatch(const SqliteDb& db, const std::optional<std::string>& phrase) {
+  if (!phrase) return false;
+  Statement count(db,
+                  "SELECT count(*) FROM (SELECT 1 FROM quotes_search WHERE quotes_search MATCH ?1"
+                  " LIMIT ?2)");
+  count.Bind(1, *phrase);
+  count.Bind(2, kFewMatches + 1);
+  return count.Step() && count.Int(0) <= kFewMatches;
 }
 
 QuoteSummary ReadSummary(const Statement& row) {
@@ -64,23 +140,50 @@ QuoteSummary ReadSummary(const Statement& row) {
   return s;
 }
 
-std::string Query(bool search, bool after) {
+enum class Search { kNone, kScan, kFound };
+
+std::string Query(Search search, bool after) {
   std::string sql = kColumns;
-  if (search || after) sql += " WHERE ";
-  if (search) sql += kMatches;
-  if (search && after) sql += " AND ";
+  if (search == Search::kFound) {
+    sql += kFound;
+    if (after) sql += std::string(" AND ") + kAfter;
+    return sql + kOrder;
+  }
+  if (search == Search::kScan || after) sql += " WHERE ";
+  if (search == Search::kScan) sql += kMatches;
+  if (search == Search::kScan && after) sql += " AND ";
   if (after) sql += kAfter;
   return sql + kOrder;
 }
+
+// How `search` is best listed, and binds what that needs (?2 and ?5) once
+// the statement is made.
+struct Plan {
+  Search search = Search::kNone;
+  std::string pattern;
+  std::optional<std::string> phrase;
+
+  Plan(const SqliteDb& db, const std::string& text) {
+    if (text.empty()) return;
+    pattern = GlobPattern(text);
+    phrase = Phrase(FoldCase(text));
+    search = FewMatch(db, phrase) ? Search::kFound : Search::kScan;
+  }
+  void Bind(Statement& query) const {
+    if (search != Search::kNone) query.Bind(2, pattern);
+    if (search == Search::kFound) query.Bind(5, *phrase);
+  }
+};
 
 }  // namespace
 
 QuoteListing SqliteQuoteStore::List(const std::string& search, int limit) const {
   QuoteListing out;
   try {
-    Statement query(*db_, Query(!search.empty(), false).c_str());
+    const Plan plan(*db_, search);
+    Statement query(*db_, Query(plan.search, false).c_str());
     query.Bind(1, static_cast<int64_t>(limit > 0 ? limit : -1));
-    if (!search.empty()) query.Bind(2, GlobPattern(search));
+    plan.Bind(query);
     if (search.empty()) {
       // Room for every row at once: growing a list of thousands of rows step
       // by step touches twice the memory, and on first use every page of it
@@ -101,11 +204,12 @@ QuotePage SqliteQuoteStore::ListPage(const std::string& search,
   QuotePage out;
   const int64_t size = std::max(limit, 1);
   try {
-    Statement query(*db_, Query(!search.empty(), after.has_value()).c_str());
+    const Plan plan(*db_, search);
+    Statement query(*db_, Query(plan.search, after.has_value()).c_str());
     // One quote more than the page: whether another page follows is known
     // without a second look.
     query.Bind(1, size + 1);
-    if (!search.empty()) query.Bind(2, GlobPattern(search));
+    plan.Bind(query);
     if (after) {
       query.Bind(3, after->date);
       query.Bind(4, after->id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/textfold.h"
+#include "store/sqlite.h"
 #include "stores/store_fixture.h"
 #include "support/quote_fixtures.h"
 
@@ -123,16 +124,65 @@ TEST_P(QuoteListingTest, ASearchIsPagedLikeTheWholeListing) {
 // Every character typed is itself, those that patterns give a meaning to
 // included, on a page as in the whole listing.
 TEST_P(QuoteListingTest, EveryCharacterOfASearchIsItself) {
-  for (const char* customer : {"Star*Corp", "Why? Ltd", "[Brackets] GmbH", "50% off_now", "C:\\d"}) {
+  for (const char* customer :
+       {"Star*Corp", "Why? Ltd", "[Brackets] GmbH", "50% off_now", "C:\\d", "Say \"Hi\" Ltd"}) {
     ASSERT_NO_FATAL_FAILURE(Add(customer, "2026-05-01"));
   }
-  for (const std::string search :
-       {"*", "r*c", "?", "y?", "[", "[b", "]", "[brackets]", "%", "_", "\\", "c:\\d", "f_n"}) {
+  for (const std::string search : {"*", "r*c", "?", "y?", "[", "[b", "]", "[brackets]", "%", "_",
+                                    "\\", "c:\\d", "f_n", "\"", "\"hi\"", "y \"h"}) {
     const std::vector<int64_t> expected = Expected(search);
     EXPECT_EQ(Walk(search, 1), expected) << search;
     std::vector<int64_t> listed;
     for (const QuoteSummary& s : store_->List(search).quotes) listed.push_back(s.id);
     EXPECT_EQ(listed, expected) << search;
+  }
+}
+
+// A search finds what each quote holds now: a renamed quote by its new name
+// alone, a deleted one no more, a new one at once, in any script and case
+// and by its number; and the SQLite file stays whole, its index of the
+// search texts included.
+TEST_P(QuoteListingTest, ASearchFollowsEverySaveAndDelete) {
+  LoadedQuote renamed = store_->Load(saved_[0].id);  // Acme Ltd 0
+  ASSERT_TRUE(renamed.quote) << test_quotes::Said(renamed.error);
+  renamed.quote->header.customer = "Zephyr Müller & Söhne";
+  ASSERT_EQ(store_->Save(*renamed.quote), std::nullopt);
+  saved_[0].customer = renamed.quote->header.customer;
+  ASSERT_EQ(store_->Delete(saved_[3].id), std::nullopt);  // Acme Ltd 3
+  saved_.erase(saved_.begin() + 3);
+  ASSERT_NO_FATAL_FAILURE(Add("ACME Ltd late", "2026-06-01"));
+
+  ASSERT_EQ(Expected("acme").size(), 4u);
+  for (const std::string search : {"acme", "zephyr", "MÜLLER", "üll", "Ü", "ÖHNE", "ltd"}) {
+    EXPECT_EQ(Walk(search, 2), Expected(search)) << search;
+  }
+  const std::string& number = renamed.quote->header.number;
+  for (const std::string search : {number, FoldCase(number)}) {
+    const QuoteListing found = store_->List(search);
+    ASSERT_EQ(found.quotes.size(), 1u) << search;
+    EXPECT_EQ(found.quotes[0].id, saved_[0].id);
+  }
+
+  if (IsPostgres()) return;
+  // The index itself, without the look at each quote's text that a search
+  // adds, names the quotes that hold each part, every quote ("order ")
+  // included, and none deleted.
+  SqliteDb db((dir_.path() / "quotes.sqlite").string(), SQLITE_OPEN_READWRITE);
+  EXPECT_EQ(db.QueryText("PRAGMA quick_check"), "ok");
+  EXPECT_NO_THROW(db.Exec("INSERT INTO quotes_search (quotes_search) VALUES ('integrity-check')"));
+  const auto ids = [&db](const char* sql, const std::string& part) {
+    Statement query(db, sql);
+    query.Bind(1, part);
+    std::vector<int64_t> found;
+    while (query.Step()) found.push_back(query.Int(0));
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  for (const std::string part : {"order ", "acme", "zephyr", "müller", "ltd 0"}) {
+    EXPECT_EQ(ids("SELECT rowid FROM quotes_search WHERE quotes_search MATCH '\"' || ?1 || '\"'",
+                  part),
+              ids("SELECT id FROM quotes WHERE instr(search_text, ?1) > 0", part))
+        << part;
   }
 }
 
