@@ -98,6 +98,16 @@ std::string FoldCase(std::string_view utf8) {
   return out;
 }
 
+std::optional<size_t> Utf8Length(std::string_view utf8) {
+  size_t characters = 0;
+  for (size_t i = 0; i < utf8.size(); ++characters) {
+    size_t len = 1;
+    if (Decode(utf8, i, len) < 0) return std::nullopt;
+    i += len;
+  }
+  return characters;
+}
+
 bool ContainsFolded(std::string_view text, std::string_view part) {
   return FoldCase(text).find(FoldCase(part)) != std::string::npos;
 }

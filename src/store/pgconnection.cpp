@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "store/pqapi.h"
 
@@ -83,23 +85,40 @@ double PgResult::Real(int row, int column) const {
   return value;
 }
 
-std::string PgTarget(const std::string& uri, std::string* error) {
+namespace {
+
+// The values libpq reads from a connection string, by keyword; nothing (and
+// why in `error`) when it cannot read it.
+std::optional<std::map<std::string, std::string>> ConnectionValues(const std::string& uri,
+                                                                   std::string* error) {
   char* message = nullptr;
   PQconninfoOption* options = Pq().conninfo_parse(uri.c_str(), &message);
   if (options == nullptr) {
     if (error != nullptr) *error = OneLine(message);
     if (message != nullptr) Pq().freemem(message);
-    return "";
+    return std::nullopt;
   }
-  std::string dbname, host, port, user;
+  std::map<std::string, std::string> values;
   for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-    if (o->val == nullptr) continue;
-    if (std::strcmp(o->keyword, "dbname") == 0) dbname = o->val;
-    if (std::strcmp(o->keyword, "host") == 0) host = o->val;
-    if (std::strcmp(o->keyword, "port") == 0) port = o->val;
-    if (std::strcmp(o->keyword, "user") == 0) user = o->val;
+    if (o->val != nullptr) values[o->keyword] = o->val;
   }
   Pq().conninfo_free(options);
+  return values;
+}
+
+}  // namespace
+
+std::string PgTarget(const std::string& uri, std::string* error) {
+  const auto values = ConnectionValues(uri, error);
+  if (!values) return "";
+  const auto value = [&](const char* key) {
+    const auto it = values->find(key);
+    return it == values->end() ? std::string() : it->second;
+  };
+  const std::string dbname = value("dbname");
+  const std::string user = value("user");
+  const std::string host = value("host");
+  const std::string port = value("port");
   std::string target = dbname.empty() ? (user.empty() ? "the default database" : user) : dbname;
   target += " on " + (host.empty() ? std::string("this computer") : host);
   if (!port.empty()) target += ":" + port;
@@ -107,18 +126,10 @@ std::string PgTarget(const std::string& uri, std::string* error) {
 }
 
 bool PgHasPassword(const std::string& uri) {
-  char* message = nullptr;
-  PQconninfoOption* options = Pq().conninfo_parse(uri.c_str(), &message);
-  if (message != nullptr) Pq().freemem(message);
-  if (options == nullptr) return false;
-  bool found = false;
-  for (PQconninfoOption* o = options; o->keyword != nullptr; ++o) {
-    if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && o->val[0] != '\0') {
-      found = true;
-    }
-  }
-  Pq().conninfo_free(options);
-  return found;
+  const auto values = ConnectionValues(uri, nullptr);
+  if (!values) return false;
+  const auto password = values->find("password");
+  return password != values->end() && !password->second.empty();
 }
 
 PgConnection::PgConnection(const std::string& uri, int connect_timeout_s,
@@ -161,28 +172,23 @@ PgResult PgConnection::Exec(const std::string& sql, const std::vector<PgParam>& 
   for (const PgParam& p : params) values.push_back(p ? p->c_str() : nullptr);
   PgResult result(Pq().exec_params(conn_, sql.c_str(), static_cast<int>(values.size()), nullptr,
                                    values.data(), nullptr, nullptr, 0));
-  // A result that is null, or an error on a connection gone bad, is a
-  // connection lost on the way.
+  Check(result);
+  return result;
+}
+
+void PgConnection::Run(const std::string& sql) const { Check(PgResult(Pq().exec(conn_, sql.c_str()))); }
+
+void PgConnection::Check(const PgResult& result) const {
   pg_result* raw = result.get();
   const ExecStatusType status = raw == nullptr ? PGRES_FATAL_ERROR : Pq().result_status(raw);
-  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+  // A result that is null, or an error on a connection gone bad, is a
+  // connection lost on the way.
   const bool lost = raw == nullptr || Broken();
   const char* state = raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_SQLSTATE);
   const char* primary =
       raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_MESSAGE_PRIMARY);
   throw PgError(state == nullptr ? "" : state, lost,
-                OneLine(primary != nullptr ? primary : Pq().error_message(conn_)));
-}
-
-void PgConnection::Run(const std::string& sql) const {
-  PgResult result(Pq().exec(conn_, sql.c_str()));
-  pg_result* raw = result.get();
-  const ExecStatusType status = raw == nullptr ? PGRES_FATAL_ERROR : Pq().result_status(raw);
-  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
-  const char* state = raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_SQLSTATE);
-  const char* primary =
-      raw == nullptr ? nullptr : Pq().result_error_field(raw, PG_DIAG_MESSAGE_PRIMARY);
-  throw PgError(state == nullptr ? "" : state, raw == nullptr || Broken(),
                 OneLine(primary != nullptr ? primary : Pq().error_message(conn_)));
 }
 
@@ -197,8 +203,6 @@ std::vector<std::string> PgConnection::TakeNotifications(const std::string& chan
   }
   return payloads;
 }
-
-int PgConnection::Socket() const { return conn_ == nullptr ? -1 : Pq().socket(conn_); }
 
 void PgConnection::Cancel() const {
   if (cancel_ == nullptr) return;

@@ -83,12 +83,13 @@ class PgConnection {
   // The notifications that arrived, without waiting: the payloads of those
   // sent by other connections on `channel`.
   std::vector<std::string> TakeNotifications(const std::string& channel) const;
-  // The socket, to wait for notifications on; -1 when there is none.
-  int Socket() const;
   // Asks the server to stop what this connection runs now (from any thread).
   void Cancel() const;
 
  private:
+  // Throws PgError for a result that holds no rows or completed command.
+  void Check(const PgResult& result) const;
+
   pg_conn* conn_ = nullptr;
   // Made with the connection, so that another thread can cancel without
   // reading the connection while it is in use.

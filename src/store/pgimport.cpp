@@ -1,7 +1,6 @@
 // Moving to the team's store: quotes taken in whole from another store.
 #include <map>
 
-#include "pricing/catalogue.h"
 #include "store/pgconnection.h"
 #include "store/pgrows.h"
 #include "store/pgstore.h"
@@ -70,20 +69,9 @@ StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups
               " DO UPDATE SET last = greatest(number_counters.last, excluded.last)",
               {PgInt(year), PgInt(top)});
     }
-    for (Service service : kMarkupServices) {
-      db.Exec("INSERT INTO markups (service, percent) VALUES ($1, $2)"
-              " ON CONFLICT (service) DO UPDATE SET percent = excluded.percent",
-              {std::string(ServiceKey(service)), PgReal(markups.For(service))});
-    }
-    for (const KeptRate& kept : rates) {
-      db.Exec("INSERT INTO currencies (code, rate, rate_date, base) VALUES ($1, $2, $3, $4)"
-              " ON CONFLICT (code) DO UPDATE SET rate = excluded.rate,"
-              " rate_date = excluded.rate_date, base = excluded.base",
-              {kept.rate.code, PgReal(kept.rate.rate), kept.rate.date, kept.base});
-    }
-    db.Exec("INSERT INTO settings (key, value) VALUES ('base_currency', $1)"
-            " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-            {base_currency});
+    WritePgMarkups(db, markups);
+    for (const KeptRate& kept : rates) WritePgRate(db, kept.rate, kept.base);
+    WritePgBaseCurrency(db, base_currency);
     // One word for everyone listening: look again.
     db.Exec("SELECT pg_notify($1, '0')", {std::string(kQuoteChannel)});
     transaction.Commit();

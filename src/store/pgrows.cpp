@@ -43,6 +43,28 @@ int64_t InsertPgQuote(const PgConnection& db, const QuoteHeader& h, const std::s
   return inserted.Int(0, 0);
 }
 
+void WritePgMarkups(const PgConnection& db, const Markups& markups) {
+  for (Service service : kMarkupServices) {
+    db.Exec("INSERT INTO markups (service, percent) VALUES ($1, $2)"
+            " ON CONFLICT (service) DO UPDATE SET percent = excluded.percent",
+            {std::string(ServiceKey(service)), PgReal(markups.For(service))});
+  }
+}
+
+void WritePgRate(const PgConnection& db, const CurrencyRate& rate, const std::string& base) {
+  db.Exec(
+      "INSERT INTO currencies (code, rate, rate_date, base) VALUES ($1, $2, $3, $4)"
+      " ON CONFLICT (code) DO UPDATE SET rate = excluded.rate, rate_date = excluded.rate_date,"
+      " base = excluded.base",
+      {rate.code, PgReal(rate.rate), rate.date, base});
+}
+
+void WritePgBaseCurrency(const PgConnection& db, const std::string& code) {
+  db.Exec("INSERT INTO settings (key, value) VALUES ($1, $2)"
+          " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+          {std::string(kBaseCurrencyKey), code});
+}
+
 // Every line in as few statements as the server's limit on parameters allows.
 void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines) {
   db.Exec("DELETE FROM quote_lines WHERE quote_id = $1", {PgInt(id)});

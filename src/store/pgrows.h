@@ -33,6 +33,11 @@ int64_t InsertPgQuote(const PgConnection& db, const QuoteHeader& h, const std::s
                       size_t line_count, const PeriodCents& net, const PgRowStamps& stamps);
 // Replaces every line of quote `id`, numbered from 0.
 void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines);
+// The settings kept beside the quotes, each written over what was kept (in
+// the caller's transaction, for more than one statement).
+void WritePgMarkups(const PgConnection& db, const Markups& markups);
+void WritePgRate(const PgConnection& db, const CurrencyRate& rate, const std::string& base);
+void WritePgBaseCurrency(const PgConnection& db, const std::string& code);
 // The quote with key `id` and its lines; std::nullopt when there is none.
 // Throws PgError or QuoteRowError.
 std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id);

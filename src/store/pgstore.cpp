@@ -34,8 +34,6 @@ void Notify(const PgConnection& db, int64_t id) {
   db.Exec("SELECT pg_notify($1, $2)", {std::string(kQuoteChannel), PgInt(id)});
 }
 
-
-
 // The next number of `year` that no quote holds, from the year's counter row:
 // the row stays locked until the save's transaction ends, so a second save
 // waits for it, and a save that fails gives its number back.
@@ -203,6 +201,8 @@ int64_t PgQuoteStore::DataVersion() const {
     if (std::from_chars(payload.data(), payload.data() + payload.size(), id).ec == std::errc()) {
       changed_.push_back(id);
     }
+    // Nobody has taken them for a while: "look at everything" says as much.
+    if (changed_.size() > kMaxChangedKept) changed_.assign(1, 0);
   }
   return data_version_;
 }
@@ -301,10 +301,6 @@ StoreResult PgQuoteStore::Delete(int64_t id, int64_t version, QuoteConflict* con
   return failure ? failure : changed;
 }
 
-namespace {
-constexpr char kBaseCurrencyKey[] = "base_currency";
-}  // namespace
-
 StoreResult PgQuoteStore::LoadMarkups(Markups& markups) const {
   return Guarded("read the markups", [&] {
     Markups read;
@@ -323,11 +319,7 @@ StoreResult PgQuoteStore::SaveMarkups(const Markups& markups) {
   return Guarded("save the markups", [&] {
     const PgConnection& db = Db();
     PgTransaction transaction(db);
-    for (Service service : kMarkupServices) {
-      db.Exec("INSERT INTO markups (service, percent) VALUES ($1, $2)"
-              " ON CONFLICT (service) DO UPDATE SET percent = excluded.percent",
-              {std::string(ServiceKey(service)), PgReal(markups.For(service))});
-    }
+    WritePgMarkups(db, markups);
     transaction.Commit();
   });
 }
@@ -359,13 +351,7 @@ StoreResult PgQuoteStore::ListKeptRates(std::vector<KeptRate>& rates) const {
 
 StoreResult PgQuoteStore::SaveCurrency(const CurrencyRate& currency, const std::string& base) {
   if (auto refused = CheckCurrency(currency, base)) return refused;
-  return Guarded("save the currency", [&] {
-    Db().Exec(
-        "INSERT INTO currencies (code, rate, rate_date, base) VALUES ($1, $2, $3, $4)"
-        " ON CONFLICT (code) DO UPDATE SET rate = excluded.rate, rate_date = excluded.rate_date,"
-        " base = excluded.base",
-        {currency.code, PgReal(currency.rate), currency.date, base});
-  });
+  return Guarded("save the currency", [&] { WritePgRate(Db(), currency, base); });
 }
 
 StoreResult PgQuoteStore::DeleteCurrency(const std::string& code) {
@@ -383,11 +369,8 @@ StoreResult PgQuoteStore::LoadBaseCurrency(std::string& code) const {
 
 StoreResult PgQuoteStore::SaveBaseCurrency(const std::string& code) {
   if (auto refused = CheckBaseCurrency(code)) return refused;
-  return Guarded("save the currency of the price lists", [&] {
-    Db().Exec("INSERT INTO settings (key, value) VALUES ($1, $2)"
-              " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-              {std::string(kBaseCurrencyKey), code});
-  });
+  return Guarded("save the currency of the price lists",
+                 [&] { WritePgBaseCurrency(Db(), code); });
 }
 
 }  // namespace pricora

@@ -14,10 +14,11 @@
 // A connection that is lost is made again by the next call; a call that finds
 // the server down fails with kCannotConnect and the server's name. Every
 // statement is cancelled by the server after 15 seconds.
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ inline constexpr char kQuoteChannel[] = "pricora_quotes";
 // wait for a server to answer a connection.
 inline constexpr int kStatementTimeoutMs = 15000;
 inline constexpr int kConnectTimeoutS = 10;
+// How many changed ids a store keeps for TakeChangedQuotes.
+inline constexpr size_t kMaxChangedKept = 1000;
 
 class PgQuoteStore final : public QuoteStore {
  public:
@@ -45,8 +48,6 @@ class PgQuoteStore final : public QuoteStore {
   static Opened Open(const std::string& uri);
   ~PgQuoteStore() override;
 
-  // "pricora on db.example:5432"
-  const std::string& target() const { return target_; }
   std::string Where() const override { return "the shared quote store " + target_; }
 
   QuoteListing List(const std::string& search = "", int limit = 0) const override;
@@ -61,7 +62,8 @@ class PgQuoteStore final : public QuoteStore {
   // never waits for the server.
   int64_t DataVersion() const override;
   // The ids of the quotes others saved or deleted since the last call, in
-  // the order told; never waits for the server.
+  // the order told (0: look at every quote; also what is left of more than
+  // kMaxChangedKept that nobody took); never waits for the server.
   std::vector<int64_t> TakeChangedQuotes() const;
 
   StoreResult LoadMarkups(Markups& markups) const override;
@@ -96,7 +98,7 @@ class PgQuoteStore final : public QuoteStore {
   StoreResult Guarded(const char* doing, Body&& body) const;
 
   std::string uri_;
-  std::string target_;
+  std::string target_;  // "pricora on db.example:5432", for messages
   mutable std::unique_ptr<PgConnection> db_;
   // Held while db_ is replaced, and by Cancel.
   mutable std::mutex connection_mutex_;

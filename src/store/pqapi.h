@@ -37,7 +37,6 @@ struct PqApi {
   decltype(&PQconsumeInput) consume_input = nullptr;
   decltype(&PQnotifies) notifies = nullptr;
   decltype(&PQfreemem) freemem = nullptr;
-  decltype(&PQsocket) socket = nullptr;
   decltype(&PQbackendPID) backend_pid = nullptr;
   decltype(&PQtransactionStatus) transaction_status = nullptr;
   decltype(&PQconninfoParse) conninfo_parse = nullptr;

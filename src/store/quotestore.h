@@ -157,7 +157,6 @@ class QuoteStore {
   // Who saves from now on: kept with every quote saved (the Settings
   // window's "Your name").
   void SetUserName(std::string name) { user_name_ = std::move(name); }
-  const std::string& UserName() const { return user_name_; }
   // Saves the quote whole, lines included, in one transaction. A quote
   // without an id is new: it gets an id and the next number of the year it is
   // saved in ("Q-2026-0001"; numbers are never given twice, a deleted quote's

@@ -72,36 +72,9 @@ std::string GlobPattern(const std::string& search) {
 // holds a NUL, where the phrase would end) could be cut into characters
 // otherwise than the text it should be found in.
 std::optional<std::string> Phrase(const std::string& folded) {
-  size_t characters = 0;
-  for (size_t i = 0; i < folded.size(); ++characters) {
-    const auto c = static_cast<unsigned char>(folded[i]);
-    size_t length = 0;
-    uint32_t cp = 0;
-    if (c == 0) return std::nullopt;
-    if (c < 0x80) {
-      length = 1, cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2, cp = c & 0x1Fu;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3, cp = c & 0x0Fu;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4, cp = c & 0x07u;
-    } else {
-      return std::nullopt;
-    }
-    if (i + length > folded.size()) return std::nullopt;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(folded[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    i += length;
-  }
-  if (characters < 3) return std::nullopt;
+  if (folded.find('\0') != std::string::npos) return std::nullopt;
+  const std::optional<size_t> characters = Utf8Length(folded);
+  if (!characters || *characters < 3) return std::nullopt;
   // Within quotes every character is itself but the quote, written twice.
   std::string phrase = "\"";
   for (char c : folded) {

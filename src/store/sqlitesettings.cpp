@@ -8,12 +8,6 @@
 
 namespace pricora {
 
-namespace {
-
-constexpr char kBaseCurrencyKey[] = "base_currency";
-
-}  // namespace
-
 StoreResult SqliteQuoteStore::LoadMarkups(Markups& markups) const {
   return Guarded("read the markups", false, [&] {
     Markups read;

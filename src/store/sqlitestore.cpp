@@ -346,13 +346,14 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
                        "INSERT INTO quotes (id, number, customer, reference, quote_date,"
                        " valid_until, vat_country, vat_treatment, home_country, base_currency,"
                        " currency, rate, rate_date, notes, version, saved_by, saved_at,"
-                       " created_by, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
-                       " ?10, ?11, ?12, ?13, ?14, 1, ?15, ?16, ?15, ?16)");
+                       " created_by, created_at, search_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6,"
+                       " ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, 1, ?15, ?16, ?15, ?16, ?17)");
       insert.BindNull(1);
       insert.Bind(2, number);
       BindHeader(insert, h);
       insert.Bind(15, user_name_);
       insert.Bind(16, saved_at);
+      insert.Bind(17, SearchText(h.customer, h.reference, number));
       insert.Step();
       id = SqliteLibrary().last_insert_rowid(db_->get());
     } else {
@@ -363,13 +364,15 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
                        " valid_until = ?6, vat_country = ?7, vat_treatment = ?8,"
                        " home_country = ?9, base_currency = ?10, currency = ?11, rate = ?12,"
                        " rate_date = ?13, notes = ?14, version = version + 1, saved_by = ?16,"
-                       " saved_at = ?17 WHERE id = ?1 AND number = ?2 AND version = ?15");
+                       " saved_at = ?17, search_text = ?18"
+                       " WHERE id = ?1 AND number = ?2 AND version = ?15");
       update.Bind(1, id);
       update.Bind(2, number);
       BindHeader(update, h);
       update.Bind(15, h.version);
       update.Bind(16, user_name_);
       update.Bind(17, saved_at);
+      update.Bind(18, SearchText(h.customer, h.reference, number));
       update.Step();
       if (SqliteLibrary().changes(db_->get()) == 0) {
         const QuoteConflict found = ConflictOver(*db_, id, number);
@@ -386,10 +389,6 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
     }
     WriteQuoteLines(*db_, id, quote.lines);
     WriteQuoteSummary(*db_, id, quote.lines.size(), totals);
-    Statement search(*db_, "UPDATE quotes SET search_text = ?2 WHERE id = ?1");
-    search.Bind(1, id);
-    search.Bind(2, SearchText(h.customer, h.reference, number));
-    search.Step();
     transaction.Commit();
     MarkSaved(h, id, number, version, user_name_, saved_at);
   } catch (const std::exception& e) {

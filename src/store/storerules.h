@@ -9,6 +9,9 @@
 
 namespace pricora {
 
+// The key of the price lists' currency in the settings table of both stores.
+inline constexpr char kBaseCurrencyKey[] = "base_currency";
+
 // Why a quote cannot be saved as it stands, or nothing.
 std::optional<std::string> InvalidQuote(const Quote& quote, const QuoteTotals& totals);
 // "Q-2026-0007" for the 7th quote of 2026.

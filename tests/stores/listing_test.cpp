@@ -157,7 +157,7 @@ TEST_P(QuoteListingTest, ASearchFollowsEverySaveAndDelete) {
     EXPECT_EQ(Walk(search, 2), Expected(search)) << search;
   }
   const std::string& number = renamed.quote->header.number;
-  for (const std::string search : {number, FoldCase(number)}) {
+  for (const std::string& search : {number, FoldCase(number)}) {
     const QuoteListing found = store_->List(search);
     ASSERT_EQ(found.quotes.size(), 1u) << search;
     EXPECT_EQ(found.quotes[0].id, saved_[0].id);

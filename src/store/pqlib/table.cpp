@@ -24,7 +24,6 @@ extern "C" __attribute__((visibility("default"))) const void* pricora_pq_api() {
     t.consume_input = &PQconsumeInput;
     t.notifies = &PQnotifies;
     t.freemem = &PQfreemem;
-    t.socket = &PQsocket;
     t.backend_pid = &PQbackendPID;
     t.transaction_status = &PQtransactionStatus;
     t.conninfo_parse = &PQconninfoParse;
