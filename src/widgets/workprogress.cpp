@@ -1,11 +1,17 @@
 #include "widgets/workprogress.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
+
+#include "widgets/plaintext.h"
 
 namespace pricora {
 
 WorkProgressDialog::WorkProgressDialog(QWidget* parent) : QProgressDialog(parent) {
+  // What the work is about may name things from outside (a server, a list):
+  // shown as it stands, never as rich text.
+  setLabel(NewPlainLabel(QString(), this));
   setAutoClose(false);
   setAutoReset(false);
   setMinimumDuration(0);

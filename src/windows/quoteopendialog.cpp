@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "widgets/plaintext.h"
 #include "widgets/workerchannel.h"
 
 namespace pricora {
@@ -209,13 +210,22 @@ class QuoteListModel : public QAbstractTableModel {
       const int c = index.column();
       return c >= 5 && c <= 8 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     }
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const QuoteSummary& q = quotes_[static_cast<size_t>(index.row())];
+    if (role == Qt::DisplayRole) return Cell(q, index.column(), false);
+    // Tooltips take a text with a "<" for rich text; names are shown as
+    // they were typed.
+    if (role == Qt::ToolTipRole) return PlainToolTip(Cell(q, index.column(), true).toString());
+    return {};
+  }
+
+ private:
+  // What column `column` shows of `q`, in full for its tooltip.
+  static QVariant Cell(const QuoteSummary& q, int column, bool tip) {
     // Each amount with its currency: quotes in several currencies share the list.
     auto money = [&q](Period p) {
       return QString::fromStdString(MoneyText(q.net[p]) + " " + q.currency);
     };
-    switch (index.column()) {
+    switch (column) {
       case 0:
         return QString::fromStdString(q.number);
       case 1:
@@ -239,12 +249,10 @@ class QuoteListModel : public QAbstractTableModel {
       default:
         // The day, which leaves the customer room at 1024 x 768; the
         // tooltip has the time.
-        return QString::fromStdString(role == Qt::ToolTipRole ? q.saved_at
-                                                              : q.saved_at.substr(0, 10));
+        return QString::fromStdString(tip ? q.saved_at : q.saved_at.substr(0, 10));
     }
   }
 
- private:
   static constexpr int kColumns = 11;
   std::vector<QuoteSummary> quotes_;
   std::function<bool()> can_fetch_more_;

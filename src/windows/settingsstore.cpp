@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "store/storelocation.h"
+#include "widgets/plaintext.h"
 #include "widgets/userconfig.h"
 #include "windows/settingsformunit.h"
 
@@ -43,7 +44,8 @@ void Tsettingsform::BuildStorePage() {
       "the office, use sslmode=verify-full.",
       TabSheet2);
   passwords->setWordWrap(true);
-  StoreNote = new QLabel(TabSheet2);
+  // It shows what libpq and the environment say: plain text.
+  StoreNote = NewPlainLabel(QString(), TabSheet2);
   StoreNote->setObjectName("StoreNote");
   StoreNote->setWordWrap(true);
   StoreNote->setTextInteractionFlags(Qt::TextSelectableByMouse);

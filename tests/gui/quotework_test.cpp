@@ -15,6 +15,7 @@
 #include "quote_fixture.h"
 #include "store/sqlitestore.h"
 #include "widgets/elidedlabel.h"
+#include "widgets/plaintext.h"
 #include "widgets/statusbar.h"
 #include "windows/quoteopendialog.h"
 
@@ -337,8 +338,11 @@ TEST_F(QuoteWorkTest, TheOpenDialogShowsEveryColumnAt1024x768) {
   EXPECT_EQ(open->Quotes->model()->headerData(10, Qt::Horizontal).toString(), "Saved at");
   EXPECT_EQ(open->Quotes->model()->index(0, 10).data().toString().toStdString(),
             saved.saved_at.substr(0, 10));
-  EXPECT_EQ(open->Quotes->model()->index(0, 10).data(Qt::ToolTipRole).toString().toStdString(),
-            saved.saved_at);
+  // Tooltips show the text as it stands, never as rich text.
+  EXPECT_EQ(open->Quotes->model()->index(0, 10).data(Qt::ToolTipRole).toString(),
+            PlainToolTip(QString::fromStdString(saved.saved_at)));
+  EXPECT_EQ(open->Quotes->model()->index(0, 3).data(Qt::ToolTipRole).toString(),
+            PlainToolTip("Acme"));
   open->reject();
 }
 
