@@ -31,7 +31,7 @@ std::string WindowsStoreSetting(const std::string& file) {
   if (file.empty()) return "";
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error) ||
-      std::filesystem::file_size(file, error) > 1024 * 1024) {
+      std::filesystem::file_size(file, error) > static_cast<uintmax_t>(kUserSettingsLimit)) {
     return "";
   }
   const std::optional<std::string> text = ReadTextFile(file);

@@ -152,13 +152,9 @@ bool CreateAppDirs(const std::string& program, std::string* failure) {
 
 std::string UserSettingsFile() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config != nullptr && config[0] == '/') {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home != nullptr ? home : "") + "/.config";
-  }
+  const std::string folder = config != nullptr && config[0] == kSeparator
+                                 ? std::string(config)
+                                 : IncludeTrailingSeparator(ProfileDir()) + ".config";
   return folder + "/Zorvane/pricora.conf";
 }
 

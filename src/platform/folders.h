@@ -44,8 +44,11 @@ bool CreateAppDirs(const std::string& program, std::string* failure = nullptr);
 // current working folder; "-" when there is none.
 std::string GetConfigFileName(const std::string& program);
 // The window's settings file: $XDG_CONFIG_HOME (when set, and a full path)
-// or ~/.config, then "/Zorvane/pricora.conf".
+// or ~/.config, then "/Zorvane/pricora.conf". The window and the
+// command-line program both read it there.
 std::string UserSettingsFile();
+// A settings file larger than this holds no choices of ours: it is ignored.
+inline constexpr long long kUserSettingsLimit = 1024 * 1024;
 std::vector<std::string> LoadConfigFile(const std::string& program);
 
 // Appends a separator unless the text already ends in one or is empty.

@@ -4,18 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <map>
 
 #include "platform/filereplace.h"
+#include "platform/folders.h"
 
 namespace pricora {
 
-QString UserConfigPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         "/Zorvane/pricora.conf";
-}
+QString UserConfigPath() { return QString::fromStdString(UserSettingsFile()); }
 
 namespace {
 

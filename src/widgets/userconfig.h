@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/folders.h"
+
 namespace pricora {
 
 // The file's path, looked up anew on every call (HOME and XDG_CONFIG_HOME
@@ -20,7 +22,7 @@ namespace pricora {
 QString UserConfigPath();
 
 // A settings file larger than this holds no choices of ours: it is ignored.
-inline constexpr qint64 kUserConfigLimit = 1024 * 1024;
+inline constexpr qint64 kUserConfigLimit = kUserSettingsLimit;
 
 class UserConfig {
  public:
