@@ -28,6 +28,19 @@ namespace {
 // The internal sheet's dozen columns need the page's width.
 QPageLayout SheetLayout(bool internal) { return SheetPageLayout(internal); }
 
+// Opens the store that the settings name with `open`; settings that name
+// none give a store that did not open, saying why.
+template <typename Open>
+QuoteStore::Opened OpenNamedStore(const std::string& setting, Open&& open) {
+  std::string why;
+  if (const std::optional<StoreLocation> location = ParseStoreLocation(setting, &why)) {
+    return open(*location);
+  }
+  QuoteStore::Opened none;
+  none.error = "Cannot open the quote store of the settings: " + why + ".";
+  return none;
+}
+
 }  // namespace
 
 // How often a window on a shared store looks at what the server told.
@@ -39,14 +52,8 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
   if (store_) return store_.get();
   const std::string path = context_.database_path ? context_.database_path() : std::string();
   const std::string setting = context_.store_setting ? context_.store_setting() : std::string();
-  std::string why;
-  const std::optional<StoreLocation> location = ParseStoreLocation(setting, &why);
-  QuoteStore::Opened opened;
-  if (location) {
-    opened = OpenStoreForWindow(*location, path, this);
-  } else {
-    opened.error = "Cannot open the quote store of the settings: " + why + ".";
-  }
+  QuoteStore::Opened opened = OpenNamedStore(
+      setting, [&](const StoreLocation& location) { return OpenStoreForWindow(location, path, this); });
   if (!opened.store) {
     if (always_tell || !store_failure_told_) Message(opened.error);
     store_failure_told_ = true;
@@ -150,13 +157,10 @@ QuoteOpenDialog* QuoteWindow::ShowOpenDialog() {
     // brought up to date and is being checked by this window's opening).
     const std::string path = context_.database_path ? context_.database_path() : std::string();
     const std::string setting = context_.store_setting ? context_.store_setting() : std::string();
-    std::string why;
-    const std::optional<StoreLocation> location = ParseStoreLocation(setting, &why);
-    auto open = [location, path, why]() -> QuoteStore::Opened {
-      if (location) return OpenQuoteStore(*location, path, true);
-      QuoteStore::Opened none;
-      none.error = "Cannot open the quote store of the settings: " + why + ".";
-      return none;
+    auto open = [setting, path] {
+      return OpenNamedStore(setting, [&](const StoreLocation& location) {
+        return OpenQuoteStore(location, path, true);
+      });
     };
     open_dialog_ = new QuoteOpenDialog(std::move(open), this);
     connect(open_dialog_, &QuoteOpenDialog::QuoteChosen, this,

@@ -43,14 +43,20 @@ void RunWhileWaiting(const std::function<void()>& work, WorkProgressDialog* prog
 
 namespace {
 
+// The progress window of a shared store's calls, owned by `parent`.
+WorkProgressDialog* NewStoreProgress(QWidget* parent) {
+  auto* progress = new WorkProgressDialog(parent);
+  progress->setWindowTitle("Shared quote store");
+  progress->setRange(0, 0);  // no measure of how long a server takes
+  progress->setWindowModality(Qt::WindowModal);
+  return progress;
+}
+
 class WaitingStore final : public QuoteStore {
  public:
-  WaitingStore(std::unique_ptr<PgQuoteStore> inner, QWidget* parent)
-      : inner_(std::move(inner)), progress_(new WorkProgressDialog(parent)) {
-    progress_->setWindowTitle("Shared quote store");
-    progress_->setRange(0, 0);  // no measure of how long a server takes
-    progress_->setWindowModality(Qt::WindowModal);
-  }
+  // Takes `progress` over.
+  WaitingStore(std::unique_ptr<PgQuoteStore> inner, WorkProgressDialog* progress)
+      : inner_(std::move(inner)), progress_(progress) {}
   ~WaitingStore() override { progress_->deleteLater(); }
 
   std::string Where() const override { return inner_->Where(); }
@@ -171,25 +177,25 @@ QuoteStore::Opened OpenStoreForWindow(const StoreLocation& location,
                                       const std::string& sqlite_path, QWidget* parent) {
   if (!location.shared) return OpenQuoteStore(location, sqlite_path);
   QuoteStore::Opened opened;
-  auto progress = std::make_unique<WorkProgressDialog>(parent);
-  progress->setWindowTitle("Shared quote store");
-  progress->setRange(0, 0);
-  progress->setWindowModality(Qt::WindowModal);
+  WorkProgressDialog* progress = NewStoreProgress(parent);
   std::string target = location.uri;
   try {
     target = PgTarget(location.uri);
   } catch (const std::exception&) {
     // The module's failure is told by the opening itself.
   }
-  // Connecting cannot be stopped half way; Cancel is offered only once the
-  // connection is there.
-  RunWhileWaiting([&] { opened = PgQuoteStore::Open(location.uri); }, progress.get(),
+  // A connection being made cannot be stopped: Cancel says "Cancelling…"
+  // until it is there or its own timeout has passed.
+  RunWhileWaiting([&] { opened = PgQuoteStore::Open(location.uri); }, progress,
                   QString::fromStdString("Connecting to the shared quote store " + target +
                                          "\u2026"),
                   {});
-  if (!opened.store) return opened;
+  if (!opened.store) {
+    progress->deleteLater();
+    return opened;
+  }
   std::unique_ptr<PgQuoteStore> inner(static_cast<PgQuoteStore*>(opened.store.release()));
-  opened.store = std::make_unique<WaitingStore>(std::move(inner), parent);
+  opened.store = std::make_unique<WaitingStore>(std::move(inner), progress);
   return opened;
 }
 
