@@ -69,7 +69,10 @@ double GetVATRate(const std::string& country) {
 }
 
 double CalcVAT(double amount, const std::string& country, bool include_amount) {
-  const double rate = GetVATRate(country);
+  return CalcVATAtRate(amount, GetVATRate(country), include_amount);
+}
+
+double CalcVATAtRate(double amount, double rate, bool include_amount) {
   // Keep this order of operations: it decides the last binary digit, and with it
   // which way a half cent goes.
   double value = amount / 100;

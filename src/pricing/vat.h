@@ -30,5 +30,7 @@ double GetVATRate(const std::string& country);
 // VAT on `amount` (amount / 100, times the rate), plus the amount when
 // `include_amount`; rounded to two decimals once, at the end.
 double CalcVAT(double amount, const std::string& country, bool include_amount);
+// The same at a given rate in percent: a quote sent at an earlier rate keeps it.
+double CalcVATAtRate(double amount, double rate, bool include_amount);
 
 }  // namespace pricora

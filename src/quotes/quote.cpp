@@ -171,7 +171,14 @@ QuoteTotals ComputeTotals(const Quote& quote) {
   }
 
   const std::optional<std::string> country = VatCountry(header);
-  if (!country) {
+  // A quote that went to the customer keeps the VAT it was sent with,
+  // whatever the VAT table says today.
+  const bool frozen = IsReadOnly(header.status) && !header.vat_label.empty();
+  if (frozen) {
+    totals.vat_rate = country ? header.vat_rate : 0;
+    totals.vat_country = country.value_or("");
+    totals.vat_label = header.vat_label;
+  } else if (!country) {
     totals.vat_label = header.vat_treatment == VatTreatment::kExempt
                            ? "VAT exempt"
                            : "Reverse charge (VAT paid by the customer)";
@@ -191,7 +198,9 @@ QuoteTotals ComputeTotals(const Quote& quote) {
   for (size_t p = 0; p < kPeriodCount; ++p) {
     if (country) {
       // The pages' own VAT: the net total's VAT rounded to cents once.
-      const std::optional<Cents> vat = ToCents(CalcVAT(totals.net[p] / 100.0, *country, false));
+      const std::optional<Cents> vat =
+          ToCents(frozen ? CalcVATAtRate(totals.net[p] / 100.0, totals.vat_rate, false)
+                         : CalcVAT(totals.net[p] / 100.0, *country, false));
       if (!vat) return Failed("The VAT of the total is too large");
       totals.vat[p] = *vat;
     }
@@ -202,6 +211,26 @@ QuoteTotals ComputeTotals(const Quote& quote) {
     }
   }
   return totals;
+}
+
+Quote MakeRevision(const Quote& from, const std::string& today) {
+  Quote next;
+  next.lines = from.lines;
+  QuoteHeader& h = next.header;
+  const QuoteHeader& f = from.header;
+  h.number = RootNumber(f.number, f.revision);
+  h.revision = f.revision + 1;
+  h.customer = f.customer;
+  h.reference = f.reference;
+  h.date = today;
+  h.valid_until = AddDays(today, kQuoteValidityDays).value_or(today);
+  h.vat_country = f.vat_country;
+  h.vat_treatment = f.vat_treatment;
+  h.home_country = f.home_country;
+  h.base_currency = f.base_currency;
+  h.currency = f.currency;
+  h.notes = f.notes;
+  return next;
 }
 
 std::string MoneyText(Cents cents) {

@@ -10,11 +10,11 @@
 
 #include "pricing/vatmode.h"
 #include "pricing/linesource.h"
+#include "quotes/lifecycle.h"
 
 namespace pricora {
 
-// Whole cents of the quote's currency.
-using Cents = int64_t;
+// Whole cents of the quote's currency (Cents, lifecycle.h).
 
 // The billing periods a line is priced for. Mailshift moves mailboxes once,
 // so its cost is a one-time amount; the other pages price per month and per year.
@@ -77,6 +77,17 @@ struct QuoteHeader {
   // Pricora kept it.
   std::string created_by;
   std::string created_at;
+  // Its life (lifecycle.h). A quote that is not a Draft is read only and
+  // totals with the VAT it was sent with: `vat_rate` and `vat_label`, kept
+  // by every save of a Draft and frozen when it is first marked.
+  QuoteStatus status = QuoteStatus::kDraft;
+  int revision = 1;      // 1 for the first; `number` carries "-2" from the second on
+  double vat_rate = 0;   // in percent, as QuoteTotals::vat_rate
+  std::string vat_label;
+  std::string status_on;  // the day of the last status change (StatusChange::on)
+  // A sent revision with a newer one marked after it: worked out by the store.
+  bool superseded = false;
+  std::vector<StatusChange> history;  // oldest first
   bool operator==(const QuoteHeader&) const = default;
 };
 
@@ -113,6 +124,12 @@ VatChoice VatOf(const QuoteHeader& header);
 // the given VAT and the price lists' currency at rate 1.
 Quote NewQuote(const std::string& today, const std::string& vat_country, VatTreatment treatment,
                const std::string& home_country, const std::string& base_currency);
+
+// A new Draft revision of `from` (a read-only quote) dated `today`: the same
+// lines, customer, currency and rate, no id, history or stamps yet, its
+// number the root's and its revision the next (the store gives the one
+// that is free when it is saved).
+Quote MakeRevision(const Quote& from, const std::string& today);
 
 // Default markup per service, in percent; Dealerdesk lines take their sell
 // prices from the price table and have none.

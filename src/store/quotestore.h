@@ -54,6 +54,12 @@ struct QuoteSummary {
   PeriodCents net{};  // the net totals, in the quote's currency
   std::string saved_by;
   std::string saved_at;
+  QuoteStatus status = QuoteStatus::kDraft;
+  int revision = 1;
+  // The number without the revision's suffix, which every revision shares.
+  std::string root_number;
+  bool superseded = false;  // a sent revision with a newer one marked after it
+  std::string status_on;    // the day of the last status change
 };
 
 // Who saved a quote last, and which version that made.
@@ -139,7 +145,13 @@ class QuoteStore {
   // A non-empty `search` keeps the quotes whose customer, reference or number
   // contains it, the case of every letter ignored (ü finds Ü); "%" and "_" are
   // plain characters there. `limit` > 0 lists at most that many.
-  virtual QuoteListing List(const std::string& search = "", int limit = 0) const = 0;
+  //
+  // Both list the latest revision of each quote (the earlier ones through
+  // ListRevisions) that `filter` keeps on the day `today` (ISO; empty for
+  // today), Expired and Open worked out from the valid-until dates.
+  virtual QuoteListing List(const std::string& search = "", int limit = 0,
+                            QuoteFilter filter = QuoteFilter::kAll,
+                            const std::string& today = "") const = 0;
   // One page of the same listing: at most `limit` (> 0) quotes of `search`
   // that come after `after` in its order, or the first ones when `after` is
   // nothing. Pages read one after another, each after the `next` of the one
@@ -149,7 +161,16 @@ class QuoteStore {
   // wherever it starts, so the Open dialog lists any number of quotes as fast
   // as a few; a search that matches few quotes reads through the others.
   virtual QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after,
-                             int limit) const = 0;
+                             int limit, QuoteFilter filter = QuoteFilter::kAll,
+                             const std::string& today = "") const = 0;
+  // Every revision of the quote numbered `root` but the latest, newest first.
+  virtual StoreResult ListRevisions(const std::string& root,
+                                    std::vector<QuoteSummary>& revisions) const = 0;
+  // What the Dashboard's pipeline is worked out from (ComputePipeline): the
+  // latest revision of every quote that is open, or was accepted, declined
+  // or expired on a day of the last kWinRateDays before `today`.
+  virtual StoreResult PipelineRows(const std::string& today,
+                                   std::vector<PipelineRow>& rows) const = 0;
   virtual LoadedQuote Load(int64_t id) const = 0;
   // The quote with this number, the case of its letters ignored ("q-2026-0004").
   virtual LoadedQuote LoadByNumber(const std::string& number) const = 0;
@@ -157,8 +178,12 @@ class QuoteStore {
   // Who saves from now on: kept with every quote saved (the Settings
   // window's "Your name").
   void SetUserName(std::string name) { user_name_ = std::move(name); }
-  // Saves the quote whole, lines included, in one transaction. A quote
-  // without an id is new: it gets an id and the next number of the year it is
+  // Saves the quote whole, lines included, in one transaction. Only a Draft
+  // is saved: a quote that was sent is kept as it was (kRefused; revise it).
+  // A new quote whose header has a number and a revision above 1
+  // (MakeRevision) is the next revision of that number: it gets the
+  // number's highest revision plus one, and becomes the one the listing
+  // shows. Any other quote without an id is new: it gets an id and the next number of the year it is
   // saved in ("Q-2026-0001"; numbers are never given twice, a deleted quote's
   // included, and a failed save uses none). A saved quote is written only
   // over the version it was read at (`version`): when someone saved it since,
@@ -172,8 +197,17 @@ class QuoteStore {
   // or reference over 1 KB or notes over 64 KB (TextTooLong), a quote whose
   // totals cannot be worked out.
   virtual StoreResult Save(Quote& quote, QuoteConflict* conflict = nullptr) = 0;
+  // Marks the saved quote (read at its `version`) with `change`, in one
+  // transaction: refused when the store's copy cannot take it
+  // (TransitionRefusal, InvalidChange) or was saved since (kChanged, with
+  // `conflict`). The change is kept in the quote's history with the user's
+  // name and the time; a Draft's VAT rate and label are fixed from the VAT
+  // table as it is now; earlier sent revisions become superseded. On
+  // success `quote` is read again as the store keeps it.
+  virtual StoreResult MarkStatus(Quote& quote, StatusChange change,
+                                 QuoteConflict* conflict = nullptr) = 0;
   // Deletes the quote and its lines; deleting a quote that is gone is no
-  // error. With `version` > 0, only that version is deleted: a quote saved
+  // error. Deleting the latest revision makes the one before it the latest. With `version` > 0, only that version is deleted: a quote saved
   // since is left (kChanged), and `conflict` (when given) says who saved it.
   virtual StoreResult Delete(int64_t id, int64_t version = 0,
                              QuoteConflict* conflict = nullptr) = 0;

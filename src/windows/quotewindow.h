@@ -91,6 +91,8 @@ class QuoteWindow : public QWidget {
   // Opens saved quote `id` (after ConfirmDiscard) and prices its lines again.
   bool OpenQuote(int64_t id);
   QuoteOpenDialog* ShowOpenDialog();
+  // The Open dialog with `filter` chosen (the Dashboard's pipeline figures).
+  QuoteOpenDialog* ShowOpenDialog(QuoteFilter filter);
   bool SaveQuote();
   bool SaveAsCopy();
   bool DeleteQuote();
@@ -188,6 +190,8 @@ class QuoteWindow : public QWidget {
  signals:
   // The quote's title or its saved state changed.
   void QuoteChanged();
+  // This window wrote to the store: a save, a delete, a change of status.
+  void StoreWritten();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
