@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "pricing/catalogue.h"
 #include "pricing/vat.h"
+#include "quotes/lifecycle.h"
 
 namespace pricora {
 
@@ -68,6 +69,8 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
   MailshiftOptions mailshift;
   PlanOptions webnest, nodefarm;
   std::string old_file, new_file, list_name, amount, country, search, number, copy_to;
+  std::string list_status = "all";
+  MarkOptions mark;
   bool custom = false;
   std::function<int(const CommandContext&)> run;
 
@@ -160,15 +163,22 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
   });
 
   CLI::App* quotes = app.add_subcommand(
-      "quotes", "Reads the saved quotes (copy also writes them to a shared store)");
+      "quotes", "Reads the saved quotes (mark sets a quote's status; copy writes them to a "
+                "shared store)");
   quotes->require_subcommand(1);
   quotes->footer("Example:\n  pricora-cli quotes list --search Acme");
   c = Command(*quotes, "list", "The saved quotes, newest first",
               "pricora-cli quotes list --search Acme", common);
   c->add_option("--search", search, "Only quotes whose customer, reference or number holds TEXT")
       ->type_name("TEXT");
+  c->add_option("--status", list_status,
+                "Only quotes that are open, sent, accepted, declined, expired (past their "
+                "valid-until date) or expiring (open, last day within 7 days); all (default)")
+      ->type_name("STATUS");
   AddStoreOption(c, common);
-  c->callback([&] { run = [&](const CommandContext& ctx) { return ListQuotes(ctx, search); }; });
+  c->callback([&] {
+    run = [&](const CommandContext& ctx) { return ListQuotes(ctx, search, list_status); };
+  });
   c = Command(*quotes, "show", "One quote: its header, lines and totals",
               "pricora-cli quotes show Q-2026-0001", common);
   c->add_option("NUMBER", number, "The quote's number")->required();
@@ -182,6 +192,31 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
   c->callback([&] {
     run = [&](const CommandContext& ctx) { return RepriceQuoteCommand(ctx, number, custom); };
   });
+  c = Command(*quotes, "mark", "Marks a quote sent, accepted or declined, as the Quote window does",
+              "pricora-cli quotes mark Q-2026-0007 accepted --by \"Jonas Berg\" --on 2026-12-20",
+              common);
+  c->footer(
+      "Example:\n  pricora-cli quotes mark Q-2026-0007 sent\n"
+      "  pricora-cli quotes mark Q-2026-0007 accepted --by \"Jonas Berg\" --on 2026-12-20\n"
+      "  pricora-cli quotes mark Q-2026-0007-2 declined --reason Price --note \"too dear\"\n"
+      "A quote past its valid-until date is accepted only with --yes. Accepted and declined\n"
+      "quotes are final: a change is a new revision, made in the Quote window.");
+  c->add_option("NUMBER", mark.number, "The quote's number, such as Q-2026-0007 or Q-2026-0007-2")
+      ->required();
+  c->add_option("STATUS", mark.status, "sent, accepted or declined")->required();
+  c->add_option("--by", mark.accepted_by, "accepted: who accepted at the customer's")
+      ->type_name("NAME");
+  c->add_option("--on", mark.on, "accepted: the day the customer accepted (default: today)")
+      ->type_name("DATE");
+  std::string reasons;
+  for (const char* reason : kDeclineReasons) {
+    reasons += (reasons.empty() ? "" : ", ") + std::string(reason);
+  }
+  c->add_option("--reason", mark.reason, "declined: why, one of " + reasons)->type_name("TEXT");
+  c->add_option("--note", mark.note, "declined: anything to add")->type_name("TEXT");
+  c->add_flag("--yes", mark.yes, "Accept a quote even though its valid-until date has passed");
+  AddStoreOption(c, common);
+  c->callback([&] { run = [&](const CommandContext& ctx) { return MarkQuote(ctx, mark); }; });
   c = Command(*quotes, "copy",
               "Copies every quote of this computer, the markups and the rates to a shared store",
               "pricora-cli quotes copy --to postgresql://sales@db.example/pricora", common);

@@ -2,6 +2,7 @@
 // What every command of the command-line program shares: its options, where
 // it writes, the data folder, and the failures that end it with a status.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -92,11 +93,27 @@ int ShowChanges(const CommandContext& ctx, const std::string& old_file, const st
                 const std::string& list);
 int ShowVat(const CommandContext& ctx, const std::string& amount, const std::string& country);
 
-int ListQuotes(const CommandContext& ctx, const std::string& search);
+// `status`: a QuoteFilter's key ("open", "expired", …); "all" lists every quote.
+int ListQuotes(const CommandContext& ctx, const std::string& search, const std::string& status);
 int ShowQuote(const CommandContext& ctx, const std::string& number);
 // Copies every quote of this computer's store, with the markups and rates, to
 // the shared store `to`, in one transaction.
 int CopyQuotes(const CommandContext& ctx, const std::string& to);
 int RepriceQuoteCommand(const CommandContext& ctx, const std::string& number, bool custom);
+
+// "quotes mark": what the reseller says happened to a quote.
+struct MarkOptions {
+  std::string number;
+  std::string status;       // "sent", "accepted" or "declined"
+  // Each only when given: one given for a status that has no use for it is
+  // a mistake of the command line.
+  std::optional<std::string> accepted_by;  // --by: who accepted at the customer's
+  std::optional<std::string> on;           // --on: the day the customer accepted (default today)
+  std::optional<std::string> reason;       // --reason: one of kDeclineReasons
+  std::optional<std::string> note;         // --note
+  bool yes = false;                        // --yes: accept it even though it expired
+};
+// Marks the quote in the store chosen, which is opened for writing.
+int MarkQuote(const CommandContext& ctx, const MarkOptions& options);
 
 }  // namespace pricora

@@ -1,17 +1,16 @@
-// The "quotes" commands: the quote store read, never written (but by
-// "copy", which writes to the shared store it names). This computer's
-// database is opened read-only, so not even SQLite's own bookkeeping changes
-// the file.
-#include <filesystem>
+// The "quotes" commands that read: the quote store is opened read-only, so
+// not even SQLite's own bookkeeping changes the file. "copy" writes to the
+// shared store it names; "mark" (quotemarks.cpp) marks a quote's status.
 #include <memory>
 #include <utility>
 
-#include "base/inifile.h"
 #include "base/numbers.h"
 #include "cli/commands.h"
+#include "cli/quoteaccess.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "pricing/datafolder.h"
+#include "quotes/dates.h"
 #include "quotes/quotesheet.h"
 #include "quotes/reprice.h"
 #include "store/pgstore.h"
@@ -25,59 +24,10 @@ namespace {
 const char* const kPeriodTitles[kPeriodCount] = {PeriodTitle(kMonthly), PeriodTitle(kYearly),
                                                  PeriodTitle(kOnce)};
 
-// The window's choice of store, as its settings file keeps it; empty when
-// there is none (or no file of a sane size).
-std::string WindowsStoreSetting(const std::string& file) {
-  if (file.empty()) return "";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error) ||
-      std::filesystem::file_size(file, error) > static_cast<uintmax_t>(kUserSettingsLimit)) {
-    return "";
-  }
-  const std::optional<std::string> text = ReadTextFile(file);
-  return text ? IniValue(*text, "quotes", "store").value_or("") : "";
-}
-
-// --store, else PRICORA_QUOTE_STORE, else the window's setting.
-StoreLocation ChosenStore(const CommandContext& ctx) {
-  const bool given = !ctx.common.store.empty();
-  const std::string setting = given ? ctx.common.store
-                              : ctx.env.quote_store_variable
-                                  ? *ctx.env.quote_store_variable
-                                  : WindowsStoreSetting(ctx.env.settings_file);
-  std::string why;
-  std::optional<StoreLocation> location = ParseStoreLocation(setting, &why);
-  if (!location) {
-    throw CliFailure(given ? kExitUsage : kExitFailure, "--store: " + why);
-  }
-  return *location;
-}
-
-// The store chosen; nothing for this computer when there is no database yet
-// (no quote was ever saved). One that cannot be used ends the command.
-std::unique_ptr<QuoteStore> OpenStore(const CommandContext& ctx) {
-  const StoreLocation location = ChosenStore(ctx);
-  const std::string path = location.shared ? "" : QuotesDatabasePath(ctx.DataDir());
-  if (!location.shared && !FileExists(path)) return nullptr;
-  QuoteStore::Opened opened = OpenQuoteStore(location, path, true);
-  if (!opened.store) throw CliFailure(kExitFailure, opened.error);
-  return std::move(opened.store);
-}
-
-// The quote of this number, the case of its letters ignored.
-Quote LoadByNumber(const CommandContext& ctx, const std::string& number) {
-  std::string where;
-  if (std::unique_ptr<QuoteStore> store = OpenStore(ctx)) {
-    LoadedQuote loaded = store->LoadByNumber(number);
-    if (loaded.quote) return std::move(*loaded.quote);
-    // A database that could not be read says why; a number it lacks is told below.
-    if (!loaded.not_found()) {
-      throw CliFailure(kExitFailure, loaded.error ? loaded.error->message : "");
-    }
-    where = store->Where();
-  }
-  if (where.empty()) where = "the quotes database " + QuotesDatabasePath(ctx.DataDir());
-  throw CliFailure(kExitFailure, "There is no quote " + QuoteForMessage(number) + " in " + where);
+// The quote of this number in the store chosen, read-only.
+Quote ReadQuote(const CommandContext& ctx, const std::string& number) {
+  const std::unique_ptr<QuoteStore> store = OpenStore(ctx);
+  return LoadByNumber(ctx, store.get(), number);
 }
 
 std::vector<std::string> Money(const PeriodCents& cents) {
@@ -92,27 +42,55 @@ nlohmann::json AmountsJson(const PeriodAmounts& amounts) {
 
 }  // namespace
 
-int ListQuotes(const CommandContext& ctx, const std::string& search) {
+int ListQuotes(const CommandContext& ctx, const std::string& search, const std::string& status) {
+  std::vector<std::string> keys;
+  for (QuoteFilter f : {QuoteFilter::kAll, QuoteFilter::kOpen, QuoteFilter::kSent,
+                        QuoteFilter::kAccepted, QuoteFilter::kDeclined, QuoteFilter::kExpired,
+                        QuoteFilter::kExpiring}) {
+    keys.emplace_back(FilterKey(f));
+  }
+  const QuoteFilter filter =
+      *FilterFromKey(keys[static_cast<size_t>(ChooseName(keys, status, "status"))]);
+  // Status and revision come last, so that a script that reads the columns
+  // by their place reads the same ones as before.
   Table table{{"Number", "Customer", "Reference", "Date", "Valid until", "Currency", "Lines"},
               {},
-              {6, ColumnKind::kText}};
-  table.kinds.back() = ColumnKind::kQuantity;
+              std::vector<ColumnKind>(7, ColumnKind::kText)};
+  table.kinds.back() = ColumnKind::kQuantity;  // Lines
   for (const char* period : kPeriodTitles) {
     table.titles.push_back(std::string(period) + " (net)");
     table.kinds.push_back(ColumnKind::kMoney);
   }
+  table.titles.insert(table.titles.end(), {"Status", "Revision"});
+  table.kinds.insert(table.kinds.end(), {ColumnKind::kText, ColumnKind::kQuantity});
+  nlohmann::json quotes = nlohmann::json::array();
   if (std::unique_ptr<QuoteStore> store = OpenStore(ctx)) {
-    QuoteListing listing = store->List(search);
+    // One day for the filter and for every row's shown status, even at midnight.
+    const std::string today = TodayIso();
+    QuoteListing listing = store->List(search, 0, filter, today);
     if (listing.error) throw CliFailure(kExitFailure, listing.error->message);
     for (const QuoteSummary& q : listing.quotes) {
+      QuoteHeader header;  // what StatusJson reads of it
+      header.status = q.status;
+      header.revision = q.revision;
+      header.valid_until = q.valid_until;
+      header.superseded = q.superseded;
+      header.status_on = q.status_on;
+      nlohmann::json item = {{"number", q.number},       {"root_number", q.root_number},
+                             {"customer", q.customer},   {"reference", q.reference},
+                             {"date", q.date},           {"currency", q.currency}};
+      item.update(StatusJson(header, today));
       std::vector<std::string> row = {q.number, q.customer,    q.reference,
                                       q.date,   q.valid_until, q.currency,
                                       std::to_string(q.line_count)};
       for (std::string& money : Money(q.net)) row.push_back(std::move(money));
+      row.push_back(item["shown_status"].get<std::string>());
+      row.push_back(std::to_string(q.revision));
       table.rows.push_back(std::move(row));
+      quotes.push_back(std::move(item));
     }
   }
-  ctx.Print(table);
+  ctx.Print(table, {{"quotes", quotes}});
   return kExitSuccess;
 }
 
@@ -159,7 +137,7 @@ int CopyQuotes(const CommandContext& ctx, const std::string& to) {
 }
 
 int ShowQuote(const CommandContext& ctx, const std::string& number) {
-  const Quote quote = LoadByNumber(ctx, number);
+  const Quote quote = ReadQuote(ctx, number);
   const QuoteHeader& h = quote.header;
   const QuoteTotals totals = ComputeTotals(quote);
 
@@ -192,8 +170,11 @@ int ShowQuote(const CommandContext& ctx, const std::string& number) {
     }
   }
 
+  const std::string today = TodayIso();
+  const nlohmann::json status = StatusJson(h, today);
   const std::vector<std::pair<std::string, std::string>> header = {
       {"Quote", h.number},
+      {"Status", status["shown_status"].get<std::string>()},
       {"Customer", h.customer},
       {"Reference", h.reference},
       {"Date", h.date},
@@ -208,10 +189,16 @@ int ShowQuote(const CommandContext& ctx, const std::string& number) {
     for (const auto& [key, value] : header) {
       if (!value.empty()) ctx.out << key << ": " << value << "\n";
     }
+    if (!h.history.empty()) {
+      ctx.out << "History:\n";
+      for (const StatusChange& change : h.history) ctx.out << "  " << HistoryLine(change) << "\n";
+    }
     ctx.out << "\n";
   }
-  nlohmann::json extra = nlohmann::json::object();
+  nlohmann::json extra = status;
   for (const auto& [key, value] : header) extra["header"][key] = value;
+  extra["history"] = nlohmann::json::array();
+  for (const StatusChange& change : h.history) extra["history"].push_back(ChangeJson(change));
   ctx.Print(table, extra);
   if (totals.error) {
     ctx.err << *totals.error << "\n";
@@ -221,7 +208,7 @@ int ShowQuote(const CommandContext& ctx, const std::string& number) {
 }
 
 int RepriceQuoteCommand(const CommandContext& ctx, const std::string& number, bool custom) {
-  const Quote quote = LoadByNumber(ctx, number);
+  const Quote quote = ReadQuote(ctx, number);
   DataFolderRead read = ReadDataFolder(ctx.DataDir(), custom);
   for (const std::string& problem : read.problems) ctx.err << problem << "\n";
   PriceLists lists;

@@ -107,6 +107,7 @@ TEST_F(CliTest, UsageErrorsEndWithStatusTwo) {
       {"vat"},
       {"changes", "one.csv"},
       {"quotes", "show"},
+      {"quotes", "mark", "Q-2026-0001"},
   };
   for (const auto& args : cases) {
     const CliRun run = Run(args);
@@ -132,6 +133,7 @@ TEST_F(CliTest, EveryCommandHasHelpWithAnExample) {
       {"quotes", "list"},
       {"quotes", "show"},
       {"quotes", "reprice"},
+      {"quotes", "mark"},
       {"vat"},
   };
   for (std::vector<std::string> args : commands) {

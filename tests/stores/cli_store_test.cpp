@@ -115,5 +115,30 @@ TEST_F(CliSharedStoreTest, TheStoreIsChosenByOptionVariableOrSetting) {
   ASSERT_TRUE(server_->Restart());
 }
 
+// "quotes mark" writes to the store the window's setting names, as the name
+// the Settings window keeps; this computer's copy is left as it was.
+TEST_F(CliSharedStoreTest, MarksAQuoteOnTheSharedStore) {
+  ASSERT_EQ(Run({"quotes", "copy", "--to", uri_}).status, 0);
+  const auto settings = temp_.path() / "pricora.conf";
+  test_support::WriteFile(settings, "[quotes]\nstore=\"" + uri_ + "\"\nuser_name=Berit\n");
+  env_.settings_file = settings.string();
+  const std::string number = saved_[0].header.number;
+
+  const CliRun run = Run({"quotes", "mark", number, "sent"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  QuoteStore::Opened shared = PgQuoteStore::Open(uri_);
+  ASSERT_TRUE(shared.store) << shared.error;
+  LoadedQuote there = shared.store->LoadByNumber(number);
+  ASSERT_TRUE(there.quote) << test_quotes::Said(there.error);
+  EXPECT_EQ(there.quote->header.status, QuoteStatus::kSent);
+  ASSERT_EQ(there.quote->header.history.size(), 1u);
+  EXPECT_EQ(there.quote->header.history[0].by, "Berit");
+  EXPECT_EQ(Run({"quotes", "mark", number, "sent"}).status, 1);  // sent already
+
+  QuoteStore::Opened local = SqliteQuoteStore::OpenReadOnly((data_ / "quotes.sqlite").string());
+  ASSERT_TRUE(local.store) << local.error;
+  EXPECT_EQ(local.store->LoadByNumber(number).quote->header.status, QuoteStatus::kDraft);
+}
+
 }  // namespace
 }  // namespace pricora::testing
