@@ -113,9 +113,21 @@ int CopyQuotes(const CommandContext& ctx, const std::string& to) {
     if (!local.store) throw CliFailure(kExitFailure, local.error);
     const QuoteListing listing = local.store->List();
     if (listing.error) throw CliFailure(kExitFailure, listing.error->message);
-    // Oldest first, so that the server's ids follow the order they were made in.
+    // Oldest first, so that the server's ids follow the order they were made
+    // in; every revision of a quote, the earlier ones first.
+    std::vector<int64_t> ids;
     for (auto it = listing.quotes.rbegin(); it != listing.quotes.rend(); ++it) {
-      LoadedQuote loaded = local.store->Load(it->id);
+      if (it->revision > 1) {
+        std::vector<QuoteSummary> earlier;
+        if (StoreResult failure = local.store->ListRevisions(it->root_number, earlier)) {
+          throw CliFailure(kExitFailure, failure->message);
+        }
+        for (auto e = earlier.rbegin(); e != earlier.rend(); ++e) ids.push_back(e->id);
+      }
+      ids.push_back(it->id);
+    }
+    for (int64_t id : ids) {
+      LoadedQuote loaded = local.store->Load(id);
       if (!loaded.quote) throw CliFailure(kExitFailure, loaded.error ? loaded.error->message : "");
       quotes.push_back(std::move(*loaded.quote));
     }

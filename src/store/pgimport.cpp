@@ -1,5 +1,6 @@
 // Moving to the team's store: quotes taken in whole from another store.
 #include <map>
+#include <set>
 
 #include "store/pgconnection.h"
 #include "store/pgrows.h"
@@ -59,11 +60,18 @@ StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups
           db, h, h.number, quote.lines.size(), totals.error ? PeriodCents{} : totals.net,
           {h.version > 0 ? h.version : 1, h.saved_by, h.saved_at, h.created_by, h.created_at});
       WritePgQuoteLines(db, id, quote.lines);
+      for (const StatusChange& change : h.history) AppendPgHistory(db, id, change);
       if (auto parts = NumberParts(h.number)) {
         int64_t& top = highest[parts->first];
         top = std::max(top, parts->second);
       }
     }
+    // The latest revision and the superseded ones, as the copies stand.
+    std::set<std::string> roots;
+    for (const Quote& quote : quotes) {
+      roots.insert(RootNumber(quote.header.number, quote.header.revision));
+    }
+    for (const std::string& root : roots) RelinkPgRevisions(db, root);
     for (const auto& [year, top] : highest) {
       db.Exec("INSERT INTO number_counters (year, last) VALUES ($1, $2) ON CONFLICT (year)"
               " DO UPDATE SET last = greatest(number_counters.last, excluded.last)",

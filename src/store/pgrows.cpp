@@ -34,10 +34,17 @@ int64_t InsertPgQuote(const PgConnection& db, const QuoteHeader& h, const std::s
   params.push_back(stamps.saved_at);
   params.push_back(stamps.created_by);
   params.push_back(stamps.created_at);
+  params.push_back(std::string(StatusKey(h.status)));
+  params.push_back(h.status_on);
+  params.push_back(PgInt(h.revision));
+  params.push_back(RootNumber(number, h.revision));
+  params.push_back(PgReal(h.vat_rate));
+  params.push_back(h.vat_label);
   const PgResult inserted = db.Exec(
       std::string("INSERT INTO quotes (") + kPgHeaderColumns +
           ", line_count, monthly_net, yearly_net, once_net, search_text, number, version,"
-          " saved_by, saved_at, created_by, created_at) VALUES (" +
+          " saved_by, saved_at, created_by, created_at, status, status_on, revision, root_number,"
+          " vat_rate, vat_label) VALUES (" +
           PgPlaceholders(1, static_cast<int>(params.size())) + ") RETURNING id",
       params);
   return inserted.Int(0, 0);
@@ -103,7 +110,8 @@ void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<Quo
 std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id) {
   const PgResult head = db.Exec(
       std::string("SELECT number, ") + kPgHeaderColumns +
-          ", version, saved_by, saved_at, created_by, created_at FROM quotes WHERE id = $1",
+          ", version, saved_by, saved_at, created_by, created_at, status, revision, vat_rate,"
+          " vat_label, status_on, superseded::integer FROM quotes WHERE id = $1",
       {PgInt(id)});
   if (head.Rows() == 0) return std::nullopt;
   Quote quote;
@@ -130,6 +138,28 @@ std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id) {
   h.saved_at = head.Text(0, 15);
   h.created_by = head.Text(0, 16);
   h.created_at = head.Text(0, 17);
+  const std::optional<QuoteStatus> status = StatusFromKey(head.Text(0, 18));
+  if (!status) {
+    throw QuoteRowError("quote " + h.number + " has an unknown status \"" + head.Text(0, 18) +
+                        "\"");
+  }
+  h.status = *status;
+  h.revision = static_cast<int>(head.Int(0, 19));
+  h.vat_rate = head.Real(0, 20);
+  h.vat_label = head.Text(0, 21);
+  h.status_on = head.Text(0, 22);
+  h.superseded = head.Int(0, 23) != 0;
+  const PgResult history = db.Exec(
+      "SELECT status, marked_by, marked_at, on_day, accepted_by, reason, note FROM quote_history"
+      " WHERE quote_id = $1 ORDER BY position",
+      {PgInt(id)});
+  for (int r = 0; r < history.Rows(); ++r) {
+    const std::optional<QuoteStatus> took = StatusFromKey(history.Text(r, 0));
+    if (!took) throw QuoteRowError("quote " + h.number + " has a change to an unknown status");
+    h.history.push_back(StatusChange{*took, history.Text(r, 1), history.Text(r, 2),
+                                     history.Text(r, 3), history.Text(r, 4), history.Text(r, 5),
+                                     history.Text(r, 6)});
+  }
 
   const PgResult lines = db.Exec(
       "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost, monthly_sell,"
@@ -158,6 +188,18 @@ std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id) {
     quote.lines.push_back(std::move(line));
   }
   return quote;
+}
+
+void AppendPgHistory(const PgConnection& db, int64_t id, const StatusChange& change) {
+  db.Exec("INSERT INTO quote_history (quote_id, position, status, marked_by, marked_at, on_day,"
+          " accepted_by, reason, note) VALUES ($1, (SELECT coalesce(max(position) + 1, 0)"
+          " FROM quote_history WHERE quote_id = $1), $2, $3, $4, $5, $6, $7, $8)",
+          {PgInt(id), std::string(StatusKey(change.status)), change.by, change.at, change.on,
+           change.accepted_by, change.reason, change.note});
+}
+
+void RelinkPgRevisions(const PgConnection& db, const std::string& root) {
+  db.Exec(kRelinkRevisions, {root});
 }
 
 }  // namespace pricora

@@ -27,8 +27,9 @@ struct PgRowStamps {
   std::string created_by;
   std::string created_at;
 };
-// Adds the quote's row (not its lines) as `number`, with the figures the
-// Open dialog lists and its search text; gives its key.
+// Adds the quote's row (not its lines nor its history) as `number`, with
+// the figures the Open dialog lists, its search text, status, revision and
+// VAT as the header has them; gives its key.
 int64_t InsertPgQuote(const PgConnection& db, const QuoteHeader& h, const std::string& number,
                       size_t line_count, const PeriodCents& net, const PgRowStamps& stamps);
 // Replaces every line of quote `id`, numbered from 0.
@@ -38,6 +39,11 @@ void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<Quo
 void WritePgMarkups(const PgConnection& db, const Markups& markups);
 void WritePgRate(const PgConnection& db, const CurrencyRate& rate, const std::string& base);
 void WritePgBaseCurrency(const PgConnection& db, const std::string& code);
+// Adds `change` at the end of quote `id`'s history.
+void AppendPgHistory(const PgConnection& db, int64_t id, const StatusChange& change);
+// Works out again which revision of `root` is the latest and which are
+// superseded (kRelinkRevisions).
+void RelinkPgRevisions(const PgConnection& db, const std::string& root);
 // The quote with key `id` and its lines; std::nullopt when there is none.
 // Throws PgError or QuoteRowError.
 std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id);

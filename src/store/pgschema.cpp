@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "store/pgrows.h"
 #include "store/schema.h"
 
 namespace pricora {
@@ -65,6 +66,52 @@ CREATE TABLE settings (key text PRIMARY KEY, value text NOT NULL);
 CREATE TABLE number_counters (year integer PRIMARY KEY, last bigint NOT NULL);
 )sql";
 
+// The fifth layout, as schema.cpp's: a quote's status, history and
+// revisions, and the VAT it was sent with. The two flags are booleans here.
+const char* const kLayout5 = R"sql(
+ALTER TABLE quotes ADD COLUMN status text NOT NULL DEFAULT 'draft',
+  ADD COLUMN status_on text NOT NULL DEFAULT '',
+  ADD COLUMN revision integer NOT NULL DEFAULT 1,
+  ADD COLUMN last_revision integer NOT NULL DEFAULT 1,
+  ADD COLUMN root_number text NOT NULL DEFAULT '',
+  ADD COLUMN latest boolean NOT NULL DEFAULT true,
+  ADD COLUMN superseded boolean NOT NULL DEFAULT false,
+  ADD COLUMN vat_rate double precision NOT NULL DEFAULT 0,
+  ADD COLUMN vat_label text NOT NULL DEFAULT '';
+UPDATE quotes SET root_number = number;
+CREATE UNIQUE INDEX quotes_revisions ON quotes (root_number, revision);
+CREATE TABLE quote_history (
+  quote_id bigint NOT NULL REFERENCES quotes (id) ON DELETE CASCADE,
+  position integer NOT NULL,
+  status text NOT NULL,
+  marked_by text NOT NULL,
+  marked_at text NOT NULL,
+  on_day text NOT NULL,
+  accepted_by text NOT NULL,
+  reason text NOT NULL,
+  note text NOT NULL,
+  PRIMARY KEY (quote_id, position)
+);
+DROP INDEX IF EXISTS quotes_listing;
+CREATE INDEX quotes_listing ON quotes (quote_date, id) INCLUDE (search_text, number, customer,
+  reference, valid_until, currency, line_count, monthly_net, yearly_net, once_net, saved_by,
+  saved_at, latest, status, revision, root_number, superseded, status_on);
+)sql";
+
+// Every quote kept before the fifth layout is a Draft; its VAT is kept as
+// today's VAT table gives it.
+void FillVat(const PgConnection& db) {
+  const PgResult ids = db.Exec("SELECT id FROM quotes");
+  for (int r = 0; r < ids.Rows(); ++r) {
+    const std::optional<Quote> quote = ReadPgQuote(db, ids.Int(r, 0));
+    if (!quote) continue;
+    const QuoteTotals totals = ComputeTotals(*quote);
+    db.Exec("UPDATE quotes SET vat_rate = $2, vat_label = $3 WHERE id = $1",
+            {PgInt(ids.Int(r, 0)), PgReal(totals.vat_rate),
+             totals.error ? std::string() : totals.vat_label});
+  }
+}
+
 // Any number will do, as long as no other program of the database's takes it.
 constexpr const char* kLayoutLock = "SELECT pg_advisory_xact_lock(5072635104)";
 
@@ -93,8 +140,8 @@ std::optional<StoreError> PreparePgSchema(const PgConnection& db) {
   if (!version && (has_table("quotes") || has_table("quote_lines"))) {
     return StoreError{StoreFault::kDamaged, "it holds quotes tables that are not Pricora's"};
   }
-  // No earlier layout was ever kept on a server: the first is this one. A
-  // later layout adds its steps here, after this one, as schema.cpp does.
+  // The first layout kept on a server was the fourth; each later one adds
+  // its step here, as schema.cpp does.
   if (!version) {
     db.Run(kLayout);
     // A search finds its rows through a trigram index where the server has
@@ -108,6 +155,10 @@ std::optional<StoreError> PreparePgSchema(const PgConnection& db) {
     } catch (const PgError&) {
       db.Run("ROLLBACK TO SAVEPOINT trigram");
     }
+  }
+  if (version.value_or(4) < 5) {
+    db.Run(kLayout5);
+    FillVat(db);
   }
   db.Run("DELETE FROM schema_version");
   db.Exec("INSERT INTO schema_version (version) VALUES ($1)", {PgInt(kQuoteSchemaVersion)});

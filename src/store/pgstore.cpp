@@ -208,6 +208,7 @@ int64_t PgQuoteStore::DataVersion() const {
 }
 
 StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
+  if (IsReadOnly(quote.header.status)) return SentQuoteRefusal(quote.header);
   const QuoteTotals totals = ComputeTotals(quote);
   if (auto invalid = InvalidQuote(quote, totals)) {
     return Refusal("Cannot save the quote: " + *invalid + ".");
@@ -218,14 +219,34 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
   int64_t id = h.id;
   std::string number = h.number;
   int64_t version = 1;
+  int revision = h.revision;
   StoreResult failure = Guarded("save the quote", [&] {
     const PgConnection& db = Db();
     PgTransaction transaction(db);
     if (id == 0) {
-      // The number is of the year the quote is first saved in.
-      number = NextNumber(db, std::stoi(saved_at.substr(0, 4)));
-      id = InsertPgQuote(db, h, number, quote.lines.size(), totals.net,
+      QuoteHeader row = h;
+      row.status = QuoteStatus::kDraft;
+      row.vat_rate = totals.vat_rate;
+      row.vat_label = totals.vat_label;
+      if (h.revision > 1 && !h.number.empty()) {
+        // The next revision of a quote: its number with the next suffix.
+        const PgResult next = db.Exec(NextRevisionSql(true), {h.number});
+        if (next.Rows() == 0) {
+          changed = Refusal("Cannot save a revision of quote " + h.number +
+                            ": it is no longer in " + Where() + ".");
+          return;
+        }
+        row.revision = static_cast<int>(next.Int(0, 0));
+        number = RevisionNumber(h.number, row.revision);
+      } else {
+        // The number is of the year the quote is first saved in.
+        number = NextNumber(db, std::stoi(saved_at.substr(0, 4)));
+        row.revision = 1;
+      }
+      revision = row.revision;
+      id = InsertPgQuote(db, row, number, quote.lines.size(), totals.net,
                          {1, user_name_, saved_at, user_name_, saved_at});
+      if (revision > 1) RelinkPgRevisions(db, h.number);
     } else {
       // Written only over the version this quote was read at.
       std::vector<PgParam> params = PgHeaderParams(h);
@@ -240,13 +261,16 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
       params.push_back(number);
       params.push_back(PgInt(id));
       params.push_back(PgInt(h.version));
+      params.push_back(PgReal(totals.vat_rate));
+      params.push_back(totals.vat_label);
       const PgResult updated = db.Exec(
           "UPDATE quotes SET customer = $1, reference = $2, quote_date = $3, valid_until = $4,"
           " vat_country = $5, vat_treatment = $6, home_country = $7, base_currency = $8,"
           " currency = $9, rate = $10, rate_date = $11, notes = $12, line_count = $13,"
           " monthly_net = $14, yearly_net = $15, once_net = $16, saved_by = $17,"
-          " saved_at = $18, search_text = $19, version = version + 1"
-          " WHERE number = $20 AND id = $21 AND version = $22",
+          " saved_at = $18, search_text = $19, version = version + 1, vat_rate = $23,"
+          " vat_label = $24 WHERE number = $20 AND id = $21 AND version = $22"
+          " AND status = 'draft'",
           params);
       if (updated.Affected() == 0) {
         const QuoteConflict found = ConflictOver(db, id, number);
@@ -273,6 +297,9 @@ StoreResult PgQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
   }
   if (changed) return changed;
   MarkSaved(h, id, number, version, user_name_, saved_at);
+  h.revision = revision;
+  h.vat_rate = totals.vat_rate;
+  h.vat_label = totals.vat_label;
   return std::nullopt;
 }
 
@@ -283,9 +310,11 @@ StoreResult PgQuoteStore::Delete(int64_t id, int64_t version, QuoteConflict* con
     PgTransaction transaction(db);
     const PgResult removed =
         version > 0
-            ? db.Exec("DELETE FROM quotes WHERE id = $1 AND version = $2",
+            ? db.Exec("DELETE FROM quotes WHERE id = $1 AND version = $2 RETURNING root_number",
                       {PgInt(id), PgInt(version)})
-            : db.Exec("DELETE FROM quotes WHERE id = $1", {PgInt(id)});
+            : db.Exec("DELETE FROM quotes WHERE id = $1 RETURNING root_number", {PgInt(id)});
+    // The revision before a deleted latest one is the latest again.
+    if (removed.Rows() > 0) RelinkPgRevisions(db, removed.Text(0, 0));
     if (removed.Affected() == 0 && version > 0) {
       const QuoteConflict found = ConflictOver(db, id, "");
       // Gone already: deleting it is no error.
@@ -371,6 +400,62 @@ StoreResult PgQuoteStore::SaveBaseCurrency(const std::string& code) {
   if (auto refused = CheckBaseCurrency(code)) return refused;
   return Guarded("save the currency of the price lists",
                  [&] { WritePgBaseCurrency(Db(), code); });
+}
+
+StoreResult PgQuoteStore::MarkStatus(Quote& quote, StatusChange change,
+                                     QuoteConflict* conflict) {
+  const std::string number = quote.header.number;
+  change.by = user_name_;
+  change.at = NowLocalText();
+  if (change.on.empty()) change.on = change.at.substr(0, 10);
+  if (quote.header.id == 0) return MarkRefusal(number, change.status, "it is not saved yet");
+  if (auto invalid = InvalidChange(change)) return MarkRefusal(number, change.status, *invalid);
+  StoreResult refused;
+  const int64_t id = quote.header.id;
+  StoreResult failure = Guarded("change the quote's status", [&] {
+    const PgConnection& db = Db();
+    PgTransaction transaction(db);
+    // The row stays locked to the end: a save or a mark that comes meanwhile
+    // waits, then finds the version raised.
+    const PgResult row = db.Exec(
+        "SELECT status, root_number, version FROM quotes WHERE id = $1 FOR UPDATE", {PgInt(id)});
+    if (row.Rows() == 0 || row.Int(0, 2) != quote.header.version) {
+      const QuoteConflict found = ConflictOver(db, id, number);
+      if (conflict != nullptr) *conflict = found;
+      refused = StoreError{StoreFault::kChanged, ConflictMessage(found, "marked")};
+      return;
+    }
+    const QuoteStatus from = StatusFromKey(row.Text(0, 0)).value_or(QuoteStatus::kDraft);
+    const std::string root = row.Text(0, 1);
+    if (auto why = TransitionRefusal(from, change.status)) {
+      refused = MarkRefusal(number, change.status, *why);
+      return;
+    }
+    if (from == QuoteStatus::kDraft) {
+      // The VAT it goes out with is the table's now, and stays so.
+      const std::optional<Quote> stored = ReadPgQuote(db, id);
+      const QuoteTotals totals = ComputeTotals(*stored);
+      if (totals.error) {
+        refused = MarkRefusal(number, change.status, *totals.error);
+        return;
+      }
+      db.Exec("UPDATE quotes SET vat_rate = $2, vat_label = $3 WHERE id = $1",
+              {PgInt(id), PgReal(totals.vat_rate), totals.vat_label});
+    }
+    db.Exec("UPDATE quotes SET status = $2, status_on = $3, version = version + 1,"
+            " saved_by = $4, saved_at = $5 WHERE id = $1",
+            {PgInt(id), std::string(StatusKey(change.status)), change.on, change.by, change.at});
+    AppendPgHistory(db, id, change);
+    RelinkPgRevisions(db, root);
+    Notify(db, id);
+    transaction.Commit();
+  });
+  if (failure) return failure;
+  if (refused) return refused;
+  LoadedQuote loaded = Load(id);
+  if (!loaded.quote) return loaded.error;
+  quote = std::move(*loaded.quote);
+  return std::nullopt;
 }
 
 }  // namespace pricora

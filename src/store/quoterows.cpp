@@ -1,12 +1,15 @@
 #include "store/quoterows.h"
 
+#include "store/storerules.h"
+
 namespace pricora {
 
 std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
   Statement head(db,
                  "SELECT number, customer, reference, quote_date, valid_until, vat_country,"
                  " vat_treatment, home_country, base_currency, currency, rate, rate_date, notes,"
-                 " version, saved_by, saved_at, created_by, created_at FROM quotes WHERE id = ?1");
+                 " version, saved_by, saved_at, created_by, created_at, status, revision, vat_rate,"
+                 " vat_label, status_on, superseded FROM quotes WHERE id = ?1");
   head.Bind(1, id);
   if (!head.Step()) return std::nullopt;
   Quote quote;
@@ -32,6 +35,27 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
   h.saved_at = head.Text(15);
   h.created_by = head.Text(16);
   h.created_at = head.Text(17);
+  const std::optional<QuoteStatus> status = StatusFromKey(head.Text(18));
+  if (!status) {
+    throw QuoteRowError("quote " + h.number + " has an unknown status \"" + head.Text(18) + "\"");
+  }
+  h.status = *status;
+  h.revision = static_cast<int>(head.Int(19));
+  h.vat_rate = head.Real(20);
+  h.vat_label = head.Text(21);
+  h.status_on = head.Text(22);
+  h.superseded = head.Int(23) != 0;
+
+  Statement history(db,
+                    "SELECT status, marked_by, marked_at, on_day, accepted_by, reason, note"
+                    " FROM quote_history WHERE quote_id = ?1 ORDER BY position");
+  history.Bind(1, id);
+  while (history.Step()) {
+    const std::optional<QuoteStatus> took = StatusFromKey(history.Text(0));
+    if (!took) throw QuoteRowError("quote " + h.number + " has a change to an unknown status");
+    h.history.push_back(StatusChange{*took, history.Text(1), history.Text(2), history.Text(3),
+                                     history.Text(4), history.Text(5), history.Text(6)});
+  }
 
   Statement lines(db,
                   "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost,"
@@ -89,6 +113,28 @@ void WriteQuoteLines(const SqliteDb& db, int64_t id, const std::vector<QuoteLine
     insert.Step();
     insert.Reset();
   }
+}
+
+void RelinkRevisions(const SqliteDb& db, const std::string& root) {
+  Statement relink(db, kRelinkRevisions);
+  relink.Bind(1, root);
+  relink.Step();
+}
+
+void AppendHistory(const SqliteDb& db, int64_t id, const StatusChange& change) {
+  Statement insert(db,
+                   "INSERT INTO quote_history (quote_id, position, status, marked_by, marked_at,"
+                   " on_day, accepted_by, reason, note) VALUES (?1, (SELECT coalesce(max(position)"
+                   " + 1, 0) FROM quote_history WHERE quote_id = ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  insert.Bind(1, id);
+  insert.Bind(2, std::string(StatusKey(change.status)));
+  insert.Bind(3, change.by);
+  insert.Bind(4, change.at);
+  insert.Bind(5, change.on);
+  insert.Bind(6, change.accepted_by);
+  insert.Bind(7, change.reason);
+  insert.Bind(8, change.note);
+  insert.Step();
 }
 
 void WriteQuoteSummary(const SqliteDb& db, int64_t id, size_t line_count,

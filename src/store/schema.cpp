@@ -129,6 +129,69 @@ END;
 INSERT INTO quotes_search (quotes_search) VALUES ('rebuild');
 )sql";
 
+// The fifth layout: a quote's life. Its status (a Draft until marked), the
+// day of its last change and the history of the changes; its revision, the
+// number every revision shares (root_number; `number` carries the
+// revision's suffix, so it stays unique and is what a search finds), and
+// the highest revision ever given (kept by the earliest revision, so that
+// a deleted revision's number is never given again), and
+// two flags worked out from the other revisions whenever one changes: the
+// latest revision (the one the listing shows) and a sent revision that a
+// newer one superseded. The VAT rate and label are kept with the quote, so
+// that a quote that went to a customer keeps the VAT it was sent with. The
+// listing index gives way to one with the new columns, so that a filtered
+// page is still read from the index alone.
+const char* const kLayout5 = R"sql(
+ALTER TABLE quotes ADD COLUMN status TEXT NOT NULL DEFAULT 'draft';
+ALTER TABLE quotes ADD COLUMN status_on TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE quotes ADD COLUMN last_revision INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE quotes ADD COLUMN root_number TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN latest INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE quotes ADD COLUMN superseded INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE quotes ADD COLUMN vat_rate REAL NOT NULL DEFAULT 0;
+ALTER TABLE quotes ADD COLUMN vat_label TEXT NOT NULL DEFAULT '';
+UPDATE quotes SET root_number = number;
+CREATE UNIQUE INDEX quotes_revisions ON quotes (root_number, revision);
+CREATE TABLE quote_history (
+  quote_id INTEGER NOT NULL REFERENCES quotes (id) ON DELETE CASCADE,
+  position INTEGER NOT NULL,
+  status TEXT NOT NULL,
+  marked_by TEXT NOT NULL,
+  marked_at TEXT NOT NULL,
+  on_day TEXT NOT NULL,
+  accepted_by TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  note TEXT NOT NULL,
+  PRIMARY KEY (quote_id, position)
+);
+DROP INDEX quotes_listing;
+CREATE INDEX quotes_listing ON quotes (quote_date, id, search_text, number, customer, reference,
+  valid_until, currency, line_count, monthly_net, yearly_net, once_net, saved_by, saved_at,
+  latest, status, revision, root_number, superseded, status_on);
+)sql";
+
+// Every quote saved before the fifth layout is a Draft; its VAT is kept as
+// today's VAT table gives it.
+void FillVat(SqliteDb& db) {
+  std::vector<int64_t> ids;
+  {
+    Statement all(db, "SELECT id FROM quotes");
+    while (all.Step()) ids.push_back(all.Int(0));
+  }
+  Statement update(db, "UPDATE quotes SET vat_rate = ?2, vat_label = ?3 WHERE id = ?1");
+  for (int64_t id : ids) {
+    const std::optional<Quote> quote = ReadQuote(db, id);
+    if (!quote) continue;
+    const QuoteTotals totals = ComputeTotals(*quote);
+    update.Bind(1, id);
+    update.Bind(2, totals.vat_rate);
+    update.Bind(3, totals.error ? std::string() : totals.vat_label);
+    update.Step();
+    update.Reset();
+  }
+}
+
 void FillSearchText(SqliteDb& db) {
   Statement update(db, "UPDATE quotes SET search_text = ?2 WHERE id = ?1");
   Statement all(db, "SELECT id, customer, reference, number FROM quotes");
@@ -164,8 +227,10 @@ void MigrateQuoteSchema(SqliteDb& db, int from, int to) {
     FillSearchText(db);
     db.Exec(kSearchIndex);
   }
-  // The summaries are worked out from quotes read in today's layout.
+  if (from < 5 && to >= 5) db.Exec(kLayout5);
+  // The summaries and the VAT are worked out from quotes read in today's layout.
   if (from < 2 && to == kQuoteSchemaVersion) FillSummaries(db);
+  if (from < 5 && to == kQuoteSchemaVersion) FillVat(db);
   if (to >= 4) {
     db.Exec("DELETE FROM schema_version");
     Statement version(db, "INSERT INTO schema_version (version) VALUES (?1)");

@@ -18,7 +18,9 @@
 
 #include "base/textfold.h"
 #include "store/sqlite.h"
+#include "quotes/dates.h"
 #include "store/sqlitestore.h"
+#include "store/storerules.h"
 
 namespace pricora {
 
@@ -26,7 +28,8 @@ namespace {
 
 constexpr const char* kColumns =
     "SELECT id, number, customer, reference, quote_date, valid_until, currency, line_count,"
-    " monthly_net, yearly_net, once_net, saved_by, saved_at FROM quotes";
+    " monthly_net, yearly_net, once_net, saved_by, saved_at, status, revision, root_number,"
+    " superseded, status_on FROM quotes";
 constexpr const char* kOrder = " ORDER BY quote_date DESC, id DESC LIMIT ?1";
 // Both sides are folded (search_text when the quote was saved), so the case
 // of no letter matters. GLOB compares bytes as they are, like instr, and
@@ -110,23 +113,40 @@ QuoteSummary ReadSummary(const Statement& row) {
   for (int p = 0; p < kPeriodCount; ++p) s.net[static_cast<size_t>(p)] = row.Int(8 + p);
   s.saved_by = row.Text(11);
   s.saved_at = row.Text(12);
+  s.status = StatusFromKey(row.Text(13)).value_or(QuoteStatus::kDraft);
+  s.revision = static_cast<int>(row.Int(14));
+  s.root_number = row.Text(15);
+  s.superseded = row.Int(16) != 0;
+  s.status_on = row.Text(17);
   return s;
 }
 
 enum class Search { kNone, kScan, kFound };
 
-std::string Query(Search search, bool after) {
+// The filter's condition takes today's date as ?6 and the last day that
+// counts as expiring soon as ?7.
+std::string Query(Search search, bool after, QuoteFilter filter) {
   std::string sql = kColumns;
+  const std::string kept = FilterCondition(filter, "?6", "?7");
   if (search == Search::kFound) {
     sql += kFound;
-    if (after) sql += std::string(" AND ") + kAfter;
-    return sql + kOrder;
+  } else {
+    sql += " WHERE " + kept;
+    if (search == Search::kScan) sql += std::string(" AND ") + kMatches;
   }
-  if (search == Search::kScan || after) sql += " WHERE ";
-  if (search == Search::kScan) sql += kMatches;
-  if (search == Search::kScan && after) sql += " AND ";
-  if (after) sql += kAfter;
+  if (search == Search::kFound) sql += " AND " + kept;
+  if (after) sql += std::string(" AND ") + kAfter;
   return sql + kOrder;
+}
+
+void BindDays(Statement& query, QuoteFilter filter, const std::string& today) {
+  if (filter == QuoteFilter::kAll || filter == QuoteFilter::kAccepted ||
+      filter == QuoteFilter::kDeclined) {
+    return;
+  }
+  const std::string day = TodayOr(today);
+  query.Bind(6, day);
+  if (filter == QuoteFilter::kExpiring) query.Bind(7, LastExpiringDay(day));
 }
 
 // How `search` is best listed, and binds what that needs (?2 and ?5) once
@@ -150,13 +170,15 @@ struct Plan {
 
 }  // namespace
 
-QuoteListing SqliteQuoteStore::List(const std::string& search, int limit) const {
+QuoteListing SqliteQuoteStore::List(const std::string& search, int limit, QuoteFilter filter,
+                                    const std::string& today) const {
   QuoteListing out;
   try {
     const Plan plan(*db_, search);
-    Statement query(*db_, Query(plan.search, false).c_str());
+    Statement query(*db_, Query(plan.search, false, filter).c_str());
     query.Bind(1, static_cast<int64_t>(limit > 0 ? limit : -1));
     plan.Bind(query);
+    BindDays(query, filter, today);
     if (search.empty()) {
       // Room for every row at once: growing a list of thousands of rows step
       // by step touches twice the memory, and on first use every page of it
@@ -173,16 +195,18 @@ QuoteListing SqliteQuoteStore::List(const std::string& search, int limit) const 
 }
 
 QuotePage SqliteQuoteStore::ListPage(const std::string& search,
-                                     const std::optional<ListKey>& after, int limit) const {
+                                     const std::optional<ListKey>& after, int limit,
+                                     QuoteFilter filter, const std::string& today) const {
   QuotePage out;
   const int64_t size = std::max(limit, 1);
   try {
     const Plan plan(*db_, search);
-    Statement query(*db_, Query(plan.search, after.has_value()).c_str());
+    Statement query(*db_, Query(plan.search, after.has_value(), filter).c_str());
     // One quote more than the page: whether another page follows is known
     // without a second look.
     query.Bind(1, size + 1);
     plan.Bind(query);
+    BindDays(query, filter, today);
     if (after) {
       query.Bind(3, after->date);
       query.Bind(4, after->id);
@@ -201,6 +225,38 @@ QuotePage SqliteQuoteStore::ListPage(const std::string& search,
     out.error = Failure("list the quotes", e);
   }
   return out;
+}
+
+StoreResult SqliteQuoteStore::ListRevisions(const std::string& root,
+                                            std::vector<QuoteSummary>& revisions) const {
+  return Guarded("list the revisions", false, [&] {
+    std::vector<QuoteSummary> read;
+    Statement query(*db_, (std::string(kColumns) +
+                           " WHERE root_number = ?1 AND NOT latest ORDER BY revision DESC")
+                              .c_str());
+    query.Bind(1, root);
+    while (query.Step()) read.push_back(ReadSummary(query));
+    revisions = std::move(read);
+  });
+}
+
+StoreResult SqliteQuoteStore::PipelineRows(const std::string& today,
+                                           std::vector<PipelineRow>& rows) const {
+  return Guarded("read the quotes' pipeline", false, [&] {
+    std::vector<PipelineRow> read;
+    // Open quotes, and the rest only as far back as the win rate looks.
+    Statement query(*db_,
+                    "SELECT status, valid_until, status_on, currency, monthly_net, yearly_net"
+                    " FROM quotes WHERE latest AND ((status IN ('draft', 'sent') AND"
+                    " valid_until >= ?1) OR status_on >= ?1)");
+    query.Bind(1, AddDays(TodayOr(today), -kWinRateDays).value_or(""));
+    while (query.Step()) {
+      read.push_back(PipelineRow{StatusFromKey(query.Text(0)).value_or(QuoteStatus::kDraft),
+                                 query.Text(1), query.Text(2), query.Text(3), query.Int(4),
+                                 query.Int(5)});
+    }
+    rows = std::move(read);
+  });
 }
 
 }  // namespace pricora

@@ -327,6 +327,7 @@ QuoteConflict ConflictOver(const SqliteDb& db, int64_t id, const std::string& nu
 
 StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
   if (auto refused = Refused("save the quote")) return refused;
+  if (IsReadOnly(quote.header.status)) return SentQuoteRefusal(quote.header);
   const QuoteTotals totals = ComputeTotals(quote);
   if (auto invalid = InvalidQuote(quote, totals)) {
     return Refusal("Cannot save the quote: " + *invalid + ".");
@@ -338,24 +339,47 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
     int64_t id = h.id;
     std::string number = h.number;
     int64_t version = 1;
+    int revision = 1;
+    std::string root;
     if (id == 0) {
-      // The number is of the year the quote is first saved in, whatever date
-      // the reseller gave it.
-      number = NextNumber(*db_, std::stoi(saved_at.substr(0, 4)));
+      if (h.revision > 1 && !h.number.empty()) {
+        // The next revision of a quote: its number with the next suffix.
+        Statement next(*db_, NextRevisionSql(false).c_str());
+        next.Bind(1, h.number);
+        if (!next.Step()) {
+          return Refusal("Cannot save a revision of quote " + h.number + ": it is no longer in " +
+                         Where() + ".");
+        }
+        root = h.number;
+        revision = static_cast<int>(next.Int(0));
+        next.Reset();
+        number = RevisionNumber(root, revision);
+      } else {
+        // The number is of the year the quote is first saved in, whatever
+        // date the reseller gave it.
+        number = NextNumber(*db_, std::stoi(saved_at.substr(0, 4)));
+        root = number;
+      }
       Statement insert(*db_,
                        "INSERT INTO quotes (id, number, customer, reference, quote_date,"
                        " valid_until, vat_country, vat_treatment, home_country, base_currency,"
                        " currency, rate, rate_date, notes, version, saved_by, saved_at,"
-                       " created_by, created_at, search_text) VALUES (?1, ?2, ?3, ?4, ?5, ?6,"
-                       " ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, 1, ?15, ?16, ?15, ?16, ?17)");
+                       " created_by, created_at, search_text, root_number, revision, vat_rate,"
+                       " vat_label) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
+                       " ?13, ?14, 1, ?15, ?16, ?15, ?16, ?17, ?18, ?19, ?20, ?21)");
       insert.BindNull(1);
       insert.Bind(2, number);
       BindHeader(insert, h);
       insert.Bind(15, user_name_);
       insert.Bind(16, saved_at);
       insert.Bind(17, SearchText(h.customer, h.reference, number));
+      insert.Bind(18, root);
+      insert.Bind(19, static_cast<int64_t>(revision));
+      insert.Bind(20, totals.vat_rate);
+      insert.Bind(21, totals.vat_label);
       insert.Step();
       id = SqliteLibrary().last_insert_rowid(db_->get());
+      if (revision > 1) RelinkRevisions(*db_, root);
     } else {
       // Written only over the version this quote was read at: a window that
       // read it before another one saved must not undo that save unseen.
@@ -364,8 +388,8 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
                        " valid_until = ?6, vat_country = ?7, vat_treatment = ?8,"
                        " home_country = ?9, base_currency = ?10, currency = ?11, rate = ?12,"
                        " rate_date = ?13, notes = ?14, version = version + 1, saved_by = ?16,"
-                       " saved_at = ?17, search_text = ?18"
-                       " WHERE id = ?1 AND number = ?2 AND version = ?15");
+                       " saved_at = ?17, search_text = ?18, vat_rate = ?19, vat_label = ?20"
+                       " WHERE id = ?1 AND number = ?2 AND version = ?15 AND status = 'draft'");
       update.Bind(1, id);
       update.Bind(2, number);
       BindHeader(update, h);
@@ -373,9 +397,17 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
       update.Bind(16, user_name_);
       update.Bind(17, saved_at);
       update.Bind(18, SearchText(h.customer, h.reference, number));
+      update.Bind(19, totals.vat_rate);
+      update.Bind(20, totals.vat_label);
       update.Step();
       if (SqliteLibrary().changes(db_->get()) == 0) {
         const QuoteConflict found = ConflictOver(*db_, id, number);
+        if (!found.deleted && found.stamp.version == h.version) {
+          // Not changed since, so marked: another window sent it meanwhile.
+          QuoteHeader sent = h;
+          sent.status = QuoteStatus::kSent;
+          return SentQuoteRefusal(sent);
+        }
         if (conflict != nullptr) *conflict = found;
         if (found.deleted) {
           return StoreError{StoreFault::kChanged,
@@ -391,6 +423,9 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
     WriteQuoteSummary(*db_, id, quote.lines.size(), totals);
     transaction.Commit();
     MarkSaved(h, id, number, version, user_name_, saved_at);
+    h.revision = revision > 1 ? revision : h.revision;
+    h.vat_rate = totals.vat_rate;
+    h.vat_label = totals.vat_label;
   } catch (const std::exception& e) {
     return Failure("save the quote", e);
   }
@@ -409,12 +444,81 @@ StoreResult SqliteQuoteStore::Delete(int64_t id, int64_t version, QuoteConflict*
         return;
       }
     }
+    std::string root;
+    {
+      Statement find(*db_, "SELECT root_number FROM quotes WHERE id = ?1");
+      find.Bind(1, id);
+      if (find.Step()) root = find.Text(0);
+    }
     Statement remove(*db_, "DELETE FROM quotes WHERE id = ?1");
     remove.Bind(1, id);
     remove.Step();
+    // The revision before a deleted latest one is the latest again.
+    if (!root.empty()) RelinkRevisions(*db_, root);
     transaction.Commit();
   });
   return failure ? failure : changed;
+}
+
+StoreResult SqliteQuoteStore::MarkStatus(Quote& quote, StatusChange change,
+                                         QuoteConflict* conflict) {
+  const std::string number = quote.header.number;
+  change.by = user_name_;
+  change.at = NowLocalText();
+  if (change.on.empty()) change.on = change.at.substr(0, 10);
+  if (quote.header.id == 0) return MarkRefusal(number, change.status, "it is not saved yet");
+  if (auto invalid = InvalidChange(change)) return MarkRefusal(number, change.status, *invalid);
+  StoreResult refused;
+  StoreResult failure = Guarded("change the quote's status", true, [&] {
+    Transaction transaction(*db_);
+    const int64_t id = quote.header.id;
+    Statement row(*db_, "SELECT status, root_number FROM quotes WHERE id = ?1");
+    row.Bind(1, id);
+    const QuoteConflict found = ConflictOver(*db_, id, number);
+    if (found.deleted || found.stamp.version != quote.header.version || !row.Step()) {
+      if (conflict != nullptr) *conflict = found;
+      refused = StoreError{StoreFault::kChanged, ConflictMessage(found, "marked")};
+      return;
+    }
+    const QuoteStatus from = StatusFromKey(row.Text(0)).value_or(QuoteStatus::kDraft);
+    const std::string root = row.Text(1);
+    if (auto why = TransitionRefusal(from, change.status)) {
+      refused = MarkRefusal(number, change.status, *why);
+      return;
+    }
+    if (from == QuoteStatus::kDraft) {
+      // The VAT it goes out with is the table's now, and stays so.
+      const std::optional<Quote> stored = ReadQuote(*db_, id);
+      const QuoteTotals totals = ComputeTotals(*stored);
+      if (totals.error) {
+        refused = MarkRefusal(number, change.status, *totals.error);
+        return;
+      }
+      Statement vat(*db_, "UPDATE quotes SET vat_rate = ?2, vat_label = ?3 WHERE id = ?1");
+      vat.Bind(1, id);
+      vat.Bind(2, totals.vat_rate);
+      vat.Bind(3, totals.vat_label);
+      vat.Step();
+    }
+    Statement update(*db_,
+                     "UPDATE quotes SET status = ?2, status_on = ?3, version = version + 1,"
+                     " saved_by = ?4, saved_at = ?5 WHERE id = ?1");
+    update.Bind(1, id);
+    update.Bind(2, std::string(StatusKey(change.status)));
+    update.Bind(3, change.on);
+    update.Bind(4, change.by);
+    update.Bind(5, change.at);
+    update.Step();
+    AppendHistory(*db_, id, change);
+    RelinkRevisions(*db_, root);
+    transaction.Commit();
+  });
+  if (failure) return failure;
+  if (refused) return refused;
+  LoadedQuote loaded = Load(quote.header.id);
+  if (!loaded.quote) return loaded.error;
+  quote = std::move(*loaded.quote);
+  return std::nullopt;
 }
 
 }  // namespace pricora

@@ -55,9 +55,18 @@ class SqliteQuoteStore final : public QuoteStore {
   // True when the file can be read but not written (its permissions).
   bool ReadOnly() const override;
 
-  QuoteListing List(const std::string& search = "", int limit = 0) const override;
-  QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after,
-                     int limit) const override;
+  QuoteListing List(const std::string& search = "", int limit = 0,
+                    QuoteFilter filter = QuoteFilter::kAll,
+                    const std::string& today = "") const override;
+  QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after, int limit,
+                     QuoteFilter filter = QuoteFilter::kAll,
+                     const std::string& today = "") const override;
+  StoreResult ListRevisions(const std::string& root,
+                            std::vector<QuoteSummary>& revisions) const override;
+  StoreResult PipelineRows(const std::string& today,
+                           std::vector<PipelineRow>& rows) const override;
+  StoreResult MarkStatus(Quote& quote, StatusChange change,
+                         QuoteConflict* conflict = nullptr) override;
   LoadedQuote Load(int64_t id) const override;
   LoadedQuote LoadByNumber(const std::string& number) const override;
   StoreResult Save(Quote& quote, QuoteConflict* conflict = nullptr) override;

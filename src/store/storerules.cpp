@@ -113,4 +113,45 @@ std::string ConflictMessage(const QuoteConflict& conflict, const std::string& no
          " in another window or program since you opened it. Nothing was " + nothing_was + ".";
 }
 
+std::string FilterCondition(QuoteFilter filter, const std::string& today,
+                            const std::string& last_expiring) {
+  const std::string open = "status IN ('draft', 'sent')";
+  switch (filter) {
+    case QuoteFilter::kAll: return "latest";
+    case QuoteFilter::kOpen: return "latest AND " + open + " AND valid_until >= " + today;
+    case QuoteFilter::kExpiring:
+      return "latest AND " + open + " AND valid_until >= " + today +
+             " AND valid_until <= " + last_expiring;
+    case QuoteFilter::kSent: return "latest AND status = 'sent' AND valid_until >= " + today;
+    case QuoteFilter::kAccepted: return "latest AND status = 'accepted'";
+    case QuoteFilter::kDeclined: return "latest AND status = 'declined'";
+    case QuoteFilter::kExpired: return "latest AND " + open + " AND valid_until < " + today;
+  }
+  return "latest";
+}
+
+std::string NextRevisionSql(bool server) {
+  std::string sql = kNextRevision;
+  const std::string name = "max_or_greatest";
+  sql.replace(sql.find(name), name.size(), server ? "greatest" : "max");
+  return sql;
+}
+
+std::string LastExpiringDay(const std::string& today) {
+  return AddDays(today, kExpiringDays).value_or(today);
+}
+
+std::string TodayOr(const std::string& today) { return today.empty() ? TodayIso() : today; }
+
+StoreError SentQuoteRefusal(const QuoteHeader& h) {
+  return Refusal("Cannot save quote " + h.number + ": it was " +
+                 std::string(StatusKey(h.status)) +
+                 " and is kept as the customer saw it. Revise it to make a change.");
+}
+
+StoreError MarkRefusal(const std::string& number, QuoteStatus to, const std::string& why) {
+  return Refusal("Cannot mark quote " + number + " " + std::string(StatusKey(to)) + ": " + why +
+                 ".");
+}
+
 }  // namespace pricora

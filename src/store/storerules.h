@@ -30,6 +30,45 @@ StoreResult CheckMarkups(const Markups& markups);
 StoreResult CheckCurrency(const CurrencyRate& currency, const std::string& base);
 StoreResult CheckBaseCurrency(const std::string& code);
 
+// Works out again which revision of the quote numbered $1 is the latest
+// and which sent ones a newer marked revision superseded. The same text on
+// both stores (SQLite takes $1 as its first parameter); the two flags are
+// booleans on the server and 0 or 1 in SQLite, and are read as conditions.
+inline constexpr char kRelinkRevisions[] =
+    "UPDATE quotes SET latest = (revision = (SELECT max(r.revision) FROM quotes AS r"
+    " WHERE r.root_number = quotes.root_number)),"
+    " superseded = (status = 'sent' AND EXISTS (SELECT 1 FROM quotes AS n"
+    " WHERE n.root_number = quotes.root_number AND n.revision > quotes.revision"
+    " AND n.status <> 'draft')) WHERE root_number = $1";
+// Gives the next revision of the quote numbered $1: one above the highest
+// ever given, which the earliest revision kept keeps, so that a deleted
+// revision's number is not given again. No row when no revision is left.
+// (On the server it also locks that row to the save's end: two revisions
+// made at once take their numbers one after the other.)
+inline constexpr char kNextRevision[] =
+    "UPDATE quotes SET last_revision = max_or_greatest(last_revision, (SELECT max(r.revision)"
+    " FROM quotes AS r WHERE r.root_number = $1)) + 1 WHERE root_number = $1 AND revision ="
+    " (SELECT min(r.revision) FROM quotes AS r WHERE r.root_number = $1) RETURNING last_revision";
+// kNextRevision with the function SQLite (max) or the server (greatest)
+// takes the larger of two values with.
+std::string NextRevisionSql(bool server);
+
+// The condition a listing with `filter` puts on the quotes' rows: the latest
+// revisions that the filter keeps, with `today` and `last_expiring` the
+// placeholders (in the store's own form, such as "?6" or "$3") of today's
+// date and of the last day that counts as expiring soon. Texts of this
+// program only: nothing typed reaches it.
+std::string FilterCondition(QuoteFilter filter, const std::string& today,
+                            const std::string& last_expiring);
+// The last day the Expiring filter takes: `today` plus kExpiringDays.
+std::string LastExpiringDay(const std::string& today);
+// `today`, or today's date when it is empty.
+std::string TodayOr(const std::string& today);
+// What a save of a quote that is not a Draft is told.
+StoreError SentQuoteRefusal(const QuoteHeader& h);
+// The words of a refused status change of quote `number`.
+StoreError MarkRefusal(const std::string& number, QuoteStatus to, const std::string& why);
+
 inline StoreError Refusal(std::string message) {
   return StoreError{StoreFault::kRefused, std::move(message)};
 }

@@ -62,17 +62,35 @@ class WaitingStore final : public QuoteStore {
   std::string Where() const override { return inner_->Where(); }
   bool Live() const override { return true; }
 
-  QuoteListing List(const std::string& search, int limit) const override {
+  QuoteListing List(const std::string& search, int limit, QuoteFilter filter,
+                    const std::string& today) const override {
     QuoteListing out;
     if (Busy(out.error)) return out;
-    Run("Reading the quotes", [&] { out = inner_->List(search, limit); });
+    Run("Reading the quotes", [&] { out = inner_->List(search, limit, filter, today); });
     return out;
   }
-  QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after,
-                     int limit) const override {
+  QuotePage ListPage(const std::string& search, const std::optional<ListKey>& after, int limit,
+                     QuoteFilter filter, const std::string& today) const override {
     QuotePage out;
     if (Busy(out.error)) return out;
-    Run("Reading the quotes", [&] { out = inner_->ListPage(search, after, limit); });
+    Run("Reading the quotes",
+        [&] { out = inner_->ListPage(search, after, limit, filter, today); });
+    return out;
+  }
+  StoreResult ListRevisions(const std::string& root,
+                            std::vector<QuoteSummary>& revisions) const override {
+    return Call("Reading the revisions",
+                [&] { return inner_->ListRevisions(root, revisions); });
+  }
+  StoreResult PipelineRows(const std::string& today,
+                           std::vector<PipelineRow>& rows) const override {
+    return Call("Reading the quotes", [&] { return inner_->PipelineRows(today, rows); });
+  }
+  StoreResult MarkStatus(Quote& quote, StatusChange change, QuoteConflict* conflict) override {
+    StoreResult out;
+    if (Busy(out)) return out;
+    inner_->SetUserName(user_name_);
+    Run("Marking the quote", [&] { out = inner_->MarkStatus(quote, change, conflict); });
     return out;
   }
   LoadedQuote Load(int64_t id) const override {

@@ -148,6 +148,10 @@ TEST(QuoteStoreLayout, MigratesEveryEarlierLayout) {
     EXPECT_EQ(loaded.quote->header.customer, "Nordlicht GmbH");
     EXPECT_EQ(loaded.quote->lines.size(), 2u);
     EXPECT_EQ(loaded.quote->header.created_by, "");  // not known before
+    // Quotes before their life was kept are drafts, with today's VAT kept.
+    EXPECT_EQ(loaded.quote->header.status, QuoteStatus::kDraft) << layout;
+    EXPECT_EQ(loaded.quote->header.vat_label, ComputeTotals(*loaded.quote).vat_label) << layout;
+    EXPECT_FALSE(loaded.quote->header.vat_label.empty()) << layout;
     EXPECT_EQ(opened.store->List("NORDLICHT").quotes.size(), 1u) << layout;
     Quote next = test_quotes::Sample("New", "2026-03-01", 1);
     EXPECT_EQ(opened.store->Save(next), std::nullopt) << layout;
@@ -231,7 +235,7 @@ TEST(QuoteStoreLayout, LeavesAFileItCannotUseAsItWas) {
       {"a database of a newer program, by its layout table",
        [](const std::filesystem::path& p) {
          MakeDatabase(p, 3);
-         ExecRaw(p, "UPDATE schema_version SET version = 5");
+         ExecRaw(p, "UPDATE schema_version SET version = " + std::to_string(kQuoteSchemaVersion + 1));
        },
        "it was written by a newer version of Pricora"},
       {"another program's database",

@@ -2,6 +2,8 @@
 // setting and PRICORA_QUOTE_STORE, and "quotes copy" moving a reseller's
 // quotes to the team's server.
 #include <gtest/gtest.h>
+
+#include "quotes/dates.h"
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.h"
@@ -83,6 +85,34 @@ TEST_F(CliSharedStoreTest, CopiesEveryQuoteOnceAndNamesTheClashes) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(shared.store->List().quotes.size(), 3u);
+}
+
+// Every revision moves, with its status and history, and the server knows
+// which is the latest and which a newer one superseded.
+TEST_F(CliSharedStoreTest, CopiesEveryRevisionWithItsLife) {
+  std::vector<Quote> revisions;
+  {
+    QuoteStore::Opened local = SqliteQuoteStore::Open((data_ / "quotes.sqlite").string(), false);
+    ASSERT_TRUE(local.store) << local.error;
+    Quote first = saved_[0];
+    ASSERT_EQ(local.store->MarkStatus(first, {QuoteStatus::kSent}), std::nullopt);
+    Quote second = MakeRevision(first, TodayIso());
+    ASSERT_EQ(local.store->Save(second), std::nullopt);
+    ASSERT_EQ(local.store->MarkStatus(second, {QuoteStatus::kSent}), std::nullopt);
+    revisions = {*local.store->Load(first.header.id).quote, second};
+    ASSERT_TRUE(revisions[0].header.superseded);
+  }
+  ASSERT_EQ(Run({"quotes", "copy", "--to", uri_}).status, 0);
+  QuoteStore::Opened shared = PgQuoteStore::Open(uri_);
+  ASSERT_TRUE(shared.store) << shared.error;
+  for (const Quote& mine : revisions) {
+    LoadedQuote there = shared.store->LoadByNumber(mine.header.number);
+    ASSERT_TRUE(there.quote) << test_quotes::Said(there.error);
+    Quote expected = mine;
+    expected.header.id = there.quote->header.id;
+    EXPECT_EQ(*there.quote, expected);
+  }
+  EXPECT_EQ(shared.store->List().quotes.size(), 2u);  // the latest revisions
 }
 
 TEST_F(CliSharedStoreTest, TheStoreIsChosenByOptionVariableOrSetting) {
