@@ -29,6 +29,10 @@ class SilentDialogs : public Dialogs {
   bool AskOkCancel(const QString&) override { return false; }
   SaveAnswer AskSaveDiscardCancel(const QString&) override { return SaveAnswer::kCancel; }
   Choice AskChoice(const QString&, const QStringList&, const QString&) override { return {}; }
+  std::optional<QStringList> AskForm(const QString&, const QString&,
+                                     const std::vector<FormField>&) override {
+    return std::nullopt;
+  }
   void ShowMessage(const QString&) override {}
   bool OpenUrl(const QString&) override { return true; }
   QString AskSaveFileName(const QString&, const QString&, const QString&) override { return {}; }

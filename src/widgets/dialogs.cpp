@@ -2,12 +2,21 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <functional>
 #include <vector>
 
 #include "platform/filereplace.h"
@@ -66,6 +75,52 @@ Dialogs::Choice MessageBoxDialogs::AskChoice(const QString& text, const QStringL
   }
   choice.remember = check != nullptr && check->isChecked();
   return choice;
+}
+
+std::optional<QStringList> MessageBoxDialogs::AskForm(const QString& title, const QString& text,
+                                                      const std::vector<FormField>& fields) {
+  QDialog dialog(parent_);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* words = new QLabel(text, &dialog);
+  words->setTextFormat(Qt::PlainText);
+  words->setWordWrap(true);
+  layout->addWidget(words);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  // Each field's value, read when OK is pressed.
+  std::vector<std::function<QString()>> values;
+  for (const FormField& field : fields) {
+    QWidget* editor = nullptr;
+    if (!field.choices.isEmpty()) {
+      auto* combo = new QComboBox(&dialog);
+      combo->addItems(field.choices);
+      combo->setCurrentText(field.value);
+      values.push_back([combo] { return combo->currentText(); });
+      editor = combo;
+    } else if (field.multi_line) {
+      auto* edit = new QPlainTextEdit(field.value, &dialog);
+      edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
+      edit->setTabChangesFocus(true);
+      values.push_back([edit] { return edit->toPlainText(); });
+      editor = edit;
+    } else {
+      auto* edit = new QLineEdit(field.value, &dialog);
+      values.push_back([edit] { return edit->text(); });
+      editor = edit;
+    }
+    editor->setAccessibleName(field.label);
+    form->addRow(field.label, editor);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.setMinimumWidth(420);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QStringList out;
+  for (const auto& value : values) out.push_back(value());
+  return out;
 }
 
 void MessageBoxDialogs::ShowMessage(const QString& text) {

@@ -4,7 +4,9 @@
 // tests can answer and watch them without a person or a browser.
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -33,6 +35,18 @@ class Dialogs {
   // there). With `remember` not empty, a check box of that text is offered too.
   virtual Choice AskChoice(const QString& text, const QStringList& buttons,
                            const QString& remember = {}) = 0;
+  // One field of a small form: a line of text, a choice of `choices` (when
+  // there are any), or several lines of text.
+  struct FormField {
+    QString label;
+    QString value;  // what it holds when the form opens
+    QStringList choices;
+    bool multi_line = false;
+  };
+  // A form titled `title` with `text` above its fields, OK and Cancel: the
+  // values in the order of `fields`, or nothing when cancelled.
+  virtual std::optional<QStringList> AskForm(const QString& title, const QString& text,
+                                             const std::vector<FormField>& fields) = 0;
   // Message with an OK button (used for errors that stop an operation).
   virtual void ShowMessage(const QString& text) = 0;
   // Hands a URL to the default web browser; an empty URL is never opened.
@@ -57,6 +71,8 @@ class MessageBoxDialogs : public Dialogs {
   SaveAnswer AskSaveDiscardCancel(const QString& text) override;
   Choice AskChoice(const QString& text, const QStringList& buttons,
                    const QString& remember = {}) override;
+  std::optional<QStringList> AskForm(const QString& title, const QString& text,
+                                     const std::vector<FormField>& fields) override;
   void ShowMessage(const QString& text) override;
   bool OpenUrl(const QString& url) override;
   QString AskSaveFileName(const QString& title, const QString& proposed,

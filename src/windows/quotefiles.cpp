@@ -171,6 +171,13 @@ QuoteOpenDialog* QuoteWindow::ShowOpenDialog() {
   return open_dialog_;
 }
 
+QuoteOpenDialog* QuoteWindow::ShowOpenDialog(QuoteFilter filter) {
+  QuoteOpenDialog* dialog = ShowOpenDialog();
+  // The listing just asked for is dropped unread when the filter changes.
+  if (dialog != nullptr) dialog->SetFilter(filter);
+  return dialog;
+}
+
 bool QuoteWindow::OpenQuote(int64_t id) {
   QuoteStore* store = Store();
   if (store == nullptr || !ConfirmDiscard()) return false;
@@ -190,6 +197,12 @@ bool QuoteWindow::OpenQuote(int64_t id) {
 }
 
 bool QuoteWindow::SaveQuote() {
+  if (IsReadOnly(quote_.header.status)) {
+    Message("Quote " + quote_.header.number + " was " +
+            std::string(StatusKey(quote_.header.status)) +
+            " and is kept as the customer saw it. Revise it to make a change.");
+    return false;
+  }
   QuoteStore* store = Store();
   if (store == nullptr) return false;
   store->SetUserName(context_.user_name ? context_.user_name() : std::string());
@@ -205,6 +218,7 @@ bool QuoteWindow::SaveQuote() {
   // Saving keeps the marks of lines that still hold their old prices.
   std::optional<Repricing> marks = repricing_;
   Show(std::move(saving), std::move(marks));
+  emit StoreWritten();
   if (open_dialog_ != nullptr && open_dialog_->isVisible()) open_dialog_->Refill();
   return true;
 }
@@ -217,6 +231,14 @@ bool QuoteWindow::SaveAsCopy() {
   copy.header.id = 0;
   copy.header.number.clear();
   copy.header.version = 0;
+  // A new quote of its own: a draft with no past, whatever this one went through.
+  copy.header.status = QuoteStatus::kDraft;
+  copy.header.revision = 1;
+  copy.header.history.clear();
+  copy.header.status_on.clear();
+  copy.header.superseded = false;
+  copy.header.vat_rate = 0;
+  copy.header.vat_label.clear();
   if (context_.vat) copy.header.home_country = context_.vat().home_country;
   // A copy is a new offer: dated today and valid for the usual days.
   copy.header.date = TodayIso();
@@ -227,6 +249,7 @@ bool QuoteWindow::SaveAsCopy() {
   }
   std::optional<Repricing> marks = repricing_;
   Show(std::move(copy), std::move(marks));
+  emit StoreWritten();
   if (open_dialog_ != nullptr && open_dialog_->isVisible()) open_dialog_->Refill();
   return true;
 }
@@ -257,6 +280,7 @@ bool QuoteWindow::DeleteQuote() {
     return false;
   }
   Show(FreshQuote(), std::nullopt);
+  emit StoreWritten();
   if (open_dialog_ != nullptr && open_dialog_->isVisible()) open_dialog_->Refill();
   return true;
 }
@@ -316,7 +340,9 @@ bool QuoteWindow::SavePdf(bool internal) {
     Message("Cannot save " + path.toStdString() + ": the sheet could not be drawn");
     return false;
   }
-  return WriteFile(path, pdf.toStdString());
+  if (!WriteFile(path, pdf.toStdString())) return false;
+  if (!internal) OfferMarkSent();
+  return true;
 }
 
 bool QuoteWindow::Print(bool internal) {
@@ -337,7 +363,9 @@ bool QuoteWindow::Print(bool internal) {
       *context_.dialogs, [&sheet](QPagedPaintDevice& printer) { return PaintSheet(printer, sheet); });
   const QString problem = PrintProblem(outcome, "the quote");
   if (!problem.isEmpty()) Message(problem.toStdString());
-  return outcome.result == PrintResult::kPrinted;
+  if (outcome.result != PrintResult::kPrinted) return false;
+  if (!internal) OfferMarkSent();
+  return true;
 }
 
 bool QuoteWindow::ExportCsv() {

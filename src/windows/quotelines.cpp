@@ -207,6 +207,7 @@ void QuoteWindow::Refresh() {
   setWindowTitle(title + (Modified() ? " *" : "") + " - Pricora");
   DeleteButton->setEnabled(quote_.header.id != 0);
   UpdatePricesButton->setEnabled(repricing_ && repricing_->changed > 0);
+  ShowLife();
   emit QuoteChanged();
 }
 
@@ -326,6 +327,12 @@ void QuoteWindow::ShowBanner(const std::vector<std::string>& changes) {
   std::string text;
   if (repricing_) {
     text = RepricingBanner(*repricing_);
+    // A quote that went to the customer is never re-priced itself: what
+    // changed is news for a revision.
+    const std::string made = "since this quote was made";
+    if (IsReadOnly(quote_.header.status) && text.find(made) != std::string::npos) {
+      text.replace(text.find(made), made.size(), "since this quote was sent");
+    }
     for (const std::string& change : changes) text += (text.empty() ? "" : "\n") + change;
     for (size_t i = 0; i < repricing_->lines.size(); ++i) {
       const LineRepricing& rp = repricing_->lines[i];
@@ -343,7 +350,7 @@ void QuoteWindow::ShowBanner(const std::vector<std::string>& changes) {
 
 void QuoteWindow::LineEdited(QTableWidgetItem* item) {
   const size_t r = static_cast<size_t>(item->row());
-  if (r >= quote_.lines.size()) return;
+  if (r >= quote_.lines.size() || IsReadOnly(quote_.header.status)) return;
   QuoteLine& line = quote_.lines[r];
   const std::string text = item->text().trimmed().toStdString();
   if (item->column() == kQuantityCol) {
@@ -369,6 +376,7 @@ void QuoteWindow::LineEdited(QTableWidgetItem* item) {
 
 void QuoteWindow::RemoveLine(int row) {
   if (row < 0 || row >= static_cast<int>(quote_.lines.size())) return;
+  if (IsReadOnly(quote_.header.status)) return;
   quote_.lines.erase(quote_.lines.begin() + row);
   // The re-pricing marks follow their lines.
   if (repricing_ && static_cast<size_t>(row) < repricing_->lines.size()) {
@@ -384,7 +392,7 @@ void QuoteWindow::RemoveLine(int row) {
 void QuoteWindow::MoveLine(int row, int by) {
   const int to = row + by;
   const int n = static_cast<int>(quote_.lines.size());
-  if (row < 0 || row >= n || to < 0 || to >= n) return;
+  if (row < 0 || row >= n || to < 0 || to >= n || IsReadOnly(quote_.header.status)) return;
   std::swap(quote_.lines[static_cast<size_t>(row)], quote_.lines[static_cast<size_t>(to)]);
   if (repricing_ && static_cast<int>(repricing_->lines.size()) == n) {
     std::swap(repricing_->lines[static_cast<size_t>(row)], repricing_->lines[static_cast<size_t>(to)]);
@@ -395,6 +403,7 @@ void QuoteWindow::MoveLine(int row, int by) {
 
 bool QuoteWindow::UpdatePrices() {
   if (!repricing_ || repricing_->changed == 0) return false;
+  if (IsReadOnly(quote_.header.status)) return Revise(true);
   ApplyRepricing(quote_, *repricing_);
   // What stays marked is what still keeps its saved price.
   for (LineRepricing& line : repricing_->lines) {
@@ -409,6 +418,23 @@ bool QuoteWindow::UpdatePrices() {
 
 bool QuoteWindow::ChooseQuoteForLine() {
   const QuoteHeader& h = quote_.header;
+  if (IsReadOnly(h.status)) {
+    // What the customer was sent takes no line: a revision of it, or a new quote, does.
+    if (context_.dialogs == nullptr) return false;
+    const Dialogs::Choice choice = context_.dialogs->AskChoice(
+        QString::fromStdString(h.number + " was " + std::string(StatusKey(h.status)) +
+                               " and stays as it is. Add the line to a new revision of it, or "
+                               "start a new quote?"),
+        {"Add to a new revision", "Start a new quote", "Cancel"});
+    if (choice.index == 0) {
+      if (!Revise(false)) return false;
+      line_target_asked_ = quote_.header.id;
+      return true;
+    }
+    if (choice.index != 1) return false;
+    Show(FreshQuote(), std::nullopt);
+    return true;
+  }
   if (h.id == 0 || line_target_asked_ == h.id) return true;
   int target = kept_line_target_;
   if (target == 0) {

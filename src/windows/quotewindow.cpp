@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QToolTip>
@@ -72,6 +73,7 @@ QuoteWindow::QuoteWindow(QuoteContext context, QWidget* parent)
   Title->setFont(big);
   layout->addWidget(Title);
   BuildButtons(this);
+  BuildLifeRow(this);
   BuildHeader(this);
   BuildTables(this);
   WireHeader();
@@ -192,6 +194,10 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
   Notes->setToolTip("Up to 64 KB");
   Notes->setFixedHeight(Notes->fontMetrics().lineSpacing() * 3 + 12);
   right->addRow("Notes", Notes);
+  History = Named(new QListWidget(parent), "History", "History");
+  History->setFixedHeight(History->fontMetrics().lineSpacing() * 3 + 8);
+  History->setToolTip("Every change of the quote's status: who made it, and when");
+  right->addRow("History", History);
 }
 
 void QuoteWindow::WireHeader() {

@@ -20,6 +20,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
@@ -100,6 +101,14 @@ class QuoteWindow : public QWidget {
   void MoveLine(int row, int by);
   bool UpdatePrices();
   MarkupsDialog* ShowMarkups();
+  // A quote's life. Marking saves a draft's changes first; Accepted asks who
+  // accepted and on which day (an expired quote asks first whether to go
+  // on), Declined asks for the reason. Revise makes a new draft revision of
+  // a read-only quote, at today's prices when `at_todays_prices`.
+  bool MarkSent();
+  bool MarkAccepted();
+  bool MarkDeclined();
+  bool Revise(bool at_todays_prices = false);
   bool SavePdf(bool internal);
   bool Print(bool internal);
   bool ExportCsv();
@@ -140,6 +149,13 @@ class QuoteWindow : public QWidget {
   // Beside the VAT mode: whose rate Local VAT charges.
   QLabel* VatNote;
   QPlainTextEdit* Notes;
+  // The quote's life: its shown status, the marks, and their history.
+  QLabel* StatusLabel;
+  QPushButton* MarkSentButton;
+  QPushButton* MarkAcceptedButton;
+  QPushButton* MarkDeclinedButton;
+  QPushButton* ReviseButton;
+  QListWidget* History;
   QWidget* PricesBar;
   QLabel* PricesBarText;
   // A save of this quote by another window or program.
@@ -201,6 +217,14 @@ class QuoteWindow : public QWidget {
   void BuildHeader(QWidget* parent);
   void BuildButtons(QWidget* parent);
   void BuildTables(QWidget* parent);
+  void BuildLifeRow(QWidget* parent);
+  // The status, the history, and what may be changed, from quote_.
+  void ShowLife();
+  // Keeps `change` for the quote shown, saved first when it is a draft with
+  // changes (or new); false when cancelled or refused (said).
+  bool Mark(StatusChange change);
+  // After the customer's sheet of a saved draft was made: "Mark … as sent?"
+  void OfferMarkSent();
   void WireHeader();
   // The quote's header into the fields, without change events.
   void ShowHeader();

@@ -59,6 +59,16 @@ class FakeDialogs : public Dialogs {
     choice.remember = !remember.isEmpty() && choice_remember;
     return choice;
   }
+  // Records the form and answers with `form_answers` in turn (none left:
+  // Cancel).
+  std::optional<QStringList> AskForm(const QString& title, const QString& text,
+                                     const std::vector<FormField>& fields) override {
+    form_questions.push_back({title, text, fields});
+    if (form_answers.empty()) return std::nullopt;
+    std::optional<QStringList> answer = form_answers.front();
+    form_answers.erase(form_answers.begin());
+    return answer;
+  }
   void ShowMessage(const QString& text) override { messages.push_back(text); }
   bool OpenUrl(const QString& url) override {
     opened.push_back(url);
@@ -90,6 +100,12 @@ class FakeDialogs : public Dialogs {
     QStringList buttons;
     QString remember;
   };
+  struct FormQuestion {
+    QString title, text;
+    std::vector<FormField> fields;
+  };
+  std::vector<FormQuestion> form_questions;
+  std::vector<std::optional<QStringList>> form_answers;
   QString choice_answer;
   bool choice_remember = false;
   std::vector<ChoiceQuestion> choice_questions;
