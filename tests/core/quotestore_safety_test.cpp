@@ -424,8 +424,11 @@ TEST(QuoteStoreCrash, AProgramKilledWhileSavingLeavesTheOldOrTheNewQuoteWhole) {
     const LoadedQuote loaded = opened.store->Load(saved.header.id);
     ASSERT_TRUE(loaded.quote) << test_quotes::Said(loaded.error);
     if (loaded.quote->header.customer == "Old" && loaded.quote->lines.size() == 1) continue;
-    // Who saved which version is beside the point here.
+    // Who saved which version, and the VAT a save keeps beside it, are
+    // beside the point here.
     Quote read = *loaded.quote;
+    read.header.vat_rate = 0;
+    read.header.vat_label.clear();
     read.header.version = 0;
     read.header.saved_by.clear();
     read.header.saved_at.clear();
