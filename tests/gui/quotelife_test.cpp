@@ -127,5 +127,39 @@ TEST_F(QuoteLifeWindowTest, AnExpiredQuoteIsAcceptedOnlyAfterTheQuestionAndADecl
       << dialogs.messages.back().toStdString();
 }
 
+// A sent quote opened after the prices changed is not priced anew: the bar
+// says what changed since it was sent, and its button makes a revision at
+// today's prices.
+TEST_F(QuoteLifeWindowTest, ChangedPricesOfASentQuoteMakeARevision) {
+  TpricoraForm& w = StartWithLines();
+  QuoteWindow* q = w.QuoteForm;
+  ASSERT_TRUE(q->MarkSent());  // saved first: it was new
+  const Quote sent = q->CurrentQuote();
+  ASSERT_EQ(sent.header.status, QuoteStatus::kSent);
+
+  WriteData("webnest.csv", "plan,Basic,72,7.5\nplan,Pro,120,\nwebsupport,Gold,24,2\n");
+  w.SpkToolbar1->ReloadButton->click();
+  ASSERT_TRUE(q->NewQuoteCommand());
+  ASSERT_TRUE(q->OpenQuote(sent.header.id));
+  EXPECT_EQ(q->CurrentQuote(), sent);
+  EXPECT_EQ(q->PricesBarText->text().toStdString().rfind(
+                "Prices changed since this quote was sent: 1 line", 0),
+            0u)
+      << q->PricesBarText->text().toStdString();
+  EXPECT_EQ(q->UpdatePricesButton->text().toStdString(), "Make a revision at today's prices");
+
+  q->UpdatePricesButton->click();
+  const Quote revision = q->CurrentQuote();
+  EXPECT_EQ(revision.header.number, sent.header.number + "-2");
+  EXPECT_EQ(revision.lines[0].cost[kMonthly], 7.5);
+  EXPECT_EQ(revision.header.status, QuoteStatus::kDraft);
+  EXPECT_EQ(*q->Store()->Load(sent.header.id).quote, sent);
+  // The Open dialog's idea of the newest: the revision, the sent one under it.
+  std::vector<QuoteSummary> earlier;
+  ASSERT_EQ(q->Store()->ListRevisions(sent.header.number, earlier), std::nullopt);
+  ASSERT_EQ(earlier.size(), 1u);
+  EXPECT_EQ(earlier[0].id, sent.header.id);
+}
+
 }  // namespace
 }  // namespace pricora::testing
