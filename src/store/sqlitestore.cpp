@@ -463,11 +463,7 @@ StoreResult SqliteQuoteStore::Delete(int64_t id, int64_t version, QuoteConflict*
 StoreResult SqliteQuoteStore::MarkStatus(Quote& quote, StatusChange change,
                                          QuoteConflict* conflict) {
   const std::string number = quote.header.number;
-  change.by = user_name_;
-  change.at = NowLocalText();
-  if (change.on.empty()) change.on = change.at.substr(0, 10);
-  if (quote.header.id == 0) return MarkRefusal(number, change.status, "it is not saved yet");
-  if (auto invalid = InvalidChange(change)) return MarkRefusal(number, change.status, *invalid);
+  if (StoreResult refused = StampChange(quote.header, user_name_, change)) return refused;
   StoreResult refused;
   StoreResult failure = Guarded("change the quote's status", true, [&] {
     Transaction transaction(*db_);

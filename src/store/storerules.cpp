@@ -149,6 +149,17 @@ StoreError SentQuoteRefusal(const QuoteHeader& h) {
                  " and is kept as the customer saw it. Revise it to make a change.");
 }
 
+StoreResult StampChange(const QuoteHeader& header, const std::string& user, StatusChange& change) {
+  change.by = user;
+  change.at = NowLocalText();
+  if (change.on.empty()) change.on = change.at.substr(0, 10);
+  if (header.id == 0) return MarkRefusal(header.number, change.status, "it is not saved yet");
+  if (auto invalid = InvalidChange(change)) {
+    return MarkRefusal(header.number, change.status, *invalid);
+  }
+  return std::nullopt;
+}
+
 StoreError MarkRefusal(const std::string& number, QuoteStatus to, const std::string& why) {
   return Refusal("Cannot mark quote " + number + " " + std::string(StatusKey(to)) + ": " + why +
                  ".");

@@ -66,6 +66,10 @@ std::string LastExpiringDay(const std::string& today);
 std::string TodayOr(const std::string& today);
 // What a save of a quote that is not a Draft is told.
 StoreError SentQuoteRefusal(const QuoteHeader& h);
+// Fills in who marks (`user`) and when (now; the day too when `change`
+// names none), and says why the change cannot be kept for the quote
+// `header` is of (not saved yet, InvalidChange), or nothing.
+StoreResult StampChange(const QuoteHeader& header, const std::string& user, StatusChange& change);
 // The words of a refused status change of quote `number`.
 StoreError MarkRefusal(const std::string& number, QuoteStatus to, const std::string& why);
 
