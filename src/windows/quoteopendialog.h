@@ -10,6 +10,11 @@
 // slow server never holds up the window. A keystroke asks for the first page
 // of the new search; whatever an older keystroke asked for and has not yet
 // got is dropped.
+//
+// A filter beside the search keeps the quotes of one status (open, expiring,
+// accepted…), worked out on the day of the listing. Each quote shows as its
+// latest revision; its earlier revisions are read, on the same worker, when
+// its row is expanded, and open like any other quote.
 #include <QDialog>
 #include <cstdint>
 #include <functional>
@@ -19,10 +24,12 @@
 
 #include "store/quotestore.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
-class QTableView;
+class QTreeView;
 
 namespace pricora {
 
@@ -46,29 +53,42 @@ class QuoteOpenDialog : public QDialog {
   // then ends on its own once it returns.
   ~QuoteOpenDialog() override;
 
-  // Lists the quotes again for the search as it stands: the first page, when
-  // it arrives, replaces what the list shows.
+  // Lists the quotes again for the search and the filter as they stand: the
+  // first page, when it arrives, replaces what the list shows.
   void Refill();
-  // The quotes listed so far, and the key of row `row` (0 when there is none).
+  // Chooses `filter` in the box; a change of the choice lists again.
+  void SetFilter(QuoteFilter filter);
+  QuoteFilter Filter() const;
+  // The quotes listed so far (their latest revisions), and the key of row
+  // `row` (0 when there is none).
   int RowCount() const;
   int64_t IdAt(int row) const;
+  // The key of the quote an index of the list shows, a revision's included.
+  int64_t IdOf(const QModelIndex& index) const;
   // Opens the quote of `row`: QuoteChosen, then the dialog closes.
   void Choose(int row);
-  // Whether a listing or a further page has been asked for and not shown yet.
+  // Opens the quote (or the revision) the index shows.
+  void ChooseIndex(const QModelIndex& index);
+  // Whether a listing, a further page or a quote's revisions have been asked
+  // for and not shown yet.
   bool Listing() const;
   // Runs the event loop until Listing() is false; false when `timeout_ms`
   // passed first. For tests and benchmarks: the dialog never waits.
   bool WaitForListing(int timeout_ms = 10000);
 
   QLineEdit* Search;
-  QTableView* Quotes;
+  // Which quotes the list keeps: each item's data is its QuoteFilter.
+  QComboBox* StatusFilter;
+  // The latest revisions, each with its earlier ones as its children.
+  QTreeView* Quotes;
   QLabel* Status;
   QPushButton* OpenButton;
   QPushButton* CancelButton;
 
  signals:
   void QuoteChosen(int64_t id);
-  // A page of the listing arrived and shows (or its failure does).
+  // A page of the listing or a quote's revisions arrived and show (or their
+  // failure does).
   void Listed();
 
  protected:
@@ -78,6 +98,7 @@ class QuoteOpenDialog : public QDialog {
   // What the model asks when the list is scrolled to its end.
   bool CanFetchMore() const;
   void FetchMore();
+  void ReadRevisions(const std::string& root);
   void Arrived(ListingNews news);
   void ShowStatus();
 
@@ -87,9 +108,12 @@ class QuoteOpenDialog : public QDialog {
   // dropped when they arrive.
   uint64_t listing_ = 0;
   std::string search_;                // the search of that listing
+  QuoteFilter filter_ = QuoteFilter::kAll;  // its filter
+  std::string today_;                 // and the day the filter looked at
   bool first_page_pending_ = false;   // its first page has not arrived yet
   bool more_pending_ = false;         // a further page has not arrived yet
   std::optional<ListKey> next_;       // where its next page starts, if any
+  int revisions_pending_ = 0;         // revisions asked for that have not arrived
   StoreResult error_;                 // why the last page did not come
 };
 

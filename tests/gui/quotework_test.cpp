@@ -1,6 +1,7 @@
 // The Quote window at work beside the rest of the program: where added lines
 // go, two windows on one quote, prices reloaded under an open quote, the
 // checks of dates and rates, and closing with work unsaved.
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTreeView>
 
 #include "quote_fixture.h"
 #include "store/sqlitestore.h"
@@ -18,6 +20,7 @@
 #include "widgets/plaintext.h"
 #include "widgets/statusbar.h"
 #include "windows/quoteopendialog.h"
+#include "windows/quoteopenmodel.h"
 
 namespace pricora::testing {
 namespace {
@@ -322,27 +325,43 @@ TEST_F(QuoteWorkTest, TheOpenDialogShowsEveryColumnAt1024x768) {
   ASSERT_TRUE(open->WaitForListing());
   open->resize(std::min(open->width(), 1000), 600);
   QApplication::processEvents();
-  const QHeaderView* header = open->Quotes->horizontalHeader();
+  const QHeaderView* header = open->Quotes->header();
   const int last = header->count() - 1;
   EXPECT_LE(header->sectionPosition(last) + header->sectionSize(last),
             open->Quotes->viewport()->width());
   // The customer, which takes the room left, keeps room to be read.
-  EXPECT_GE(header->sectionSize(3), 100);
-  EXPECT_EQ(open->Quotes->model()->headerData(8, Qt::Horizontal).toString(), "One-time net");
-  const QString yearly = open->Quotes->model()->index(0, 7).data().toString();
+  EXPECT_GE(header->sectionSize(QuoteListModel::kCustomerCol), 100);
+  const QAbstractItemModel* model = open->Quotes->model();
+  EXPECT_EQ(model->headerData(QuoteListModel::kOnceCol, Qt::Horizontal).toString(), "One-time net");
+  const QString yearly = model->index(0, QuoteListModel::kYearlyCol, {}).data().toString();
   EXPECT_TRUE(yearly.endsWith(" EUR")) << yearly.toStdString();
+  EXPECT_EQ(model->index(0, QuoteListModel::kStatusCol, {}).data().toString(), "Draft");
   // Who saved it last and on which day (the time is in the tooltip).
   const QuoteHeader& saved = q->CurrentQuote().header;
-  EXPECT_EQ(open->Quotes->model()->headerData(9, Qt::Horizontal).toString(), "Saved by");
-  EXPECT_EQ(open->Quotes->model()->index(0, 9).data().toString().toStdString(), saved.saved_by);
-  EXPECT_EQ(open->Quotes->model()->headerData(10, Qt::Horizontal).toString(), "Saved at");
-  EXPECT_EQ(open->Quotes->model()->index(0, 10).data().toString().toStdString(),
+  EXPECT_EQ(model->headerData(QuoteListModel::kSavedByCol, Qt::Horizontal).toString(), "Saved by");
+  EXPECT_EQ(model->index(0, QuoteListModel::kSavedByCol, {}).data().toString().toStdString(),
+            saved.saved_by);
+  EXPECT_EQ(model->headerData(QuoteListModel::kSavedAtCol, Qt::Horizontal).toString(), "Saved at");
+  EXPECT_EQ(model->index(0, QuoteListModel::kSavedAtCol, {}).data().toString().toStdString(),
             saved.saved_at.substr(0, 10));
   // Tooltips show the text as it stands, never as rich text.
-  EXPECT_EQ(open->Quotes->model()->index(0, 10).data(Qt::ToolTipRole).toString(),
+  EXPECT_EQ(model->index(0, QuoteListModel::kSavedAtCol, {}).data(Qt::ToolTipRole).toString(),
             PlainToolTip(QString::fromStdString(saved.saved_at)));
-  EXPECT_EQ(open->Quotes->model()->index(0, 3).data(Qt::ToolTipRole).toString(),
+  EXPECT_EQ(model->index(0, QuoteListModel::kCustomerCol, {}).data(Qt::ToolTipRole).toString(),
             PlainToolTip("Acme"));
+  // The day of the save and the count of lines wait in the header's menu,
+  // leaving the customer its room; the tooltips have them meanwhile.
+  EXPECT_TRUE(header->isSectionHidden(QuoteListModel::kSavedAtCol));
+  EXPECT_TRUE(header->isSectionHidden(QuoteListModel::kLinesCol));
+  const std::string lines = std::to_string(q->CurrentQuote().lines.size()) + " lines";
+  EXPECT_EQ(model->index(0, QuoteListModel::kSavedByCol, {}).data(Qt::ToolTipRole).toString(),
+            PlainToolTip(QString::fromStdString(saved.saved_by + " at " + saved.saved_at)));
+  EXPECT_EQ(model->index(0, QuoteListModel::kNumberCol, {}).data(Qt::ToolTipRole).toString(),
+            PlainToolTip(QString::fromStdString(saved.number + ", " + lines)));
+  for (QAction* show : header->actions()) {
+    if (show->text() == "Saved at") show->trigger();
+  }
+  EXPECT_FALSE(header->isSectionHidden(QuoteListModel::kSavedAtCol));
   open->reject();
 }
 
