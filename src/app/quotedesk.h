@@ -2,12 +2,14 @@
 // The main window's side of quotes: the Quote window, made the first time it
 // is needed, and what it reads from the window's session (the price lists as
 // loaded, the VAT, who saves); "Add to Quote" with a page's inputs.
+#include <QMetaObject>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "base/statusmessage.h"
+#include "pages/dashboardpage.h"
 #include "pages/page.h"
 #include "pricing/session.h"
 #include "quotes/reprice.h"
@@ -18,6 +20,8 @@ class QWidget;
 
 namespace pricora {
 
+class PipelineReader;
+struct PipelineOutcome;
 class QuoteWindow;
 
 class QuoteDesk {
@@ -26,11 +30,16 @@ class QuoteDesk {
   struct Out {
     std::function<void(const StatusMessage&)> status;
     std::function<void(const std::string&)> error;
+    // What a reading of the Dashboard's quote pipeline found; whether the
+    // Dashboard shows, without which a change is read when it next shows.
+    std::function<void(const PipelineOutcome&)> pipeline;
+    std::function<bool()> pipeline_shown;
   };
   // `owner` parents the Quote window; `session` and `dialogs` outlive the desk.
   // `database_path` names the quotes database when it is first needed.
   QuoteDesk(QWidget* owner, Dialogs* dialogs, const Session& session,
             std::function<std::string()> database_path, Out out);
+  ~QuoteDesk();
 
   // The Quote window, made on first use.
   OnFirstUse<QuoteWindow>& Window() { return window_; }
@@ -49,12 +58,25 @@ class QuoteDesk {
   void SetUserName(std::string name) { user_name_ = std::move(name); }
   // The Settings window's "Quote store" ("" or "local": this computer; else
   // a shared store's connection string), which PRICORA_QUOTE_STORE
-  // overrides. A change takes effect in the Quote window at once.
+  // overrides. A change takes effect in the Quote window at once, and in
+  // the pipeline (PipelineChanged).
   void SetStoreSetting(std::string setting);
+
+  // Reads the Dashboard's quote pipeline again, on a worker (Out::pipeline
+  // tells what it found). PipelineChanged reads it only while the Dashboard
+  // shows: after every write of the Quote window, and at start-up.
+  void ReadPipeline();
+  void PipelineChanged();
+  // The Quote window with its Open dialog showing the quotes behind a figure.
+  void ShowQuotes(DashboardPage::PipelineFigure figure);
 
  private:
   const Session& session_;
+  std::function<std::string()> database_path_;
   Out out_;
+  std::unique_ptr<PipelineReader> pipeline_;
+  // The Quote window's StoreWritten to ReadPipeline.
+  QMetaObject::Connection written_;
   std::string user_name_;
   std::string store_setting_;
   OnFirstUse<QuoteWindow> window_;
