@@ -26,8 +26,8 @@ namespace pricora {
 
 namespace {
 
-// The filters the box offers, in its order: the ones the Dashboard's figures
-// name first, everything last.
+// The filters the box offers, in its order: the quotes still in play first,
+// the decided and the lapsed after them, everything last.
 constexpr QuoteFilter kOffered[] = {QuoteFilter::kOpen,     QuoteFilter::kSent,
                                     QuoteFilter::kExpiring, QuoteFilter::kAccepted,
                                     QuoteFilter::kDeclined, QuoteFilter::kExpired,
