@@ -118,8 +118,16 @@ constexpr const char* kLayoutLock = "SELECT pg_advisory_xact_lock(5072635104)";
 }  // namespace
 
 std::optional<StoreError> PreparePgSchema(const PgConnection& db) {
+  // Read from the catalog's table itself, as each statement sees it: a name
+  // looked up through the server's cache (to_regclass) can stay "not there"
+  // for the rest of the transaction once it was looked up, even after the
+  // advisory lock below waited for another connection that made it.
   const auto has_table = [&](const char* name) {
-    return !db.Exec("SELECT to_regclass($1)", {std::string(name)}).IsNull(0, 0);
+    return db.Exec("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
+                   " ON n.oid = c.relnamespace WHERE c.relname = $1 AND n.nspname ="
+                   " current_schema()",
+                   {std::string(name)})
+               .Rows() > 0;
   };
   // Most starts find the layout in place and take no lock.
   const auto layout = [&]() -> std::optional<int64_t> {

@@ -176,6 +176,29 @@ TEST_P(SharedStoreTest, OtherPeoplesSavesAreToldToEveryConnection) {
   EXPECT_TRUE(listening->TakeChangedQuotes().empty());
 }
 
+// Two programs that meet an empty database at the same moment both end up
+// with one layout: the second waits for the first and takes what it made.
+TEST_P(SharedStoreTest, TwoProgramsLayingOutAnEmptyDatabaseAtOnceBothOpenIt) {
+  test::PgServer* server = test_store::SharedServer(nullptr);
+  ASSERT_NE(server, nullptr);
+  for (int round = 0; round < 8; ++round) {
+    const std::string name = Database() + "_race" + std::to_string(round);
+    std::string error;
+    ASSERT_TRUE(server->CreateDatabase(name, &error)) << error;
+    QuoteStore::Opened opened[2];
+    std::thread a([&] { opened[0] = PgQuoteStore::Open(server->Uri(name)); });
+    std::thread b([&] { opened[1] = PgQuoteStore::Open(server->Uri(name)); });
+    a.join();
+    b.join();
+    for (const QuoteStore::Opened& o : opened) {
+      ASSERT_TRUE(o.store) << "round " << round << ": " << o.error;
+    }
+    Quote quote = test_quotes::Sample("Acme", "2026-03-02", 1);
+    EXPECT_EQ(opened[0].store->Save(quote), std::nullopt);
+    EXPECT_EQ(opened[1].store->Load(quote.header.id).quote, quote);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(, SharedStoreTest, ::testing::Values(test_store::Kind::kPostgres),
                          test_store::StoreName);
 
