@@ -36,6 +36,7 @@ class SilentDialogs : public Dialogs {
   void ShowMessage(const QString&) override {}
   bool OpenUrl(const QString&) override { return true; }
   QString AskSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString AskOpenFileName(const QString&, const QString&) override { return {}; }
   bool AskPrint(QPrinter&) override { return false; }
 };
 

@@ -152,6 +152,14 @@ QString MessageBoxDialogs::AskSaveFileName(const QString& title, const QString& 
   return dialog.selectedFiles().constFirst();
 }
 
+QString MessageBoxDialogs::AskOpenFileName(const QString& title, const QString& filter) {
+  QFileDialog dialog(parent_, title, QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
 bool MessageBoxDialogs::AskPrint(QPrinter& printer) { return ShowPrintDialog(printer, parent_); }
 
 bool SaveOrSay(Dialogs* dialogs, const QString& path, const std::string& contents) {

@@ -57,6 +57,10 @@ class Dialogs {
   // empty when the user cancels.
   virtual QString AskSaveFileName(const QString& title, const QString& proposed,
                                   const QString& filter) = 0;
+  // Open-file dialog titled `title` that lists the files `filter` names
+  // ("Pictures (*.png *.svg)"). Returns the chosen path of an existing file,
+  // empty when the user cancels.
+  virtual QString AskOpenFileName(const QString& title, const QString& filter) = 0;
   // Print dialog over `printer`, which it sets up (printer, pages, paper);
   // true when the user asks to print.
   virtual bool AskPrint(QPrinter& printer) = 0;
@@ -77,6 +81,7 @@ class MessageBoxDialogs : public Dialogs {
   bool OpenUrl(const QString& url) override;
   QString AskSaveFileName(const QString& title, const QString& proposed,
                           const QString& filter) override;
+  QString AskOpenFileName(const QString& title, const QString& filter) override;
   bool AskPrint(QPrinter& printer) override;
 
  private:

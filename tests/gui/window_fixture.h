@@ -80,6 +80,11 @@ class FakeDialogs : public Dialogs {
     save_questions.push_back({title, proposed, filter});
     return save_as;
   }
+  // Records the question and answers with `open_path` (empty: cancel).
+  QString AskOpenFileName(const QString& title, const QString& filter) override {
+    open_questions.push_back({title, QString(), filter});
+    return open_path;
+  }
   // Answers like a print dialog set to print into the PDF file `print_to`
   // (empty: cancel).
   bool AskPrint(QPrinter& printer) override {
@@ -114,6 +119,8 @@ class FakeDialogs : public Dialogs {
   std::vector<SaveAnswer> save_answers;
   bool browser_starts = true;
   QString save_as;
+  QString open_path;
+  std::vector<SaveQuestion> open_questions;  // `proposed` is empty
   QString print_to;
   std::vector<QString> questions;
   std::vector<QString> save_discard_questions;
