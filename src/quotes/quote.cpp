@@ -36,12 +36,19 @@ std::optional<std::string> FigureLine(const QuoteLine& line, double rate, LineFi
   if (!line.sell && !IsUsableMarkup(line.markup_percent)) {
     return "the markup must lie between -100% and 100000%";
   }
+  if (!IsUsableDiscount(line.discount_percent)) {
+    return "the discount must lie between 0% and 100%";
+  }
   const double factor = 1 + line.markup_percent / 100;
+  const double kept = 1 - line.discount_percent / 100;
   for (int p = 0; p < kPeriodCount; ++p) {
     const double cost = line.cost[static_cast<size_t>(p)];
     // The sell price is rounded to cents in the price lists' currency first,
     // as the reseller set it, and only then converted.
-    const double sell = RoundTo2(line.sell ? (*line.sell)[static_cast<size_t>(p)] : cost * factor);
+    const double list = line.sell ? (*line.sell)[static_cast<size_t>(p)] : cost * factor;
+    // Without a discount the sell price is exactly as before: no factor of 1.0
+    // is ever multiplied in.
+    const double sell = RoundTo2(line.discount_percent == 0 ? list : list * kept);
     const std::optional<Cents> unit_cost = ToCents(RoundTo2(cost * rate));
     const std::optional<Cents> unit_sell =
         std::isfinite(sell) ? ToCents(RoundTo2(sell * rate)) : std::nullopt;
@@ -101,6 +108,10 @@ std::optional<std::string> TextTooLong(const QuoteHeader& header) {
   if (header.customer.size() > kTextFieldLimit) return "its customer is longer than 1 KB";
   if (header.reference.size() > kTextFieldLimit) return "its reference is longer than 1 KB";
   if (header.notes.size() > kNotesLimit) return "its notes are longer than 64 KB";
+  const CustomerDetails& d = header.customer_details;
+  for (const std::string* text : {&d.contact, &d.address, &d.country, &d.vat_id, &d.email}) {
+    if (text->size() > kTextFieldLimit) return "a detail of its customer is longer than 1 KB";
+  }
   return std::nullopt;
 }
 
@@ -158,6 +169,8 @@ QuoteTotals ComputeTotals(const Quote& quote) {
     if (auto error = FigureLine(quote.lines[i], header.currency.rate, totals.lines[i])) {
       return Failed(LineError(i, *error));
     }
+    // An optional line has its own prices and is in no total.
+    if (quote.lines[i].optional) continue;
     for (size_t p = 0; p < kPeriodCount; ++p) {
       // Each line is below 1e14 cents, so tens of thousands of lines still sum
       // inside 64 bits; the check keeps a wrapped total from ever showing.
@@ -213,6 +226,14 @@ QuoteTotals ComputeTotals(const Quote& quote) {
   return totals;
 }
 
+bool IsUsableDiscount(double percent) {
+  return std::isfinite(percent) && percent >= 0 && percent <= 100;
+}
+
+const std::string& LineWords(const QuoteLine& line) {
+  return line.wording.empty() ? line.description : line.wording;
+}
+
 Quote MakeRevision(const Quote& from, const std::string& today) {
   Quote next;
   next.lines = from.lines;
@@ -221,6 +242,8 @@ Quote MakeRevision(const Quote& from, const std::string& today) {
   h.number = RootNumber(f.number, f.revision);
   h.revision = f.revision + 1;
   h.customer = f.customer;
+  h.customer_details = f.customer_details;
+  h.customer_id = f.customer_id;
   h.reference = f.reference;
   h.date = today;
   h.valid_until = AddDays(today, kQuoteValidityDays).value_or(today);

@@ -53,10 +53,24 @@ inline constexpr size_t kTextFieldLimit = 1024;
 // `text` cut to at most `limit` bytes, at a character's start.
 std::string CutToLimit(const std::string& text, size_t limit);
 
+// The customer's details as the quote keeps them: a copy of the customer
+// record as it was when the quote was saved, so that a later change to the
+// record never changes a quote that went out.
+struct CustomerDetails {
+  std::string contact;  // the person the quote is for
+  std::string address;  // several lines
+  std::string country;
+  std::string vat_id;   // "DE123456789"
+  std::string email;
+  bool operator==(const CustomerDetails&) const = default;
+};
+
 struct QuoteHeader {
   int64_t id = 0;      // the database's key; 0 until the quote is first saved
   std::string number;  // "Q-2026-0001", given at the first save; empty before
   std::string customer;
+  CustomerDetails customer_details;
+  int64_t customer_id = 0;  // the customer record it was made for; 0 for none
   std::string reference;
   std::string date;                    // ISO date
   std::string valid_until;             // ISO date
@@ -108,6 +122,14 @@ struct QuoteLine {
   std::optional<PeriodAmounts> sell;
   double markup_percent = 0;
   int quantity = 1;  // whole units, 1 to kMaxQuoteQuantity; multiplies the line
+  // Taken off the sell price after the markup, in percent (0 to 100).
+  double discount_percent = 0;
+  // An option the customer may add: priced, printed under "Optional", and
+  // left out of every total.
+  bool optional = false;
+  // The line's words for the customer, as the reseller put them; empty for
+  // `description` (the page's words, which re-pricing keeps up to date).
+  std::string wording;
   bool operator==(const QuoteLine&) const = default;
 };
 
@@ -147,6 +169,10 @@ inline constexpr Service kMarkupServices[] = {Service::kStravo, Service::kMailsh
                                               Service::kWebnest, Service::kNodefarm};
 // A markup a line can carry: finite, from -100 (sold for nothing) to 100,000.
 bool IsUsableMarkup(double percent);
+// A discount a line can carry: finite, from 0 to 100 (given away).
+bool IsUsableDiscount(double percent);
+// The words the customer reads for `line`: its wording, else its description.
+const std::string& LineWords(const QuoteLine& line);
 
 // Why `quote` cannot take `rate`, or nothing: a rate that is not usable, or
 // one so small that every amount of the quote (1.00 when it has none) would
@@ -168,8 +194,8 @@ struct LineFigures {
 };
 
 struct QuoteTotals {
-  std::vector<LineFigures> lines;  // one per quote line, in order
-  PeriodCents cost{};              // sums of the lines
+  std::vector<LineFigures> lines;  // one per quote line, in order, optional ones included
+  PeriodCents cost{};              // sums of the lines that are not optional
   PeriodCents net{};
   PeriodCents profit{};
   PeriodCents vat{};    // CalcVAT of the net total, as the pages round it
@@ -191,10 +217,11 @@ struct QuoteTotals {
 
 // The figures of every line and the totals:
 // - a unit's sell price in the price lists' currency is the line's given sell
-//   price, else cost x (1 + markup / 100), rounded to cents;
+//   price, else cost x (1 + markup / 100), times (1 - discount / 100),
+//   rounded to cents;
 // - unit cost and unit sell are then converted at the quote's rate, each
 //   rounded to cents, and multiplied by the quantity;
-// - totals are sums of the lines' cents; VAT is CalcVAT of each net total for
+// - totals are sums of the cents of the lines that are not optional; VAT is CalcVAT of each net total for
 //   the country the treatment names (none when exempt or reverse charge),
 //   and gross is net plus VAT.
 // Cents are rounded as the pages round (RoundTo2: halves away from zero). An

@@ -60,6 +60,11 @@ StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups
           db, h, h.number, quote.lines.size(), totals.error ? PeriodCents{} : totals.net,
           {h.version > 0 ? h.version : 1, h.saved_by, h.saved_at, h.created_by, h.created_at});
       WritePgQuoteLines(db, id, quote.lines);
+      // The quote's copy of its customer's details goes with it; the
+      // customer records stay where they were kept.
+      QuoteHeader unlinked = h;
+      unlinked.customer_id = 0;
+      WritePgCustomerDetails(db, id, unlinked);
       for (const StatusChange& change : h.history) AppendPgHistory(db, id, change);
       if (auto parts = NumberParts(h.number)) {
         int64_t& top = highest[parts->first];

@@ -75,14 +75,14 @@ void WritePgBaseCurrency(const PgConnection& db, const std::string& code) {
 // Every line in as few statements as the server's limit on parameters allows.
 void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<QuoteLine>& lines) {
   db.Exec("DELETE FROM quote_lines WHERE quote_id = $1", {PgInt(id)});
-  constexpr int kColumns = 13;
+  constexpr int kColumns = 16;
   constexpr size_t kPerStatement = 1000;
   for (size_t start = 0; start < lines.size(); start += kPerStatement) {
     const size_t end = std::min(lines.size(), start + kPerStatement);
     std::string sql =
         "INSERT INTO quote_lines (quote_id, position, service, description, inputs,"
         " monthly_cost, yearly_cost, once_cost, monthly_sell, yearly_sell, once_sell, markup,"
-        " quantity) VALUES ";
+        " quantity, discount, optional, wording) VALUES ";
     std::vector<PgParam> params;
     params.reserve((end - start) * kColumns);
     for (size_t i = start; i < end; ++i) {
@@ -102,6 +102,9 @@ void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<Quo
       }
       params.push_back(PgReal(line.markup_percent));
       params.push_back(PgInt(line.quantity));
+      params.push_back(PgReal(line.discount_percent));
+      params.push_back(PgInt(line.optional ? 1 : 0));
+      params.push_back(line.wording);
     }
     db.Exec(sql, params);
   }
@@ -161,10 +164,21 @@ std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id) {
                                      history.Text(r, 6)});
   }
 
+  const PgResult customer = db.Exec(
+      "SELECT coalesce(customer_id, 0), customer_contact, customer_address, customer_country,"
+      " customer_vat_id, customer_email FROM quotes WHERE id = $1",
+      {PgInt(id)});
+  if (customer.Rows() == 1) {
+    h.customer_id = customer.Int(0, 0);
+    h.customer_details = CustomerDetails{customer.Text(0, 1), customer.Text(0, 2),
+                                         customer.Text(0, 3), customer.Text(0, 4),
+                                         customer.Text(0, 5)};
+  }
+
   const PgResult lines = db.Exec(
       "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost, monthly_sell,"
-      " yearly_sell, once_sell, markup, quantity FROM quote_lines WHERE quote_id = $1"
-      " ORDER BY position",
+      " yearly_sell, once_sell, markup, quantity, discount, optional, wording FROM quote_lines"
+      " WHERE quote_id = $1 ORDER BY position",
       {PgInt(id)});
   for (int r = 0; r < lines.Rows(); ++r) {
     const std::optional<Service> service = ServiceFromKey(lines.Text(r, 0));
@@ -185,9 +199,22 @@ std::optional<Quote> ReadPgQuote(const PgConnection& db, int64_t id) {
     }
     line.markup_percent = lines.Real(r, 9);
     line.quantity = static_cast<int>(lines.Int(r, 10));
+    line.discount_percent = lines.Real(r, 11);
+    line.optional = lines.Int(r, 12) != 0;
+    line.wording = lines.Text(r, 13);
     quote.lines.push_back(std::move(line));
   }
   return quote;
+}
+
+void WritePgCustomerDetails(const PgConnection& db, int64_t id, const QuoteHeader& h) {
+  const CustomerDetails& d = h.customer_details;
+  // A customer deleted meanwhile leaves the quote with its copy of the
+  // details and no link.
+  db.Exec("UPDATE quotes SET customer_id = (SELECT c.id FROM customers c WHERE c.id = $2),"
+          " customer_contact = $3, customer_address = $4, customer_country = $5,"
+          " customer_vat_id = $6, customer_email = $7 WHERE id = $1",
+          {PgInt(id), PgInt(h.customer_id), d.contact, d.address, d.country, d.vat_id, d.email});
 }
 
 void AppendPgHistory(const PgConnection& db, int64_t id, const StatusChange& change) {

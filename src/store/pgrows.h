@@ -39,6 +39,8 @@ void WritePgQuoteLines(const PgConnection& db, int64_t id, const std::vector<Quo
 void WritePgMarkups(const PgConnection& db, const Markups& markups);
 void WritePgRate(const PgConnection& db, const CurrencyRate& rate, const std::string& base);
 void WritePgBaseCurrency(const PgConnection& db, const std::string& code);
+// Keeps the customer a quote was made for and its copy of the details.
+void WritePgCustomerDetails(const PgConnection& db, int64_t id, const QuoteHeader& h);
 // Adds `change` at the end of quote `id`'s history.
 void AppendPgHistory(const PgConnection& db, int64_t id, const StatusChange& change);
 // Works out again which revision of `root` is the latest and which are

@@ -57,10 +57,20 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
                                      history.Text(4), history.Text(5), history.Text(6)});
   }
 
+  Statement customer(db,
+                     "SELECT coalesce(customer_id, 0), customer_contact, customer_address,"
+                     " customer_country, customer_vat_id, customer_email FROM quotes WHERE id = ?1");
+  customer.Bind(1, id);
+  if (customer.Step()) {
+    h.customer_id = customer.Int(0);
+    h.customer_details = CustomerDetails{customer.Text(1), customer.Text(2), customer.Text(3),
+                                         customer.Text(4), customer.Text(5)};
+  }
+
   Statement lines(db,
                   "SELECT service, description, inputs, monthly_cost, yearly_cost, once_cost,"
-                  " monthly_sell, yearly_sell, once_sell, markup, quantity"
-                  " FROM quote_lines WHERE quote_id = ?1 ORDER BY position");
+                  " monthly_sell, yearly_sell, once_sell, markup, quantity, discount, optional,"
+                  " wording FROM quote_lines WHERE quote_id = ?1 ORDER BY position");
   lines.Bind(1, id);
   while (lines.Step()) {
     const std::optional<Service> service = ServiceFromKey(lines.Text(0));
@@ -78,6 +88,9 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id) {
     if (!lines.IsNull(6)) line.sell = PeriodAmounts{lines.Real(6), lines.Real(7), lines.Real(8)};
     line.markup_percent = lines.Real(9);
     line.quantity = static_cast<int>(lines.Int(10));
+    line.discount_percent = lines.Real(11);
+    line.optional = lines.Int(12) != 0;
+    line.wording = lines.Text(13);
     quote.lines.push_back(std::move(line));
   }
   return quote;
@@ -92,7 +105,8 @@ void WriteQuoteLines(const SqliteDb& db, int64_t id, const std::vector<QuoteLine
       db,
       "INSERT INTO quote_lines (quote_id, position, service, description, inputs,"
       " monthly_cost, yearly_cost, once_cost, monthly_sell, yearly_sell, once_sell,"
-      " markup, quantity) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+      " markup, quantity, discount, optional, wording) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8,"
+      " ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
   for (size_t i = 0; i < lines.size(); ++i) {
     const QuoteLine& line = lines[i];
     insert.Bind(1, id);
@@ -110,9 +124,30 @@ void WriteQuoteLines(const SqliteDb& db, int64_t id, const std::vector<QuoteLine
     }
     insert.Bind(12, line.markup_percent);
     insert.Bind(13, static_cast<int64_t>(line.quantity));
+    insert.Bind(14, line.discount_percent);
+    insert.Bind(15, static_cast<int64_t>(line.optional ? 1 : 0));
+    insert.Bind(16, line.wording);
     insert.Step();
     insert.Reset();
   }
+}
+
+void WriteCustomerDetails(const SqliteDb& db, int64_t id, const QuoteHeader& h) {
+  // A customer deleted meanwhile leaves the quote with its copy of the
+  // details and no link.
+  Statement update(db,
+                   "UPDATE quotes SET customer_id = (SELECT id FROM customers WHERE id = ?2),"
+                   " customer_contact = ?3, customer_address = ?4, customer_country = ?5,"
+                   " customer_vat_id = ?6, customer_email = ?7 WHERE id = ?1");
+  const CustomerDetails& d = h.customer_details;
+  update.Bind(1, id);
+  update.Bind(2, h.customer_id);
+  update.Bind(3, d.contact);
+  update.Bind(4, d.address);
+  update.Bind(5, d.country);
+  update.Bind(6, d.vat_id);
+  update.Bind(7, d.email);
+  update.Step();
 }
 
 void RelinkRevisions(const SqliteDb& db, const std::string& root) {

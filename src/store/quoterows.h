@@ -24,6 +24,8 @@ std::optional<Quote> ReadQuote(const SqliteDb& db, int64_t id);
 void WriteQuoteLines(const SqliteDb& db, int64_t id, const std::vector<QuoteLine>& lines);
 // Keeps the figures the Open dialog lists (line count, net totals) beside the
 // quote, so the list never reads the lines. Totals with an error list 0.
+// Keeps the customer a quote was made for and its copy of the details.
+void WriteCustomerDetails(const SqliteDb& db, int64_t id, const QuoteHeader& h);
 // Works out again, for every revision of the quote numbered `root`, which is
 // the latest and which sent ones a newer marked revision superseded: after a
 // revision is added, marked or deleted. (Both stores run the same statement.)

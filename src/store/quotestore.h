@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "quotes/customers.h"
 #include "quotes/quote.h"
 
 namespace pricora {
@@ -235,6 +236,21 @@ class QuoteStore {
   // unusable rate or a date that is no ISO date.
   virtual StoreResult SaveCurrency(const CurrencyRate& currency, const std::string& base) = 0;
   virtual StoreResult DeleteCurrency(const std::string& code) = 0;
+  // The reseller's company, for the sheets: empty fields and a validity of
+  // 30 days until it is set. `logo_data` gets the logo's bytes (empty for
+  // none), kept with the company so that a team shares one.
+  virtual StoreResult LoadCompany(Company& company, std::string& logo_data) const = 0;
+  // Keeps the company and its logo (at most kLogoLimit bytes) whole, in one
+  // transaction; refused when CompanyProblem names one.
+  virtual StoreResult SaveCompany(const Company& company, const std::string& logo_data) = 0;
+  // The customers kept, by name (the case of letters ignored).
+  virtual StoreResult ListCustomers(std::vector<Customer>& customers) const = 0;
+  // Keeps `customer`: a new one (id 0) gets its id. Refused: a CustomerProblem,
+  // a name that another customer has (the case of letters ignored).
+  // Renaming a customer leaves the quotes made for it as they were saved.
+  virtual StoreResult SaveCustomer(Customer& customer) = 0;
+  // Refused when a quote was made for the customer: it can be renamed only.
+  virtual StoreResult DeleteCustomer(int64_t id) = 0;
   // The price lists' currency: "EUR" until the reseller sets another.
   virtual StoreResult LoadBaseCurrency(std::string& code) const = 0;
   virtual StoreResult SaveBaseCurrency(const std::string& code) = 0;

@@ -171,6 +171,33 @@ CREATE INDEX quotes_listing ON quotes (quote_date, id, search_text, number, cust
   latest, status, revision, root_number, superseded, status_on);
 )sql";
 
+// The sixth layout: the customers the reseller keeps (a name once, the case
+// of its letters ignored), the customer a quote was made for with a copy of
+// its details as they were, and per line a discount, whether it is an
+// option, and the reseller's own words for it.
+const char* const kLayout6 = R"sql(
+CREATE TABLE customers (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  folded_name TEXT NOT NULL UNIQUE,
+  contact TEXT NOT NULL,
+  address TEXT NOT NULL,
+  country TEXT NOT NULL,
+  vat_id TEXT NOT NULL,
+  email TEXT NOT NULL
+);
+ALTER TABLE quotes ADD COLUMN customer_id INTEGER REFERENCES customers (id);
+ALTER TABLE quotes ADD COLUMN customer_contact TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN customer_address TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN customer_country TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN customer_vat_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE quotes ADD COLUMN customer_email TEXT NOT NULL DEFAULT '';
+CREATE INDEX quotes_customer ON quotes (customer_id);
+ALTER TABLE quote_lines ADD COLUMN discount REAL NOT NULL DEFAULT 0;
+ALTER TABLE quote_lines ADD COLUMN optional INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE quote_lines ADD COLUMN wording TEXT NOT NULL DEFAULT '';
+)sql";
+
 // Every quote saved before the fifth layout is a Draft; its VAT is kept as
 // today's VAT table gives it.
 void FillVat(SqliteDb& db) {
@@ -228,6 +255,7 @@ void MigrateQuoteSchema(SqliteDb& db, int from, int to) {
     db.Exec(kSearchIndex);
   }
   if (from < 5 && to >= 5) db.Exec(kLayout5);
+  if (from < 6 && to >= 6) db.Exec(kLayout6);
   // The summaries and the VAT are worked out from quotes read in today's layout.
   if (from < 2 && to == kQuoteSchemaVersion) FillSummaries(db);
   if (from < 5 && to == kQuoteSchemaVersion) FillVat(db);

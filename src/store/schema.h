@@ -11,7 +11,7 @@ namespace pricora {
 // the programs before that table, in PRAGMA user_version). A database of a
 // higher number comes from a newer program and is never opened. The team's
 // server keeps the same layout (pgschema.h).
-inline constexpr int kQuoteSchemaVersion = 5;
+inline constexpr int kQuoteSchemaVersion = 6;
 // Why a database of a higher number is refused.
 inline constexpr char kNewerSchemaReason[] = "it was written by a newer version of Pricora";
 // PRAGMA application_id of a quotes database ("PrcQ"): tells it apart from

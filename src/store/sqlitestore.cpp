@@ -420,6 +420,7 @@ StoreResult SqliteQuoteStore::Save(Quote& quote, QuoteConflict* conflict) {
       version = h.version + 1;
     }
     WriteQuoteLines(*db_, id, quote.lines);
+    WriteCustomerDetails(*db_, id, h);
     WriteQuoteSummary(*db_, id, quote.lines.size(), totals);
     transaction.Commit();
     MarkSaved(h, id, number, version, user_name_, saved_at);

@@ -82,6 +82,11 @@ class SqliteQuoteStore final : public QuoteStore {
   StoreResult ListKeptRates(std::vector<KeptRate>& rates) const override;
   StoreResult SaveCurrency(const CurrencyRate& currency, const std::string& base) override;
   StoreResult DeleteCurrency(const std::string& code) override;
+  StoreResult LoadCompany(Company& company, std::string& logo_data) const override;
+  StoreResult SaveCompany(const Company& company, const std::string& logo_data) override;
+  StoreResult ListCustomers(std::vector<Customer>& customers) const override;
+  StoreResult SaveCustomer(Customer& customer) override;
+  StoreResult DeleteCustomer(int64_t id) override;
   StoreResult LoadBaseCurrency(std::string& code) const override;
   StoreResult SaveBaseCurrency(const std::string& code) override;
 

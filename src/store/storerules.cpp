@@ -165,4 +165,107 @@ StoreError MarkRefusal(const std::string& number, QuoteStatus to, const std::str
                  ".");
 }
 
+namespace {
+
+const char* const kCompanyKeys[] = {"company_name",  "company_address", "company_vat_id",
+                                    "company_phone", "company_email",   "company_web",
+                                    "company_logo",  "company_terms",   "company_validity",
+                                    "company_logo_data"};
+
+std::string Hex(const std::string& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The bytes of `hex`; empty for text that is no hexadecimal of ours.
+std::string FromHex(const std::string& hex) {
+  if (hex.size() % 2 != 0) return "";
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return "";
+    out += static_cast<char>(high * 16 + low);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> CompanySettings(const Company& c,
+                                                                 const std::string& logo_data) {
+  const std::string values[] = {c.name,  c.address, c.vat_id, c.phone,
+                                c.email, c.web,     c.logo,   c.terms,
+                                std::to_string(c.validity_days), Hex(logo_data)};
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (size_t i = 0; i < std::size(kCompanyKeys); ++i) rows.emplace_back(kCompanyKeys[i], values[i]);
+  return rows;
+}
+
+void CompanyFromSettings(const std::vector<std::pair<std::string, std::string>>& rows,
+                         Company& company, std::string& logo_data) {
+  Company read;
+  std::string logo;
+  std::string* fields[] = {&read.name, &read.address, &read.vat_id, &read.phone, &read.email,
+                           &read.web,  &read.logo,    &read.terms};
+  for (const auto& [key, value] : rows) {
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      if (key == kCompanyKeys[i]) *fields[i] = value;
+    }
+    if (key == "company_validity") {
+      try {
+        const int days = std::stoi(value);
+        if (days >= 1 && days <= kMaxValidityDays) read.validity_days = days;
+      } catch (const std::exception&) {
+      }
+    }
+    if (key == "company_logo_data") logo = FromHex(value);
+  }
+  company = std::move(read);
+  logo_data = std::move(logo);
+}
+
+std::vector<std::string> CompanyKeys() {
+  return std::vector<std::string>(std::begin(kCompanyKeys), std::end(kCompanyKeys));
+}
+
+StoreResult CheckCompany(const Company& company, const std::string& logo_data) {
+  if (auto problem = CompanyProblem(company)) {
+    return Refusal("Cannot keep the company: " + *problem + ".");
+  }
+  if (static_cast<int64_t>(logo_data.size()) > kLogoLimit) {
+    return Refusal("Cannot keep the company: its logo is larger than 2 MB.");
+  }
+  return std::nullopt;
+}
+
+StoreResult CheckCustomer(const Customer& customer) {
+  if (auto problem = CustomerProblem(customer)) {
+    return Refusal("Cannot keep the customer: " + *problem + ".");
+  }
+  return std::nullopt;
+}
+
+StoreError CustomerInUse(const std::string& name, const std::string& number) {
+  return Refusal("Cannot delete customer " + name + ": quote " + number +
+                 " was made for it. Rename it instead.");
+}
+
+StoreError CustomerNameTaken(const std::string& name) {
+  return Refusal("Cannot keep the customer: there is a customer named " + name + " already.");
+}
+
 }  // namespace pricora

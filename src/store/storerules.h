@@ -3,6 +3,8 @@
 // a quote is judged the same on this computer as on the team's server.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "quotes/quote.h"
 #include "store/quotestore.h"
@@ -72,6 +74,23 @@ StoreError SentQuoteRefusal(const QuoteHeader& h);
 StoreResult StampChange(const QuoteHeader& header, const std::string& user, StatusChange& change);
 // The words of a refused status change of quote `number`.
 StoreError MarkRefusal(const std::string& number, QuoteStatus to, const std::string& why);
+
+// The company as rows of the settings table (key, value), its logo's bytes
+// as hexadecimal text; and back from them, what is missing as a new
+// company has it. Both stores keep it so.
+std::vector<std::pair<std::string, std::string>> CompanySettings(const Company& company,
+                                                                 const std::string& logo_data);
+void CompanyFromSettings(const std::vector<std::pair<std::string, std::string>>& rows,
+                         Company& company, std::string& logo_data);
+// The keys CompanySettings writes, for a query of them alone.
+std::vector<std::string> CompanyKeys();
+// Refusals of a company, a logo and a customer, in the store's words.
+StoreResult CheckCompany(const Company& company, const std::string& logo_data);
+StoreResult CheckCustomer(const Customer& customer);
+// "Cannot delete customer Acme GmbH: quote Q-2026-0007 was made for it.
+// Rename it instead."
+StoreError CustomerInUse(const std::string& name, const std::string& number);
+StoreError CustomerNameTaken(const std::string& name);
 
 inline StoreError Refusal(std::string message) {
   return StoreError{StoreFault::kRefused, std::move(message)};

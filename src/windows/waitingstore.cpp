@@ -130,6 +130,21 @@ class WaitingStore final : public QuoteStore {
     if (!busy_) last_version_ = inner_->DataVersion();
     return last_version_;
   }
+  StoreResult LoadCompany(Company& company, std::string& logo_data) const override {
+    return Call("Reading the company", [&] { return inner_->LoadCompany(company, logo_data); });
+  }
+  StoreResult SaveCompany(const Company& company, const std::string& logo_data) override {
+    return Call("Saving the company", [&] { return inner_->SaveCompany(company, logo_data); });
+  }
+  StoreResult ListCustomers(std::vector<Customer>& customers) const override {
+    return Call("Reading the customers", [&] { return inner_->ListCustomers(customers); });
+  }
+  StoreResult SaveCustomer(Customer& customer) override {
+    return Call("Saving the customer", [&] { return inner_->SaveCustomer(customer); });
+  }
+  StoreResult DeleteCustomer(int64_t id) override {
+    return Call("Deleting the customer", [&] { return inner_->DeleteCustomer(id); });
+  }
   StoreResult LoadMarkups(Markups& markups) const override {
     return Call("Reading the markups", [&] { return inner_->LoadMarkups(markups); });
   }

@@ -221,6 +221,47 @@ TEST(QuoteTotals, SweepOfCentsMarkupsAndRatesAddsUpToTheCent) {
   }
 }
 
+// A discount is taken after the markup, with one rounding to the cent; an
+// optional line is priced and in no total. Every total is still exactly the
+// sum of the lines it holds.
+TEST(QuoteTotals, SweepOfDiscountsAndOptionalLinesAddsUpToTheCent) {
+  const int64_t markup_tenths[] = {0, 125, 333, 2500};
+  const int64_t discount_tenths[] = {0, 50, 125, 333, 1000};
+  for (int64_t m : markup_tenths) {
+    for (int64_t d : discount_tenths) {
+      Quote quote = NewQuote("2026-03-02", "Germany", VatTreatment::kCountry, "Germany", "EUR");
+      for (int64_t cents = 0; cents <= 5000; ++cents) {
+        QuoteLine line = Line(Service::kWebnest, {cents / 100.0, cents / 10.0, 0},
+                              static_cast<double>(m) / 10, 1 + static_cast<int>(cents % 5));
+        line.discount_percent = static_cast<double>(d) / 10;
+        line.optional = cents % 3 == 0;
+        quote.lines.push_back(line);
+      }
+      const QuoteTotals t = ComputeTotals(quote);
+      ASSERT_FALSE(t.error);
+      PeriodCents net{};
+      for (int64_t cents = 0; cents <= 5000; ++cents) {
+        const LineFigures& f = t.lines[static_cast<size_t>(cents)];
+        // cost x (1 + m/1000) x (1 - d/1000), rounded half away from zero.
+        const int64_t sell = RoundedRatio(cents * (1000 + m) * (1000 - d), 1000000);
+        ASSERT_EQ(f.unit_sell[kMonthly], sell)
+            << cents << " cents, markup " << m / 10.0 << "%, discount " << d / 10.0 << "%";
+        ASSERT_EQ(f.sell[kMonthly], sell * (1 + cents % 5));
+        if (cents % 3 != 0) {
+          for (size_t p = 0; p < kPeriodCount; ++p) net[p] += f.sell[p];
+        }
+      }
+      EXPECT_EQ(t.net, net);
+      EXPECT_EQ(t.gross[kYearly], t.net[kYearly] + t.vat[kYearly]);
+    }
+  }
+  // Out of range: refused like a markup.
+  Quote quote = NewQuote("2026-03-02", "Germany", VatTreatment::kCountry, "Germany", "EUR");
+  quote.lines.push_back(Line(Service::kWebnest, {10, 100, 0}, 10));
+  quote.lines[0].discount_percent = 100.5;
+  EXPECT_EQ(ComputeTotals(quote).error, "Line 1: the discount must lie between 0% and 100%");
+}
+
 TEST(QuoteModel, ANewQuoteHoldsForThirtyDays) {
   const Quote quote = NewQuote("2026-12-15", "Ireland", VatTreatment::kLocal, "Greece", "EUR");
   EXPECT_EQ(quote.header.valid_until, "2027-01-14");

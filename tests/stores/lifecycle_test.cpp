@@ -224,32 +224,26 @@ TEST_P(QuoteLifeTest, FiltersKeepTheLatestRevisionsByTheirStatusOnTheDay) {
                                             ComputeTotals(sent).net[kMonthly]);
 }
 
-// A store laid out before quotes had a life: its quotes become drafts with
-// the VAT today's table gives them. (The server's step is tested by taking
-// the fifth layout's parts out again; the file's from every earlier layout
-// in the core tests.)
+// A shared store laid out before quotes had a life: its quotes become
+// drafts with the VAT today's table gives them. (Tested by taking the later
+// layouts' parts out again; the file's steps are tested from every earlier
+// layout in the core tests.)
 TEST_P(QuoteLifeTest, QuotesSavedBeforeBecomeDraftsWithTheirVatKept) {
+  if (!IsPostgres()) GTEST_SKIP() << "the file's steps are tested from every layout in the core tests";
   Quote quote;
   {
     auto store = Open();
     quote = Saved(*store, "Before");
   }
-  if (IsPostgres()) {
-    Raw("ALTER TABLE quotes DROP COLUMN status, DROP COLUMN status_on, DROP COLUMN revision,"
-        " DROP COLUMN last_revision,"
-        " DROP COLUMN root_number, DROP COLUMN latest, DROP COLUMN superseded,"
-        " DROP COLUMN vat_rate, DROP COLUMN vat_label; DROP TABLE quote_history;"
-        " UPDATE schema_version SET version = 4");
-  } else {
-    Raw("DROP TABLE quote_history; DROP INDEX quotes_listing; DROP INDEX quotes_revisions;"
-        " ALTER TABLE quotes DROP COLUMN status; ALTER TABLE quotes DROP COLUMN status_on;"
-        " ALTER TABLE quotes DROP COLUMN revision; ALTER TABLE quotes DROP COLUMN root_number;"
-        " ALTER TABLE quotes DROP COLUMN last_revision;"
-        " ALTER TABLE quotes DROP COLUMN latest; ALTER TABLE quotes DROP COLUMN superseded;"
-        " ALTER TABLE quotes DROP COLUMN vat_rate; ALTER TABLE quotes DROP COLUMN vat_label;"
-        " CREATE INDEX quotes_listing ON quotes (quote_date, id);"
-        " UPDATE schema_version SET version = 4; PRAGMA user_version = 4;");
-  }
+  // Back to the fourth layout: the later layouts' parts taken out again.
+  Raw("ALTER TABLE quotes DROP COLUMN customer_id, DROP COLUMN customer_contact,"
+      " DROP COLUMN customer_address, DROP COLUMN customer_country,"
+      " DROP COLUMN customer_vat_id, DROP COLUMN customer_email; DROP TABLE customers;"
+      " ALTER TABLE quote_lines DROP COLUMN discount, DROP COLUMN optional, DROP COLUMN wording;"
+      " ALTER TABLE quotes DROP COLUMN status, DROP COLUMN status_on, DROP COLUMN revision,"
+      " DROP COLUMN last_revision, DROP COLUMN root_number, DROP COLUMN latest,"
+      " DROP COLUMN superseded, DROP COLUMN vat_rate, DROP COLUMN vat_label;"
+      " DROP TABLE quote_history; UPDATE schema_version SET version = 4");
   auto store = Open();
   const Quote read = *store->Load(quote.header.id).quote;
   EXPECT_EQ(read.header.status, QuoteStatus::kDraft);
