@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "widgets/imagelist.h"
 #include "widgets/userconfig.h"
+#include "windows/quotewindow.h"
 
 namespace pricora {
 
@@ -48,6 +49,10 @@ Tsettingsform& ProgramWindows::Settings() {
                      [this](const QString& name) { main.SetUserName(name.toStdString()); });
     QObject::connect(settings_.get(), &Tsettingsform::QuoteStoreChanged, &main,
                      [this](const QString& store) { main.SetQuoteStore(store.toStdString()); });
+    // The company is kept in the Quote window's store; the file dialog and the
+    // questions of its page open over the Settings window, which stays on top.
+    settings_->SetCompanyAccess({[this] { return main.QuoteForm->Store(); },
+                                 [this] { return GetDataDir(program_); }, nullptr});
   }
   return *settings_;
 }

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/folders.h"
 #include "pricing/vat.h"
 #include "widgets/checkgroup.h"
+#include "widgets/dialogs.h"
 #include "widgets/placement.h"
 #include "widgets/userconfig.h"
 
@@ -128,6 +130,7 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   page->addStretch(1);
 
   BuildStorePage();
+  BuildCompanyPage();
 
   // Over the tab row, at its right end.
   SaveSettingsButton = new QPushButton("Save", this);
@@ -137,14 +140,51 @@ Tsettingsform::Tsettingsform(QWidget* owner, const QString& config_path)
   connect(SaveSettingsButton, &QPushButton::clicked, this, &Tsettingsform::SaveSettingsButtonClick);
 }
 
+Tsettingsform::~Tsettingsform() = default;
+
 void Tsettingsform::SaveSettingsButtonClick() {
+  // A company that cannot be kept keeps the window open on its page.
+  if (CompanyModified() && !ApplyCompany()) {
+    PageControl1->setCurrentWidget(TabSheet3);
+    return;
+  }
   // Closing only hides the window; its ticks stay for the next opening.
   close();
 }
 
+void Tsettingsform::reject() {
+  if (CompanyModified()) {
+    switch (CompanyDialogs()->AskSaveDiscardCancel(
+        "Your company has changes that are not kept. Keep them?")) {
+      case Dialogs::SaveAnswer::kSave:
+        if (!ApplyCompany()) {
+          PageControl1->setCurrentWidget(TabSheet3);
+          return;
+        }
+        break;
+      case Dialogs::SaveAnswer::kDiscard:
+        // Read again from the store when the page next shows.
+        company_loaded_ = false;
+        break;
+      case Dialogs::SaveAnswer::kCancel:
+        return;
+    }
+  }
+  QDialog::reject();
+}
+
 void Tsettingsform::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!event->spontaneous()) CentreOverOwner(this);
+  if (event->spontaneous()) return;
+  CentreOverOwner(this);
+  // Someone of the team may have changed the company since the page last
+  // showed: it is read again, after the window has shown.
+  if (!CompanyModified()) company_loaded_ = false;
+  if (PageControl1->currentWidget() == TabSheet3) {
+    QTimer::singleShot(0, this, [this] {
+      if (!company_loaded_ && isVisible()) LoadCompany();
+    });
+  }
 }
 
 }  // namespace pricora

@@ -46,9 +46,10 @@ TEST_F(SettingsTest, FreshWindowShowsTheStartStates) {
   Tsettingsform form(&owner, config);
   EXPECT_EQ(form.windowTitle(), "Settings");
   EXPECT_EQ(form.size(), QSize(480, 320));
-  ASSERT_EQ(form.PageControl1->count(), 2);
+  ASSERT_EQ(form.PageControl1->count(), 3);
   EXPECT_EQ(form.PageControl1->tabText(0), "General");
   EXPECT_EQ(form.PageControl1->tabText(1), "Quote store");
+  EXPECT_EQ(form.PageControl1->tabText(2), "Your company");
   EXPECT_EQ(form.Startup->title(), "Startup");
   EXPECT_EQ(form.SaveSettingsButton->text(), "Save");
 
