@@ -9,6 +9,7 @@
 #include "app/quotedesk.h"
 #include "pages/dashboardpage.h"
 #include "store/sqlitestore.h"
+#include "windows/settingsformunit.h"
 
 namespace pricora {
 
@@ -25,6 +26,10 @@ void TpricoraForm::WireQuotes() {
                      [this] { return PageControl1->currentWidget() == DashboardSheet; }});
   connect(SpkToolbar1->AddToQuoteButton, &QToolButton::clicked, this, &TpricoraForm::AddToQuote);
   connect(SpkToolbar1->QuoteButton, &QToolButton::clicked, this, &TpricoraForm::ShowQuoteWindow);
+  quotes_->SetCompanySettings([this] {
+    SpkPaneSettingsMoreOptionsButtonClick();
+    if (auto* settings = qobject_cast<Tsettingsform*>(settingsform)) settings->ShowCompanyPage();
+  });
   auto* add = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), this);
   connect(add, &QShortcut::activated, this, &TpricoraForm::AddToQuote);
 

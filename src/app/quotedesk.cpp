@@ -20,6 +20,9 @@ QuoteDesk::QuoteDesk(QWidget* owner, Dialogs* dialogs, const Session& session,
   context.vat = [this] { return session_.Vat(); };
   context.user_name = [this] { return UserName(); };
   context.store_setting = [this] { return EffectiveStoreSetting(store_setting_); };
+  context.open_company_settings = [this] {
+    if (company_settings_) company_settings_();
+  };
   window_ = [this, owner, context = std::move(context)]() mutable {
     auto* window = new QuoteWindow(std::move(context), owner);
     window->hide();

@@ -69,6 +69,8 @@ class QuoteDesk {
   void PipelineChanged();
   // The Quote window with its Open dialog showing the quotes behind a figure.
   void ShowQuotes(DashboardPage::PipelineFigure figure);
+  // How the Quote window shows the Settings window's page "Your company".
+  void SetCompanySettings(std::function<void()> show) { company_settings_ = std::move(show); }
 
  private:
   const Session& session_;
@@ -79,6 +81,7 @@ class QuoteDesk {
   QMetaObject::Connection written_;
   std::string user_name_;
   std::string store_setting_;
+  std::function<void()> company_settings_;
   OnFirstUse<QuoteWindow> window_;
 };
 
