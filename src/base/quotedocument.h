@@ -40,11 +40,12 @@ struct DocumentBlock {
 
 struct QuoteDocument {
   // The letterhead: the logo's bytes (PNG, JPEG or SVG; empty for none), the
-  // company's name, and its address and contacts one line each. All empty:
-  // no letterhead.
+  // company's name, its address, and its VAT ID, phone, e-mail and web site,
+  // one line each. All empty: no letterhead.
   std::string logo;
   std::string company;
-  std::vector<std::string> company_lines;
+  std::vector<std::string> company_address;
+  std::vector<std::string> company_contacts;
 
   std::string title;             // "Quote Q-2026-0007"
   std::string customer_caption;  // "Quote for"

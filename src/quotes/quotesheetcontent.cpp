@@ -222,8 +222,8 @@ class Builder {
   mutable bool client_factor_ = false;
 };
 
-std::vector<std::string> CompanyLines(const Company& c) {
-  std::vector<std::string> lines = LinesOf(c.address);
+std::vector<std::string> CompanyContacts(const Company& c) {
+  std::vector<std::string> lines;
   if (!c.vat_id.empty()) lines.push_back("VAT ID " + c.vat_id);
   if (!c.phone.empty()) lines.push_back("Phone " + c.phone);
   for (const std::string* text : {&c.email, &c.web}) {
@@ -267,7 +267,8 @@ QuoteDocument QuoteSheetContent(const Quote& quote, const QuoteTotals& totals,
   const bool internal = kind == QuoteSheetKind::kInternal;
   QuoteDocument doc;
   doc.company = company.name;
-  doc.company_lines = CompanyLines(company);
+  doc.company_address = LinesOf(company.address);
+  doc.company_contacts = CompanyContacts(company);
   doc.title = QuoteTitle(h) + (internal ? " (internal)" : "");
   doc.customer_caption = "Quote for";
   doc.customer = h.customer;

@@ -10,12 +10,13 @@
 #include "platform/folders.h"
 #include "quotes/dates.h"
 #include "quotes/quotesheet.h"
+#include "quotes/quotesheetcontent.h"
 #include "store/sqlitestore.h"
 #include "store/storelocation.h"
 #include "widgets/dialogs.h"
 #include "widgets/placement.h"
 #include "widgets/printing.h"
-#include "widgets/sheetpainter.h"
+#include "widgets/quotepainter.h"
 #include "windows/markupsdialog.h"
 #include "windows/quoteopendialog.h"
 #include "windows/quotewindow.h"
@@ -25,8 +26,52 @@ namespace pricora {
 
 namespace {
 
-// The internal sheet's dozen columns need the page's width.
-QPageLayout SheetLayout(bool internal) { return SheetPageLayout(internal); }
+// What a sheet is headed with: the company as the store keeps it, and its logo.
+struct Letterhead {
+  Company company;
+  std::string logo;
+  StoreResult error;
+};
+
+Letterhead LetterheadOf(const QuoteStore* store) {
+  Letterhead head;
+  if (store != nullptr) head.error = store->LoadCompany(head.company, head.logo);
+  return head;
+}
+
+// Why a customer's sheet cannot be headed with `head`, or nothing.
+std::optional<std::string> LetterheadProblem(const Letterhead& head) {
+  if (head.error) return "The customer's sheet cannot be made: " + head.error->message;
+  if (head.company.name.empty()) {
+    return "The customer's sheet is headed with your company: set its name first, under Your "
+           "company in Settings.";
+  }
+  return std::nullopt;
+}
+
+// The letterhead of a customer's sheet from `store` (null: none open, said
+// already); nothing after saying why through `say` when the sheet cannot
+// have one, and, while the company has no name, `open_settings` too.
+std::optional<Letterhead> CustomerLetterhead(const QuoteStore* store,
+                                             const std::function<void(const std::string&)>& say,
+                                             const std::function<void()>& open_settings) {
+  if (store == nullptr) return std::nullopt;
+  Letterhead head = LetterheadOf(store);
+  if (const std::optional<std::string> problem = LetterheadProblem(head)) {
+    say(*problem);
+    if (!head.error && open_settings) open_settings();
+    return std::nullopt;
+  }
+  return head;
+}
+
+QuoteDocument SheetOf(const Quote& quote, const QuoteTotals& totals, const Letterhead& head,
+                      bool internal) {
+  QuoteDocument sheet = QuoteSheetContent(
+      quote, totals, head.company, internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer);
+  sheet.logo = head.logo;
+  return sheet;
+}
 
 // Opens the store that the settings name with `open`; settings that name
 // none give a store that did not open, saying why.
@@ -86,6 +131,8 @@ QuoteStore* QuoteWindow::OpenStore(bool always_tell) {
   } else {
     ShowHeader();
   }
+  // The Customer field completes from the customers this store keeps.
+  LoadCustomers();
   return store_.get();
 }
 
@@ -203,6 +250,7 @@ bool QuoteWindow::SaveQuote() {
             " and is kept as the customer saw it. Revise it to make a change.");
     return false;
   }
+  if (!ReverseChargeReady()) return false;
   QuoteStore* store = Store();
   if (store == nullptr) return false;
   store->SetUserName(context_.user_name ? context_.user_name() : std::string());
@@ -318,9 +366,11 @@ bool QuoteWindow::WriteFile(const QString& path, const std::string& contents) {
 QByteArray QuoteWindow::PdfOf(bool internal) const {
   const QuoteTotals totals = ComputeTotals(quote_);
   if (totals.error) return {};
-  const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
-  return SheetPdf(QuoteSheet(quote_, totals, kind), SheetLayout(internal),
-                  QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora");
+  // The store the window has open; a customer's sheet is never made without
+  // its company.
+  const Letterhead head = LetterheadOf(store_.get());
+  if (!internal && LetterheadProblem(head)) return {};
+  return QuotePdf(SheetOf(quote_, totals, head, internal));
 }
 
 bool QuoteWindow::SavePdf(bool internal) {
@@ -330,7 +380,11 @@ bool QuoteWindow::SavePdf(bool internal) {
     Message("The sheet cannot be made: " + *totals.error);
     return false;
   }
-  if (!internal && !SavedForCustomer()) return false;
+  auto say = [this](const std::string& text) { Message(text); };
+  if (!internal && (!CustomerLetterhead(Store(), say, context_.open_company_settings) ||
+                    !ReverseChargeReady() || !SavedForCustomer())) {
+    return false;
+  }
   const QString path = context_.dialogs->AskSaveFileName(
       internal ? "Internal sheet" : "Save as PDF", ProposedPath("pdf", internal),
       "PDF files (*.pdf)");
@@ -352,15 +406,17 @@ bool QuoteWindow::Print(bool internal) {
     Message("The sheet cannot be made: " + *totals.error);
     return false;
   }
-  if (!internal && !SavedForCustomer()) return false;
-  const QuoteSheetKind kind = internal ? QuoteSheetKind::kInternal : QuoteSheetKind::kCustomer;
+  auto say = [this](const std::string& text) { Message(text); };
+  const std::optional<Letterhead> head =
+      internal ? LetterheadOf(store_.get())
+               : CustomerLetterhead(Store(), say, context_.open_company_settings);
+  if (!head || (!internal && (!ReverseChargeReady() || !SavedForCustomer()))) return false;
   // Saving may have set the quote's home country, and with it its VAT.
-  const PrintSheet sheet = QuoteSheet(quote_, ComputeTotals(quote_), kind);
+  const QuoteDocument sheet = SheetOf(quote_, ComputeTotals(quote_), *head, internal);
   // Printed into a file, the sheet is proposed where Save as PDF proposes it.
   const PrintOutcome outcome = PrintPages(
-      {SheetLayout(internal), QString::fromStdString(QuoteTitle(quote_.header)) + " - Pricora",
-       ProposedPath("pdf", internal)},
-      *context_.dialogs, [&sheet](QPagedPaintDevice& printer) { return PaintSheet(printer, sheet); });
+      {QuotePageLayout(sheet), QString::fromStdString(sheet.pdf_title), ProposedPath("pdf", internal)},
+      *context_.dialogs, [&sheet](QPagedPaintDevice& printer) { return PaintQuote(printer, sheet); });
   const QString problem = PrintProblem(outcome, "the quote");
   if (!problem.isEmpty()) Message(problem.toStdString());
   if (outcome.result != PrintResult::kPrinted) return false;

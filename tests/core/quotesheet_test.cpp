@@ -33,11 +33,11 @@ Quote TwoLineQuote() {
 
 Company Zorvane() {
   Company company;
-  company.name = "Northwind Hosting GmbH";
+  company.name = "Hollen Web GmbH";
   company.address = "Hafenstr. 4\n20457 Hamburg";
   company.vat_id = "DE123456789";
   company.phone = "+49 40 555 0100";
-  company.email = "sales@northwind.example";
+  company.email = "sales@hollen.example";
   company.terms = "Payment within 14 days.";
   return company;
 }
@@ -71,7 +71,8 @@ std::vector<std::string> Headings(const QuoteDocument& doc) {
 std::string AllText(const QuoteDocument& doc) {
   std::string text = doc.company + "\n" + doc.title + "\n" + doc.customer + "\n" + doc.footer +
                      "\n" + doc.pdf_title + "\n" + doc.acceptance + "\n";
-  for (const auto* lines : {&doc.company_lines, &doc.customer_lines, &doc.prices}) {
+  for (const auto* lines :
+       {&doc.company_address, &doc.company_contacts, &doc.customer_lines, &doc.prices}) {
     for (const std::string& line : *lines) text += line + "\n";
   }
   for (const auto& [label, value] : doc.facts) text += label + " " + value + "\n";
@@ -111,10 +112,11 @@ TEST(QuoteSheetTest, TheCustomersSheetOffersMonthlyOrYearlyBillingWithOneTimeAnd
   const Quote quote = QuoteWithAnOption();
   const QuoteDocument doc =
       QuoteSheetContent(quote, ComputeTotals(quote), Zorvane(), QuoteSheetKind::kCustomer);
-  EXPECT_EQ(doc.company, "Northwind Hosting GmbH");
-  EXPECT_EQ(doc.company_lines,
-            (std::vector<std::string>{"Hafenstr. 4", "20457 Hamburg", "VAT ID DE123456789",
-                                      "Phone +49 40 555 0100", "sales@northwind.example"}));
+  EXPECT_EQ(doc.company, "Hollen Web GmbH");
+  EXPECT_EQ(doc.company_address, (std::vector<std::string>{"Hafenstr. 4", "20457 Hamburg"}));
+  EXPECT_EQ(doc.company_contacts,
+            (std::vector<std::string>{"VAT ID DE123456789", "Phone +49 40 555 0100",
+                                      "sales@hollen.example"}));
   EXPECT_EQ(doc.title, "Quote Q-2026-0007");
   EXPECT_EQ(doc.customer, "Acme Ltd");
   EXPECT_EQ(doc.customer_lines,
@@ -128,7 +130,7 @@ TEST(QuoteSheetTest, TheCustomersSheetOffersMonthlyOrYearlyBillingWithOneTimeAnd
   EXPECT_EQ(doc.prices, (std::vector<std::string>{"Prices in EUR", "VAT 24% (Greece)"}));
   EXPECT_EQ(doc.footer, "Q-2026-0007");
   EXPECT_EQ(doc.pdf_title, "Quote Q-2026-0007 \u2013 Acme Ltd");
-  EXPECT_EQ(doc.author, "Northwind Hosting GmbH");
+  EXPECT_EQ(doc.author, "Hollen Web GmbH");
   EXPECT_FALSE(doc.landscape);
 
   ASSERT_EQ(Headings(doc),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export_fixture.h"
+#include "quotes/customers.h"
 #include "widgets/stringgrid.h"
 #include "windows/markupsdialog.h"
 #include "windows/quotewindow.h"
@@ -44,6 +45,25 @@ class QuoteTest : public ExportTest {
     results->setCurrentIndex(results->model()->index(dealerdesk_row, 0));
     w.AddToQuote();
     return w;
+  }
+
+  // The reseller's company, which heads every customer's sheet, kept in the
+  // window's store with `logo` (PNG, JPEG or SVG bytes; empty for none).
+  static Company ExampleCompany() {
+    Company company;
+    company.name = "Hollen Web GmbH";
+    company.address = "Hafenstr. 4\n20457 Hamburg\nGermany";
+    company.vat_id = "DE123456789";
+    company.phone = "+49 40 555 0100";
+    company.email = "sales@hollen.example";
+    company.web = "www.hollen.example";
+    company.terms = "Payment within 14 days of the invoice. Services start on the day of the order.";
+    return company;
+  }
+  void SetCompany(QuoteWindow* q, const std::string& logo = "") {
+    QuoteStore* store = q->Store();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(store->SaveCompany(ExampleCompany(), logo), std::nullopt);
   }
 
   static std::vector<std::string> Row(QTableWidget* table, int row) {

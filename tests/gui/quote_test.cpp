@@ -58,6 +58,8 @@ TEST_F(QuoteTest, TheQuoteWindowsOwnKeys) {
 TEST_F(QuoteTest, PrintingGoesThroughThePrintDialog) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
+  SetCompany(q);
+  QTest::keyClicks(q->Customer, "Acme Ltd");
   // The customer's sheet of a quote not saved asks first.
   EXPECT_FALSE(q->Print(false));
   ASSERT_EQ(dialogs.choice_questions.size(), 1u);
@@ -71,7 +73,7 @@ TEST_F(QuoteTest, PrintingGoesThroughThePrintDialog) {
   const std::filesystem::path printed = root_ / "quote-printed.pdf";
   dialogs.print_to = QString::fromStdString(printed.string());
   ASSERT_TRUE(q->Print(false));
-  EXPECT_EQ(dialogs.print_document.toStdString(), QuoteTitle(q->CurrentQuote().header) + " - Pricora");
+  EXPECT_EQ(dialogs.print_document.toStdString(), "Quote (not saved) \u2013 Acme Ltd");
   EXPECT_EQ(test_support::ReadFile(printed).substr(0, 5), "%PDF-");
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -193,6 +195,7 @@ TEST_F(QuoteTest, LinesFromThePagesAreSavedReopenedAndRepriced) {
 TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
+  SetCompany(q);
   QTest::keyClicks(q->Customer, "Acme Ltd");
   q->Notes->setPlainText("Setup within a week.");
   const std::filesystem::path pdf = OutDir() / "customer.pdf";
@@ -202,12 +205,13 @@ TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
   EXPECT_EQ(dialogs.save_questions.back().proposed.toStdString(),
             (root_ / "home" / "Documents").string() + "/Quote-" + Today() + ".pdf");
   const std::string text = PdfText(pdf);
-  for (const char* shown : {"Quote (not saved)", "Customer: Acme Ltd", "7.20", "72.00", "57.50",
-                            "Net total", "VAT 24%", "Total with VAT", "Prices in EUR",
-                            "Setup within a week."}) {
+  for (const char* shown : {"Quote (not saved)", "Acme Ltd", "7.20", "72.00", "57.50",
+                            "Net per month", "VAT 24%", "Total with VAT per month", "per year",
+                            "Prices in EUR", "VAT 24% (Greece)", "Setup within a week.",
+                            "Quote (not saved) \u00b7 Page 1 of 1"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   }
-  for (const char* hidden : {"Cost", "cost", "Profit", "profit", "Markup"}) {
+  for (const char* hidden : {"Cost", "cost", "Profit", "profit", "Markup", "Pricora"}) {
     EXPECT_EQ(text.find(hidden), std::string::npos) << hidden << "\n" << text;
   }
 
@@ -215,7 +219,7 @@ TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
   dialogs.save_as = QString::fromStdString(internal.string());
   ASSERT_TRUE(q->SavePdf(true));
   const std::string inside = PdfText(internal);
-  for (const char* shown : {"Monthly cost", "Markup %", "Monthly profit", "6.00", "1.20",
+  for (const char* shown : {"Unit cost", "Markup %", "Profit per month", "6.00", "1.20",
                             "includes the client factor"}) {
     EXPECT_NE(inside.find(shown), std::string::npos) << shown << "\n" << inside;
   }
@@ -335,6 +339,7 @@ TEST_F(QuoteTest, AQuoteInAnotherCurrencyCarriesItsRate) {
   const std::filesystem::path pdf = OutDir() / "usd.pdf";
   dialogs.save_as = QString::fromStdString(pdf.string());
   dialogs.choice_answer = "Make the sheet without saving";
+  SetCompany(q);
   ASSERT_TRUE(q->SavePdf(false));
   EXPECT_NE(PdfText(pdf).find("Prices in USD at 1.1 per EUR (rate of " + Today() + ")"),
             std::string::npos);
@@ -353,7 +358,7 @@ TEST_F(QuoteTest, AQuoteInAnotherCurrencyCarriesItsRate) {
 namespace pricora::testing {
 namespace {
 
-// Pictures of the Quote window (a re-priced quote) and of a customer sheet
+// Pictures of the Quote window (a re-priced quote) and of its Open dialog
 // when PRICORA_SCREENSHOT_DIR names a folder; skipped otherwise.
 TEST_F(QuoteTest, SavesPictures) {
   const char* out = std::getenv("PRICORA_SCREENSHOT_DIR");
@@ -389,19 +394,6 @@ TEST_F(QuoteTest, SavesPictures) {
   QApplication::processEvents();
   EXPECT_TRUE(q->grab().save(QString::fromStdString(dir + "/quote-window-dark.png")));
   QApplication::setPalette(before);
-
-  const std::filesystem::path pdf = OutDir() / "sheet.pdf";
-  dialogs.save_as = QString::fromStdString(pdf.string());
-  ASSERT_TRUE(q->UpdatePrices());
-  ASSERT_TRUE(q->SaveQuote());
-  ASSERT_TRUE(q->SavePdf(false));
-  Run("pdftoppm -png -r 70 -singlefile '" + pdf.string() + "' '" + dir + "/quote-sheet'");
-  EXPECT_TRUE(std::filesystem::exists(dir + "/quote-sheet.png"));
-  const std::filesystem::path internal = OutDir() / "internal.pdf";
-  dialogs.save_as = QString::fromStdString(internal.string());
-  ASSERT_TRUE(q->SavePdf(true));
-  Run("pdftoppm -png -r 70 -singlefile '" + internal.string() + "' '" + dir + "/quote-internal'");
-  EXPECT_TRUE(std::filesystem::exists(dir + "/quote-internal.png"));
 
   // The Open dialog as it first opens, at 1024 x 768.
   QuoteOpenDialog* open = q->ShowOpenDialog();

@@ -28,6 +28,7 @@ class QuoteLifeWindowTest : public QuoteTest {
 TEST_F(QuoteLifeWindowTest, TheSheetAsksToMarkSentThenTheQuoteStaysAsSentUntilRevised) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
+  SetCompany(q);
   ASSERT_TRUE(q->SaveQuote());
   const Quote draft = q->CurrentQuote();
   EXPECT_EQ(q->StatusLabel->text().toStdString(), "Draft");

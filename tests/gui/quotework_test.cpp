@@ -376,8 +376,8 @@ TEST_F(QuoteWorkTest, TheInternalSheetFitsItsColumns) {
   ASSERT_TRUE(q->SavePdf(true));
   const std::string text = PdfText(pdf);
   EXPECT_EQ(text.find("\u2026"), std::string::npos) << text;
-  for (const char* shown : {"One-time profit", "Markup %", "1500000.00", "14600000.00",
-                            "Integrations: none"}) {
+  for (const char* shown : {"Unit price", "Markup %", "Profit per year", "1500000.00",
+                            "14600000.00", "Integrations:"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   }
 }
