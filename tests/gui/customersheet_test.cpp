@@ -1,6 +1,8 @@
 // The customer's sheet as a PDF: headed by the reseller's company, the
 // customer's details, both ways of billing, a footer on every page, the
 // document's title and author; none before the company has a name.
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,7 +72,13 @@ class CustomerSheetTest : public QuoteTest {
 TEST_F(CustomerSheetTest, TheSheetNamesBothPartiesAndOffersMonthlyOrYearlyBilling) {
   TpricoraForm& w = StartWithLines();
   QuoteWindow* q = w.QuoteForm;
-  SetCompany(q);
+  QImage logo(120, 40, QImage::Format_RGB32);
+  logo.fill(QColor(31, 111, 139));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(logo.save(&buffer, "PNG"));
+  SetCompany(q, png.toStdString());
   SavedQuoteForAcme(w);
   const std::string number = q->CurrentQuote().header.number;
   const fs::path pdf = OutDir() / "customer.pdf";
@@ -90,6 +98,9 @@ TEST_F(CustomerSheetTest, TheSheetNamesBothPartiesAndOffersMonthlyOrYearlyBillin
   }
   EXPECT_EQ(Info(pdf, "Title"), "Quote " + number + " \u2013 Acme Ltd");
   EXPECT_EQ(Info(pdf, "Creator"), "Hollen Web GmbH");
+  // The logo is in the sheet as the picture it is, 120 x 40.
+  EXPECT_NE(Run("pdfimages -list '" + pdf.string() + "' 2>/dev/null").find("   120    40 "),
+            std::string::npos);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
