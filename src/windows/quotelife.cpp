@@ -112,7 +112,7 @@ void QuoteWindow::ShowLife() {
                                    : QAbstractItemView::DoubleClicked |
                                          QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::AnyKeyPressed);
-  for (QPushButton* b : {RemoveButton, UpButton, DownButton, SaveButton}) {
+  for (QPushButton* b : {RemoveButton, UpButton, DownButton, SaveButton, DetailsButton}) {
     b->setEnabled(!read_only);
   }
   UpdatePricesButton->setText(read_only ? "Make a revision at today's prices" : "Update prices");

@@ -41,6 +41,14 @@ std::string Marked(const std::string& before, const std::string& after) {
 
 // Sets a cell's text, flags and colours, keeping its item: replacing the items
 // under an open editor (a Tab moved into the next cell) would close it.
+// What the description cell adds to a line's words: an option, a discount.
+std::string WordMarks(const QuoteLine& line) {
+  std::string marks;
+  if (line.discount_percent != 0) marks += "  [" + PercentText(line.discount_percent) + "% off]";
+  if (line.optional) marks += "  [optional]";
+  return marks;
+}
+
 void SetCell(QTableWidget* table, int row, int col, const std::string& text, bool editable,
              bool amount, const QColor& mark, const QString& tip) {
   QTableWidgetItem* item = table->item(row, col);
@@ -172,6 +180,10 @@ void QuoteWindow::BuildTables(QWidget* parent) {
   button(RemoveButton, "RemoveButton", "Remove", [this] { RemoveLine(Lines->currentRow()); });
   button(UpButton, "UpButton", "Move up", [this] { MoveLine(Lines->currentRow(), -1); });
   button(DownButton, "DownButton", "Move down", [this] { MoveLine(Lines->currentRow(), 1); });
+  button(LineOptionsButton, "LineOptionsButton", "Line options…",
+         [this] { EditLineOptions(Lines->currentRow()); });
+  LineOptionsButton->setToolTip("The line's words for the customer, a discount, or an option "
+                                "the customer may add");
   line_buttons->addStretch(1);
   outer->addLayout(line_buttons);
 
@@ -208,6 +220,7 @@ void QuoteWindow::Refresh() {
   DeleteButton->setEnabled(quote_.header.id != 0);
   UpdatePricesButton->setEnabled(repricing_ && repricing_->changed > 0);
   ShowLife();
+  ShowCustomerDetails();
   emit QuoteChanged();
 }
 
@@ -266,7 +279,7 @@ void QuoteWindow::FillLines(const QuoteTotals& totals) {
       bool editable;
       bool amount;
     } cells[kColumnCount] = {
-        {line.description, false, false},
+        {LineWords(line) + WordMarks(line), false, false},
         {std::to_string(line.quantity), true, true},
         {periodic(&LineFigures::unit_cost) + monthly_mark, false, true},
         {once ? std::string() : amount(&LineFigures::unit_cost, kYearly), false, true},
@@ -279,7 +292,12 @@ void QuoteWindow::FillLines(const QuoteTotals& totals) {
     };
     for (int c = 0; c < kColumnCount; ++c) {
       QString cell_tip = tip;
-      if (cell_tip.isEmpty() && c == kDescriptionCol) cell_tip = QString::fromStdString(line.description);
+      if (cell_tip.isEmpty() && c == kDescriptionCol) {
+        // The page's own words stay in reach when the reseller reworded a line.
+        cell_tip = QString::fromStdString(line.wording.empty()
+                                              ? line.description
+                                              : line.wording + "\n(" + line.description + ")");
+      }
       if (cell_tip.isEmpty() && c == kMarkupCol && dealerdesk) {
         cell_tip = "Sold at the sell prices of the Dealerdesk price table";
       }
@@ -298,6 +316,7 @@ void QuoteWindow::FillLines(const QuoteTotals& totals) {
   RemoveButton->setEnabled(any);
   UpButton->setEnabled(any);
   DownButton->setEnabled(any);
+  LineOptionsButton->setEnabled(any && !IsReadOnly(quote_.header.status));
   ClientFactorNote->setVisible(client_factor);
   ShowBanner(marks ? marks->list : std::vector<std::string>{});
 }

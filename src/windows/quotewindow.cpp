@@ -105,6 +105,10 @@ void QuoteWindow::BuildButtons(QWidget* parent) {
   row->addSpacing(12);
   button(MarkupsButton, "MarkupsButton", "Markups", "Default markups and the price lists' currency",
          [this] { ShowMarkups(); });
+  button(CustomersButton, "CustomersButton", "Customers…", "The customers you keep",
+         [this] { ShowCustomers(); });
+  // It stands beside the Customer field (BuildCustomerRow).
+  row->removeWidget(CustomersButton);
   row->addSpacing(12);
   button(PdfButton, "PdfButton", "Save as PDF", "The customer's sheet as a PDF file",
          [this] { SavePdf(false); });
@@ -151,7 +155,8 @@ void QuoteWindow::BuildHeader(QWidget* parent) {
   }
   Date = MakeDate(parent, "Date", "Date");
   ValidUntil = MakeDate(parent, "ValidUntil", "Valid until");
-  left->addRow("Customer", Customer);
+  left->addRow("Customer", BuildCustomerRow(parent));
+  left->addRow("", CustomerSummary);
   left->addRow("Reference", Reference);
   left->addRow("Date", Date);
   left->addRow("Valid until", ValidUntil);
@@ -210,7 +215,11 @@ void QuoteWindow::WireHeader() {
     h.notes = KeptNotes();
     Refresh();
   };
-  connect(Customer, &QLineEdit::textEdited, this, edited);
+  connect(Customer, &QLineEdit::textEdited, this, [this, edited] {
+    // A name typed anew is no longer the customer the quote was made for.
+    quote_.header.customer_id = 0;
+    edited();
+  });
   connect(Reference, &QLineEdit::textEdited, this, edited);
   connect(Date, &QDateEdit::dateChanged, this, [this] { DateChosen(); });
   connect(ValidUntil, &QDateEdit::dateChanged, this, [this] { ValidUntilChosen(); });

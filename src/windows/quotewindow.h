@@ -17,8 +17,10 @@
 #include "widgets/dialogs.h"
 
 class QComboBox;
+class QCompleter;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -30,6 +32,7 @@ class QTableWidgetItem;
 namespace pricora {
 
 class ElidedLabel;
+class CustomersDialog;
 class MarkupsDialog;
 class QuoteOpenDialog;
 
@@ -48,6 +51,9 @@ struct QuoteContext {
   std::function<VatChoice()> vat;
   // Who saves: the Settings window's "Your name" (the login name until set).
   std::function<std::string()> user_name;
+  // Shows the Settings window's "Your company" page (a customer's sheet
+  // needs the company's name first).
+  std::function<void()> open_company_settings;
 };
 
 // What "Add to Quote" did.
@@ -101,6 +107,23 @@ class QuoteWindow : public QWidget {
   void MoveLine(int row, int by);
   bool UpdatePrices();
   MarkupsDialog* ShowMarkups();
+  // The Customers dialog: the customers kept, to edit, rename or delete.
+  CustomersDialog* ShowCustomers();
+  // Under reverse charge the customer's VAT ID is what makes the charge
+  // reverse: a quote without one asks before it is saved or its sheet is
+  // made. True to go on.
+  bool ReverseChargeReady();
+  // The customer's details (contact, address, country, VAT ID, e-mail) in a
+  // form; a VAT ID of a wrong form is refused there. True when changed.
+  bool EditCustomerDetails();
+  // Keeps the quote's customer, with its details, among the customers; the
+  // quote is then made for it.
+  bool KeepCustomer();
+  // The words for the customer, the discount and whether line `row` is an
+  // option, in a form. True when changed.
+  bool EditLineOptions(int row);
+  // The customers the Customer field completes from, read again from the store.
+  void LoadCustomers();
   // A quote's life. Marking saves a draft's changes first; Accepted asks who
   // accepted and on which day (an expired quote asks first whether to go
   // on), Declined asks for the reason. Revise makes a new draft revision of
@@ -138,6 +161,12 @@ class QuoteWindow : public QWidget {
   const QString& LimitSaid() const { return limit_said_; }
 
   QLineEdit* Customer;
+  QPushButton* DetailsButton;
+  // Shown while the customer's name is one the store does not keep yet.
+  QPushButton* KeepCustomerButton;
+  // The customer's details on one line: "Jonas Berg · Ring 1, Berlin · DE123456789".
+  QLabel* CustomerSummary;
+  QPushButton* LineOptionsButton;
   QLineEdit* Reference;
   QDateEdit* Date;
   QDateEdit* ValidUntil;
@@ -179,6 +208,7 @@ class QuoteWindow : public QWidget {
   QPushButton* UpButton;
   QPushButton* DownButton;
   QPushButton* MarkupsButton;
+  QPushButton* CustomersButton;
   QPushButton* PdfButton;
   QPushButton* PrintButton;
   QPushButton* InternalButton;
@@ -226,6 +256,11 @@ class QuoteWindow : public QWidget {
   // After the customer's sheet of a saved draft was made: "Mark … as sent?"
   void OfferMarkSent();
   void WireHeader();
+  // The Customer field with its buttons and completer.
+  QLayout* BuildCustomerRow(QWidget* parent);
+  // A customer chosen from the completer: its details into the quote.
+  void CustomerChosen(const QString& name);
+  void ShowCustomerDetails();
   // The quote's header into the fields, without change events.
   void ShowHeader();
   // The field's text, cut back to its limit (and the cut said) when over.
@@ -288,6 +323,8 @@ class QuoteWindow : public QWidget {
   int64_t line_target_asked_ = 0;
   int kept_line_target_ = 0;
   QuoteOpenDialog* open_dialog_ = nullptr;
+  std::vector<::pricora::Customer> customers_;
+  QCompleter* customer_completer_ = nullptr;
   MarkupsDialog* markups_dialog_ = nullptr;
 };
 
