@@ -182,7 +182,7 @@ TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
   for (const char* what : {"unit cost", "unit sell"}) {
     for (Period p : kPeriods) columns.Money(std::string(PeriodTitle(p)) + " " + what);
   }
-  columns.Count("Markup %");
+  columns.Count("Markup %").Count("Discount %").Text("Optional");
   for (const char* what : {"cost", "sell", "profit"}) {
     for (Period p : kPeriods) columns.Money(std::string(PeriodTitle(p)) + " " + what);
   }
@@ -192,12 +192,15 @@ TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
   for (size_t i = 0; i < quote.lines.size(); ++i) {
     const QuoteLine& line = quote.lines[i];
     const LineFigures& f = totals.lines[i];
-    std::vector<std::string> row{ServiceName(line.source.service), line.description,
+    std::vector<std::string> row{ServiceName(line.source.service), LineWords(line),
                                  std::to_string(line.quantity)};
     for (const PeriodCents* amounts : {&f.unit_cost, &f.unit_sell}) {
       for (Period p : kPeriods) row.push_back(Money((*amounts)[p]));
     }
     row.push_back(line.sell ? "" : PercentText(line.markup_percent));
+    row.push_back(line.discount_percent == 0 ? "" : PercentText(line.discount_percent));
+    // An option is in no total below.
+    row.push_back(line.optional ? "yes" : "");
     for (const PeriodCents* amounts : {&f.cost, &f.sell, &f.profit}) {
       for (Period p : kPeriods) row.push_back(Money((*amounts)[p]));
     }
@@ -207,7 +210,7 @@ TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
   auto total_row = [&](const std::string& label, const PeriodCents* cost, const PeriodCents& sell,
                        const PeriodCents* profit) {
     std::vector<std::string> row{"", label, ""};
-    for (int k = 0; k < 7; ++k) row.push_back("");
+    for (int k = 0; k < 9; ++k) row.push_back("");
     for (const PeriodCents* amounts : {cost, &sell, profit}) {
       for (Period p : kPeriods) row.push_back(amounts ? Money((*amounts)[p]) : "");
     }
@@ -217,7 +220,7 @@ TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals) {
   total_row(totals.vat_label, nullptr, totals.vat, nullptr);
   total_row(GrossLabel(totals), nullptr, totals.gross, nullptr);
   std::vector<std::string> margin{"", "Margin %"};
-  while (margin.size() < 3 + 7 + 6) margin.push_back("");
+  while (margin.size() < 3 + 9 + 6) margin.push_back("");
   for (Period p : kPeriods) margin.push_back(MarginText(totals.margin_percent[p]));
   grid.AppendRow(margin);
   return grid;

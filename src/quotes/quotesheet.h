@@ -41,8 +41,9 @@ bool HasOneTimeAmounts(const QuoteTotals& totals);
 // without an error.
 PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetKind kind);
 
-// Every column of every line (description, quantity, unit cost and sell per
-// period, markup, line cost, sell and profit per period), then the totals
+// Every column of every line (its words, quantity, unit cost and sell per
+// period, markup, discount, whether it is an option, line cost, sell and
+// profit per period), then the totals
 // rows and the margin in the profit columns, amounts as MoneyText. A
 // Dealerdesk line, which sells at the price table's sell prices, has an
 // empty markup. `totals` must be ComputeTotals(quote) without an error; totals

@@ -296,9 +296,18 @@ TEST(QuoteSheetTest, TheFullTableCarriesEveryColumnAndTheRate) {
   quote.header.currency = CurrencyRate{"USD", 1.085, "2026-03-01"};
   EXPECT_EQ(CurrencyInWords(quote.header), "Prices in USD at 1.085 per EUR (rate of 2026-03-01)");
 
+  quote.lines[0].discount_percent = 12.5;
+  quote.lines[0].wording = "Backups, daily";
+  quote.lines[1].optional = true;
   const TextGrid table = QuoteTable(quote, ComputeTotals(quote));
-  EXPECT_EQ(table.ColCount(), 19);
+  EXPECT_EQ(table.ColCount(), 21);
   EXPECT_EQ(table.ColumnTitle(9), "Markup %");
+  EXPECT_EQ(table.ColumnTitle(10), "Discount %");
+  EXPECT_EQ(table.ColumnTitle(11), "Optional");
+  EXPECT_EQ(table.RowCells(1)[1], "Backups, daily");  // the reseller's words
+  EXPECT_EQ(table.RowCells(1)[10], "12.5");
+  EXPECT_EQ(table.RowCells(2)[11], "yes");
+  EXPECT_EQ(table.RowCells(3)[10], "");
   // 4 EUR at 1.085 is 4.34 USD; the table's own sell prices carry no markup.
   const std::vector<std::string> row = table.RowCells(3);
   EXPECT_EQ(row[0], "Dealerdesk");

@@ -239,7 +239,7 @@ TEST_F(QuoteTest, TheCustomersSheetShowsSellPricesButNoCostOrProfit) {
   EXPECT_EQ(table.substr(0, table.find('\n')),
             "Service,Description,Quantity,\"Monthly unit cost\",\"Yearly unit cost\",\"One-time "
             "unit cost\",\"Monthly unit sell\",\"Yearly unit sell\",\"One-time unit sell\",\"Markup "
-            "%\",\"Monthly cost\",\"Yearly cost\",\"One-time cost\",\"Monthly sell\",\"Yearly "
+            "%\",\"Discount %\",Optional,\"Monthly cost\",\"Yearly cost\",\"One-time cost\",\"Monthly sell\",\"Yearly "
             "sell\",\"One-time sell\",\"Monthly profit\",\"Yearly profit\",\"One-time profit\"\r");
   q->CopyTable();
   const QString copied = QApplication::clipboard()->text();
