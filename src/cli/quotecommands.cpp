@@ -103,10 +103,11 @@ int CopyQuotes(const CommandContext& ctx, const std::string& to) {
                                  "postgresql://sales@db.example:5432/pricora");
   }
   // Everything of this computer's store, read before the server is asked.
-  std::vector<Quote> quotes;
-  Markups markups;
-  std::vector<KeptRate> rates;
-  std::string base = "EUR";
+  PgQuoteStore::Contents contents;
+  std::vector<Quote>& quotes = contents.quotes;
+  Markups& markups = contents.markups;
+  std::vector<KeptRate>& rates = contents.rates;
+  std::string& base = contents.base_currency;
   const std::string path = QuotesDatabasePath(ctx.DataDir());
   if (FileExists(path)) {
     QuoteStore::Opened local = SqliteQuoteStore::OpenReadOnly(path);
@@ -131,19 +132,23 @@ int CopyQuotes(const CommandContext& ctx, const std::string& to) {
       if (!loaded.quote) throw CliFailure(kExitFailure, loaded.error ? loaded.error->message : "");
       quotes.push_back(std::move(*loaded.quote));
     }
-    for (StoreResult failure : {local.store->LoadMarkups(markups), local.store->ListKeptRates(rates),
-                                local.store->LoadBaseCurrency(base)}) {
+    for (StoreResult failure :
+         {local.store->LoadMarkups(markups), local.store->ListKeptRates(rates),
+          local.store->LoadBaseCurrency(base), local.store->ListCustomers(contents.customers),
+          local.store->LoadCompany(contents.company, contents.logo)}) {
       if (failure) throw CliFailure(kExitFailure, failure->message);
     }
   }
   QuoteStore::Opened opened = PgQuoteStore::Open(target->uri);
   if (!opened.store) throw CliFailure(kExitFailure, opened.error);
   auto& shared = static_cast<PgQuoteStore&>(*opened.store);
-  if (StoreResult failure = shared.TakeIn(quotes, markups, rates, base)) {
+  if (StoreResult failure = shared.TakeIn(contents)) {
     throw CliFailure(kExitFailure, failure->message);
   }
-  ctx.err << "Copied " << quotes.size() << (quotes.size() == 1 ? " quote" : " quotes")
-          << ", the markups and " << rates.size() << (rates.size() == 1 ? " rate" : " rates")
+  const size_t customers = contents.customers.size();
+  ctx.err << "Copied " << quotes.size() << (quotes.size() == 1 ? " quote" : " quotes");
+  if (customers > 0) ctx.err << ", " << customers << (customers == 1 ? " customer" : " customers");
+  ctx.err << ", the markups and " << rates.size() << (rates.size() == 1 ? " rate" : " rates")
           << " to " << shared.Where() << ".\n";
   return kExitSuccess;
 }

@@ -2,6 +2,7 @@
 #include <map>
 #include <set>
 
+#include "base/textfold.h"
 #include "store/pgconnection.h"
 #include "store/pgrows.h"
 #include "store/pgstore.h"
@@ -28,9 +29,8 @@ std::optional<std::pair<int, int64_t>> NumberParts(const std::string& number) {
 
 }  // namespace
 
-StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups& markups,
-                                 const std::vector<KeptRate>& rates,
-                                 const std::string& base_currency) {
+StoreResult PgQuoteStore::TakeIn(const Contents& contents) {
+  const std::vector<Quote>& quotes = contents.quotes;
   StoreResult clash;
   StoreResult failure = Guarded("copy the quotes", [&] {
     const PgConnection& db = Db();
@@ -52,6 +52,22 @@ StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups
                       " there already. Nothing was copied.");
       return;
     }
+    // Customers first: the quotes link to them by the server's ids.
+    std::map<int64_t, int64_t> customer_ids;
+    for (const Customer& customer : contents.customers) {
+      const std::string folded = FoldCase(customer.name);
+      const PgResult found = db.Exec("SELECT id FROM customers WHERE folded_name = $1", {folded});
+      if (found.Rows() > 0) {
+        customer_ids[customer.id] = found.Int(0, 0);
+        continue;
+      }
+      const CustomerDetails& d = customer.details;
+      customer_ids[customer.id] =
+          db.Exec("INSERT INTO customers (name, folded_name, contact, address, country, vat_id,"
+                  " email) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+                  {customer.name, folded, d.contact, d.address, d.country, d.vat_id, d.email})
+              .Int(0, 0);
+    }
     std::map<int, int64_t> highest;
     for (const Quote& quote : quotes) {
       const QuoteHeader& h = quote.header;
@@ -60,11 +76,12 @@ StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups
           db, h, h.number, quote.lines.size(), totals.error ? PeriodCents{} : totals.net,
           {h.version > 0 ? h.version : 1, h.saved_by, h.saved_at, h.created_by, h.created_at});
       WritePgQuoteLines(db, id, quote.lines);
-      // The quote's copy of its customer's details goes with it; the
-      // customer records stay where they were kept.
-      QuoteHeader unlinked = h;
-      unlinked.customer_id = 0;
-      WritePgCustomerDetails(db, id, unlinked);
+      // The quote's copy of its customer's details goes with it, linked to
+      // the customer as the server keeps it.
+      QuoteHeader linked = h;
+      const auto customer = customer_ids.find(h.customer_id);
+      linked.customer_id = customer == customer_ids.end() ? 0 : customer->second;
+      WritePgCustomerDetails(db, id, linked);
       for (const StatusChange& change : h.history) AppendPgHistory(db, id, change);
       if (auto parts = NumberParts(h.number)) {
         int64_t& top = highest[parts->first];
@@ -82,9 +99,18 @@ StoreResult PgQuoteStore::TakeIn(const std::vector<Quote>& quotes, const Markups
               " DO UPDATE SET last = greatest(number_counters.last, excluded.last)",
               {PgInt(year), PgInt(top)});
     }
-    WritePgMarkups(db, markups);
-    for (const KeptRate& kept : rates) WritePgRate(db, kept.rate, kept.base);
-    WritePgBaseCurrency(db, base_currency);
+    WritePgMarkups(db, contents.markups);
+    for (const KeptRate& kept : contents.rates) WritePgRate(db, kept.rate, kept.base);
+    WritePgBaseCurrency(db, contents.base_currency);
+    const bool company_here =
+        db.Exec("SELECT 1 FROM settings WHERE key = 'company_name' AND value <> ''").Rows() > 0;
+    if (!company_here && !contents.company.name.empty()) {
+      for (const auto& [key, value] : CompanySettings(contents.company, contents.logo)) {
+        db.Exec("INSERT INTO settings (key, value) VALUES ($1, $2)"
+                " ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                {key, value});
+      }
+    }
     // One word for everyone listening: look again.
     db.Exec("SELECT pg_notify($1, '0')", {std::string(kQuoteChannel)});
     transaction.Commit();

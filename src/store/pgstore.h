@@ -91,13 +91,24 @@ class PgQuoteStore final : public QuoteStore {
   StoreResult SaveBaseCurrency(const std::string& code) override;
 
   // Takes quotes from another store as they are (numbers, versions, who made
-  // and saved them, lines), with the markups, the rates and the price lists'
-  // currency, in one transaction: all or nothing. Refused (kRefused) when a
+  // and saved them, lines, status, history and revisions), with the
+  // markups, the rates and the price lists' currency, the customers and the
+  // company, in one transaction: all or nothing. Refused (kRefused) when a
   // number is taken here already; the message lists every such number. The
   // year counters are raised past the numbers taken in, so no number is
-  // given twice.
-  StoreResult TakeIn(const std::vector<Quote>& quotes, const Markups& markups,
-                     const std::vector<KeptRate>& rates, const std::string& base_currency);
+  // given twice. A customer whose name is kept here already is that one
+  // (the quotes made for it are linked to it); the company is taken only
+  // when none is set here, so that a team's own is never overwritten.
+  struct Contents {
+    std::vector<Quote> quotes;
+    Markups markups;
+    std::vector<KeptRate> rates;
+    std::string base_currency = "EUR";
+    std::vector<Customer> customers;
+    Company company;
+    std::string logo;
+  };
+  StoreResult TakeIn(const Contents& contents);
 
   // Asks the server to stop the statement this store runs now; callable from
   // another thread (a window's Cancel).

@@ -91,10 +91,17 @@ TEST_F(CliSharedStoreTest, CopiesEveryQuoteOnceAndNamesTheClashes) {
 // which is the latest and which a newer one superseded.
 TEST_F(CliSharedStoreTest, CopiesEveryRevisionWithItsLife) {
   std::vector<Quote> revisions;
+  Customer acme{0, "Acme", {"Jonas", "Ring 1", "Germany", "DE123456789", ""}};
+  const Company company{"Nordwind IT", "Hafen 4", "DE987654321", "", "", "", "", "", 30};
   {
     QuoteStore::Opened local = SqliteQuoteStore::Open((data_ / "quotes.sqlite").string(), false);
     ASSERT_TRUE(local.store) << local.error;
+    ASSERT_EQ(local.store->SaveCustomer(acme), std::nullopt);
+    ASSERT_EQ(local.store->SaveCompany(company, "logo"), std::nullopt);
     Quote first = saved_[0];
+    first.header.customer_id = acme.id;
+    first.header.customer_details = acme.details;
+    ASSERT_EQ(local.store->Save(first), std::nullopt);
     ASSERT_EQ(local.store->MarkStatus(first, {QuoteStatus::kSent}), std::nullopt);
     Quote second = MakeRevision(first, TodayIso());
     ASSERT_EQ(local.store->Save(second), std::nullopt);
@@ -102,17 +109,29 @@ TEST_F(CliSharedStoreTest, CopiesEveryRevisionWithItsLife) {
     revisions = {*local.store->Load(first.header.id).quote, second};
     ASSERT_TRUE(revisions[0].header.superseded);
   }
-  ASSERT_EQ(Run({"quotes", "copy", "--to", uri_}).status, 0);
+  const CliRun run = Run({"quotes", "copy", "--to", uri_});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Copied 3 quotes, 1 customer, the markups"), std::string::npos) << run.err;
   QuoteStore::Opened shared = PgQuoteStore::Open(uri_);
   ASSERT_TRUE(shared.store) << shared.error;
+  std::vector<Customer> customers;
+  ASSERT_EQ(shared.store->ListCustomers(customers), std::nullopt);
+  ASSERT_EQ(customers.size(), 1u);
+  EXPECT_EQ(customers[0].details, acme.details);
   for (const Quote& mine : revisions) {
     LoadedQuote there = shared.store->LoadByNumber(mine.header.number);
     ASSERT_TRUE(there.quote) << test_quotes::Said(there.error);
     Quote expected = mine;
     expected.header.id = there.quote->header.id;
+    expected.header.customer_id = customers[0].id;  // linked to the server's record
     EXPECT_EQ(*there.quote, expected);
   }
   EXPECT_EQ(shared.store->List().quotes.size(), 2u);  // the latest revisions
+  Company copied;
+  std::string logo;
+  ASSERT_EQ(shared.store->LoadCompany(copied, logo), std::nullopt);
+  EXPECT_EQ(copied, company);
+  EXPECT_EQ(logo, "logo");
 }
 
 TEST_F(CliSharedStoreTest, TheStoreIsChosenByOptionVariableOrSetting) {
