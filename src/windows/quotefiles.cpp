@@ -146,6 +146,8 @@ void QuoteWindow::StoreChanged() {
   }
   open_dialog_ = nullptr;
   markups_dialog_ = nullptr;
+  // The customers are the new store's, read when it opens.
+  customers_.clear();
   if (live_timer_ != nullptr) live_timer_->stop();
   store_.reset();
   store_failure_told_ = false;
