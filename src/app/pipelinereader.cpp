@@ -15,9 +15,6 @@ namespace pricora {
 
 namespace {
 
-// How long the window, closing, waits for a reading under way: a server that
-// does not answer may take until its timeout, and the reading then ends alone.
-constexpr std::chrono::milliseconds kCloseWait{500};
 
 PipelineOutcome Failed(std::string error) {
   PipelineOutcome outcome;
@@ -133,20 +130,10 @@ PipelineReader::PipelineReader(std::function<void(const PipelineOutcome&)> recei
 }
 
 PipelineReader::~PipelineReader() {
-  {
-    std::lock_guard lock(shared_->mutex);
+  EndWorker(shared_->mutex, shared_->wake, shared_->ended, thread_, [this] {
     shared_->stop = true;
     shared_->waiting.reset();
-  }
-  shared_->wake.notify_all();
-  std::unique_lock lock(shared_->mutex);
-  if (shared_->wake.wait_for(lock, kCloseWait, [this] { return shared_->ended; })) {
-    lock.unlock();
-    thread_.join();
-  } else {
-    // It holds all it uses; what it pushes reaches no one any more.
-    thread_.detach();
-  }
+  });
 }
 
 void PipelineReader::Read(PipelineSource source) {

@@ -10,14 +10,39 @@
 // dropped, and nothing queued is delivered once it is gone. A worker that may
 // outlive the receiver keeps a Sender rather than a pointer to the channel.
 #include <QObject>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace pricora {
+
+// Ends a worker thread that shares `mutex`, `wake` and `ended` with it:
+// `stop` runs under the mutex to tell it to stop, then the thread is joined
+// when it ends within half a second, else left to end on its own. A worker
+// ended so holds everything it uses (its state in a shared pointer), since a
+// statement a server is still running may keep it past its owner.
+template <typename Stop>
+void EndWorker(std::mutex& mutex, std::condition_variable& wake, const bool& ended,
+               std::thread& thread, Stop&& stop) {
+  {
+    std::lock_guard lock(mutex);
+    stop();
+  }
+  wake.notify_all();
+  std::unique_lock lock(mutex);
+  if (wake.wait_for(lock, std::chrono::milliseconds(500), [&] { return ended; })) {
+    lock.unlock();
+    thread.join();
+  } else {
+    thread.detach();
+  }
+}
 
 // The part that needs Qt's meta-object system, which a class template cannot
 // have: one object on the receiving thread that Qt wakes.

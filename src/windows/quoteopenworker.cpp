@@ -11,10 +11,6 @@ namespace pricora {
 
 namespace {
 
-// How long a closing dialog waits for a statement under way before it
-// leaves the worker to end alone: a page takes milliseconds, but a server
-// that does not answer may take until its timeout.
-constexpr std::chrono::milliseconds kCloseWait{500};
 
 }  // namespace
 
@@ -33,21 +29,12 @@ ListingWorker::ListingWorker(StoreOpener open_store, int page_size,
 }
 
 ListingWorker::~ListingWorker() {
-  {
-    std::lock_guard lock(shared_->mutex);
+  // The worker holds the state, the opener, the sending end and the store:
+  // nothing it pushes after this reaches the dialog.
+  EndWorker(shared_->mutex, shared_->wake, shared_->ended, thread_, [this] {
     shared_->stop = true;
     shared_->requests.clear();
-  }
-  shared_->wake.notify_all();
-  std::unique_lock lock(shared_->mutex);
-  if (shared_->wake.wait_for(lock, kCloseWait, [this] { return shared_->ended; })) {
-    lock.unlock();
-    thread_.join();
-  } else {
-    // It holds all it uses (the state, the opener, the sending end, the
-    // store); nothing it pushes reaches the dialog any more.
-    thread_.detach();
-  }
+  });
 }
 
 void ListingWorker::Ask(ListingRequest request) {
