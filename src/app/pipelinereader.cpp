@@ -15,7 +15,6 @@ namespace pricora {
 
 namespace {
 
-
 PipelineOutcome Failed(std::string error) {
   PipelineOutcome outcome;
   outcome.kind = PipelineOutcome::kFailed;
