@@ -1,8 +1,11 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "base/numbers.h"
@@ -249,23 +252,44 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
   // are: CSV quotes such a field, JSON escapes it, and a program reads them.
   PrintableBuf printable_err(err.rdbuf());
   std::ostream err_text(&printable_err);
-  PrintableBuf printable_out(out.rdbuf());
+  // What a command writes is held until it has ended: a command that stops
+  // half way leaves no partial table behind, and the write is checked once,
+  // whole.
+  std::ostringstream held;
+  PrintableBuf printable_out(held.rdbuf());
   std::ostream out_text(&printable_out);
-  const bool text_form =
-      OutputFormatFromName(common.format).value_or(OutputFormat::kText) == OutputFormat::kText;
-  CommandContext ctx{env, common, text_form ? out_text : out, err_text};
+  const OutputFormat format = OutputFormatFromName(common.format).value_or(OutputFormat::kText);
+  CommandContext ctx{env, common, format == OutputFormat::kText ? out_text : held, err_text};
+  int status = kExitUsage;
+  std::optional<std::string> failed;
   try {
-    return run ? run(ctx) : kExitUsage;
+    status = run ? run(ctx) : kExitUsage;
   } catch (const CliFailure& failure) {
-    err_text << failure.what() << "\n";
-    return failure.status();
+    failed = failure.what();
+    status = failure.status();
   } catch (const ConvertError& e) {
-    err_text << e.what() << "\n";
-    return kExitFailure;
+    failed = e.what();
+    status = kExitFailure;
   } catch (const UnknownCountryError& e) {
-    err_text << e.what() << "\n";
-    return kExitUsage;
+    failed = e.what();
+    status = kExitUsage;
   }
+  out_text.flush();
+  std::string output = held.str();
+  if (failed) {
+    err_text << *failed << "\n";
+    // Other programs read the JSON form: it says what failed.
+    output = format == OutputFormat::kJson ? JsonText(nlohmann::json{{"error", *failed}}) : "";
+  }
+  if (!output.empty()) {
+    out.write(output.data(), static_cast<std::streamsize>(output.size()));
+    out.flush();
+    if (!out) {
+      err_text << "Cannot write the output: " << std::strerror(errno != 0 ? errno : EIO) << ".\n";
+      return kExitFailure;
+    }
+  }
+  return status;
 }
 
 }  // namespace pricora

@@ -32,7 +32,7 @@ void CommandContext::Print(const Table& table, const nlohmann::json& extra) cons
   }
   nlohmann::json json = extra;
   json.update(TableJson(table));
-  out << json.dump(2) << "\n";
+  out << JsonText(json);
 }
 
 int WholeNumber(const std::string& text, const InputRange& range) {

@@ -53,7 +53,7 @@ void PrintChanges(const CommandContext& ctx, const std::vector<PriceChange>& cha
       ctx.out << PriceChangesCsv(sorted);
       return;
     case OutputFormat::kJson:
-      ctx.out << nlohmann::json{{"changes", ChangesJson(sorted)}}.dump(2) << "\n";
+      ctx.out << JsonText(nlohmann::json{{"changes", ChangesJson(sorted)}});
       return;
   }
 }
@@ -126,12 +126,10 @@ int FetchLists(const CommandContext& ctx) {
                        {"refused", f.refused},
                        {"error", f.error}});
     }
-    ctx.out << nlohmann::json{{"lists", lists},
-                              {"cancelled", outcome.cancelled},
-                              {"changes", changes ? ChangesJson(SortedForReport(*changes))
-                                                  : nlohmann::json(nullptr)}}
-                   .dump(2)
-            << "\n";
+    ctx.out << JsonText(nlohmann::json{
+        {"lists", lists},
+        {"cancelled", outcome.cancelled},
+        {"changes", changes ? ChangesJson(SortedForReport(*changes)) : nlohmann::json(nullptr)}});
   } else if (changes) {
     PrintChanges(ctx, *changes);
   }

@@ -160,6 +160,10 @@ nlohmann::json TableJson(const Table& table) {
   return {{"columns", table.titles}, {"rows", rows}};
 }
 
+std::string JsonText(const nlohmann::json& json) {
+  return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 std::string FormatTable(const Table& table, OutputFormat format) {
   switch (format) {
     case OutputFormat::kText:
@@ -169,7 +173,7 @@ std::string FormatTable(const Table& table, OutputFormat format) {
     case OutputFormat::kJson:
       break;
   }
-  return TableJson(table).dump(2) + "\n";
+  return JsonText(TableJson(table));
 }
 
 }  // namespace pricora

@@ -33,6 +33,11 @@ std::string TableText(const Table& table);
 std::string TableCsv(const Table& table);
 // {"columns": [titles], "rows": [[cells]]}.
 nlohmann::json TableJson(const Table& table);
+// `json` pretty-printed with a final line break. Text that is not UTF-8 (a
+// price list saved as Latin-1: "Caf\xe9") has each byte that is no UTF-8
+// written as U+FFFD, the replacement character, so that the output is
+// always valid JSON.
+std::string JsonText(const nlohmann::json& json);
 // The table in `format`: TableText, TableCsv, or TableJson pretty-printed
 // with a final line break.
 std::string FormatTable(const Table& table, OutputFormat format);

@@ -35,11 +35,9 @@ int PrintOutcome(const CommandContext& ctx, const char* page, std::vector<std::s
   std::vector<std::string> totals;
   for (const double total : outcome.totals) totals.push_back(FloatToStr(total));
   extra["totals"] = totals;
+  // A calculation that stopped at a bad price has no whole table to show.
+  if (outcome.error) throw CliFailure(kExitFailure, *outcome.error);
   ctx.Print(table, extra);
-  if (outcome.error) {
-    ctx.err << *outcome.error << "\n";
-    return kExitFailure;
-  }
   return kExitSuccess;
 }
 
@@ -79,14 +77,11 @@ int PriceDealerdesk(const CommandContext& ctx, const DealerdeskOptions& options)
     table.kinds.push_back(calc.grid.ColumnKindAt(c));
   }
   for (int r = 1; r < calc.grid.RowCount(); ++r) table.rows.push_back(calc.grid.RowCells(r));
+  if (calc.error) throw CliFailure(kExitFailure, *calc.error);
   ctx.Print(table, {{"page", "Dealerdesk"},
                     {"pricing", options.custom ? "custom" : "standard"},
                     {"clients", clients},
                     {"databases", databases}});
-  if (calc.error) {
-    ctx.err << *calc.error << "\n";
-    return kExitFailure;
-  }
   return kExitSuccess;
 }
 

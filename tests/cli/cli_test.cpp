@@ -203,7 +203,7 @@ TEST_F(CliTest, APriceThatIsNoNumberStopsAsTheWindowStops) {
   const CliRun run = Run({"price", "webnest", "--plan", "Basic", "--format", "csv"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "\"abc\" is an invalid float (webnest.csv, line 1)\n");
-  EXPECT_EQ(run.out, "Services,Anual,Monthly\r\n");
+  EXPECT_EQ(run.out, "");  // no table that only looks whole
 }
 
 TEST_F(CliTest, MissingFolderOrListEndsWithStatusOne) {

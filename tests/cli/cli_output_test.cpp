@@ -1,0 +1,68 @@
+// What pricora-cli writes is whole or not there: valid JSON whatever bytes a
+// price list holds, no partial table after a failure, and a failed write
+// said and ended with status 1.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <streambuf>
+
+#include "cli_fixture.h"
+
+namespace pricora::testing {
+namespace {
+
+// A stream buffer whose every write fails, as a full disk's.
+class FullBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(CliTest, OutputIsWholeOrAFailureIsSaid) {
+  // A list saved as Latin-1 by a spreadsheet: its text is no UTF-8.
+  WriteData("webnest.csv", "plan,Caf\xe9,59.88,5.49\nwebsupport,Silver,12,1.25\n");
+  const CliRun latin = Run({"price", "webnest", "--plan", "Caf\xe9", "--format", "json"});
+  ASSERT_EQ(latin.status, 0) << latin.err;
+  const nlohmann::json json = nlohmann::json::parse(latin.out);  // valid JSON
+  EXPECT_NE(latin.out.find("Caf\xef\xbf\xbd"), std::string::npos) << latin.out;  // U+FFFD
+
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* list;
+    int status;
+    bool json_error;
+  } cases[] = {
+      {"a bad price, text", {"price", "webnest", "--plan", "Basic"}, "plan,Basic,abc,5\n", 1,
+       false},
+      {"a bad price, csv", {"price", "webnest", "--plan", "Basic", "--format", "csv"},
+       "plan,Basic,abc,5\n", 1, false},
+      {"a bad price, json", {"price", "webnest", "--plan", "Basic", "--format", "json"},
+       "plan,Basic,abc,5\n", 1, true},
+  };
+  for (const auto& c : cases) {
+    WriteData("webnest.csv", c.list);
+    const CliRun run = Run(c.args);
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_NE(run.err, "") << c.what;
+    if (c.json_error) {
+      const nlohmann::json error = nlohmann::json::parse(run.out);
+      EXPECT_EQ(error.size(), 1u) << c.what;
+      EXPECT_EQ(error["error"], "\"abc\" is an invalid float (webnest.csv, line 1)") << c.what;
+    } else {
+      EXPECT_EQ(run.out, "") << c.what;
+    }
+  }
+
+  // Standard output that takes nothing (a full disk, /dev/full).
+  FullBuf full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  const int status = RunCli({"vat", "270", "--data", data_.string()}, env_, out, err);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str().rfind("Cannot write the output", 0), 0u) << err.str();
+}
+
+}  // namespace
+}  // namespace pricora::testing
