@@ -240,6 +240,31 @@ int RunCli(const std::vector<std::string>& args, const CliEnvironment& env, std:
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<const char*> argv;
   for (const std::string& a : argv_text) argv.push_back(a.c_str());
+  // A word where a command belongs that names none is named, with the
+  // commands there are: CLI11 alone would only say that one is required.
+  {
+    const CLI::App* level = &app;
+    for (const std::string& word : args) {
+      if (word.empty() || word[0] == '-') break;
+      const auto commands = level->get_subcommands([](const CLI::App*) { return true; });
+      if (commands.empty()) break;
+      const CLI::App* found = nullptr;
+      std::string names;
+      for (const CLI::App* command : commands) {
+        names += (names.empty() ? "" : ", ") + command->get_name();
+        if (command->get_name() == word) found = command;
+      }
+      if (found == nullptr) {
+        PrintableBuf printable(err.rdbuf());
+        std::ostream said(&printable);
+        said << "Unknown command \"" << word << "\""
+             << (level == &app ? "" : " of " + level->get_name()) << ". The commands are: "
+             << names << ".\nRun with --help for more information.\n";
+        return kExitUsage;
+      }
+      level = found;
+    }
+  }
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& e) {

@@ -64,5 +64,26 @@ TEST_F(CliTest, OutputIsWholeOrAFailureIsSaid) {
   EXPECT_EQ(err.str().rfind("Cannot write the output", 0), 0u) << err.str();
 }
 
+// A word that names no command is named back, with the commands there are.
+TEST_F(CliTest, AnUnknownCommandIsNamedWithTheValidOnes) {
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"bogus"}, "Unknown command \"bogus\". The commands are: price, lists, fetch, changes, "
+                  "quotes, vat.\n"},
+      {{"quotes", "lsit"}, "Unknown command \"lsit\" of quotes. The commands are: list, show, "
+                           "reprice, mark, copy.\n"},
+      {{"price", "webnet"}, "Unknown command \"webnet\" of price. The commands are: dealerdesk, "
+                            "stravo, mailshift, webnest, nodefarm.\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Run(c.args, false);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
 }  // namespace
 }  // namespace pricora::testing
