@@ -47,7 +47,7 @@ PrintSheet QuoteSheet(const Quote& quote, const QuoteTotals& totals, QuoteSheetK
 // rows and the margin in the profit columns, amounts as MoneyText. A
 // Dealerdesk line, which sells at the price table's sell prices, has an
 // empty markup. `totals` must be ComputeTotals(quote) without an error; totals
-// with one give the titles alone (as QuoteSheet gives no rows).
+// with one give the titles alone (as QuoteSheetContent gives no sections).
 TextGrid QuoteTable(const Quote& quote, const QuoteTotals& totals);
 
 // The quote's header as a table of two columns, name and value, its first pair
