@@ -72,8 +72,19 @@ std::vector<std::string> ReadListLines(const std::string& data_dir, int index) {
   const std::string path = PriceListLocalCopy(data_dir, index);
   PriceFileRead file = ReadPriceFile(path);
   switch (file.status) {
-    case PriceFileRead::Status::kRead:
-      return SplitLines(file.text);
+    case PriceFileRead::Status::kRead: {
+      std::vector<std::string> lines = SplitLines(file.text);
+      // An empty list prices nothing: a total of 0 from it would be no answer.
+      const bool any = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_not_of(" \t\r") != std::string::npos;
+      });
+      if (!any) {
+        throw CliFailure(kExitFailure, std::string("The ") + PriceListNames[static_cast<size_t>(index)] +
+                                           " price list is not loaded: " + path +
+                                           " is empty. \"pricora-cli fetch\" fetches it again.");
+      }
+      return lines;
+    }
     case PriceFileRead::Status::kUnusable:
       throw CliFailure(kExitFailure, file.problem);
     case PriceFileRead::Status::kMissing:

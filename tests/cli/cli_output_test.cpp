@@ -40,16 +40,22 @@ TEST_F(CliTest, OutputIsWholeOrAFailureIsSaid) {
        "plan,Basic,abc,5\n", 1, false},
       {"a bad price, json", {"price", "webnest", "--plan", "Basic", "--format", "json"},
        "plan,Basic,abc,5\n", 1, true},
+      {"an empty list", {"price", "webnest", "--plan", "Basic"}, "", 1, false},
+      {"a list of blank lines, json", {"price", "webnest", "--plan", "Basic", "--format", "json"},
+       "\r\n \n", 1, true},
   };
   for (const auto& c : cases) {
     WriteData("webnest.csv", c.list);
     const CliRun run = Run(c.args);
     EXPECT_EQ(run.status, c.status) << c.what;
     EXPECT_NE(run.err, "") << c.what;
+    if (std::string(c.list).find("abc") == std::string::npos) {
+      EXPECT_EQ(run.err.rfind("The Webnest price list is not loaded: ", 0), 0u) << run.err;
+    }
     if (c.json_error) {
       const nlohmann::json error = nlohmann::json::parse(run.out);
       EXPECT_EQ(error.size(), 1u) << c.what;
-      EXPECT_EQ(error["error"], "\"abc\" is an invalid float (webnest.csv, line 1)") << c.what;
+      EXPECT_EQ(error["error"], run.err.substr(0, run.err.size() - 1)) << c.what;
     } else {
       EXPECT_EQ(run.out, "") << c.what;
     }
