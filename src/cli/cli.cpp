@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,7 +40,18 @@ std::string RangeHelp(const char* what, const InputRange& range, bool with_defau
 void AddCommonOptions(CLI::App* command, CommonOptions& common) {
   command->add_option("--data", common.data,
                       "Data folder with the price lists (default: the one Pricora uses)")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->check([](const std::string& dir) -> std::string {
+        // Said as a mistake of the command line: an empty name would
+        // otherwise read as no --data at all, and a file as a folder that
+        // is not there.
+        if (dir.empty()) return "it names no folder: give the folder that holds the price lists";
+        std::error_code error;
+        if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
+          return "\"" + dir + "\" is a file, not a folder";
+        }
+        return "";
+      });
   command->add_option("--format", common.format, "Output: text, csv or json (default: text)")
       ->type_name("FORMAT")
       ->check(CLI::IsMember({"text", "csv", "json"}));

@@ -89,6 +89,16 @@ TEST_F(CliTest, AnUnknownCommandIsNamedWithTheValidOnes) {
     EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
     EXPECT_EQ(run.out, "");
   }
+  // --data that names no folder is a mistake of the command line too.
+  const std::string file = (data_ / "webnest.csv").string();
+  for (const std::string& data : {std::string(), file}) {
+    const CliRun run = Run({"lists", "--data", data}, false);
+    EXPECT_EQ(run.status, 2) << data;
+    EXPECT_NE(run.err.find("--data"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(data.empty() ? "names no folder" : "is a file, not a folder"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 }  // namespace
