@@ -54,7 +54,14 @@ std::string Trimmed(const std::string& text) {
 std::unique_ptr<QuoteStore> OpenStore(const CommandContext& ctx, bool for_writing) {
   const StoreLocation location = ChosenStore(ctx);
   const std::string path = location.shared ? "" : QuotesDatabasePath(ctx.DataDir());
-  if (!location.shared && !FileExists(path)) return nullptr;
+  if (!location.shared && !FileExists(path)) {
+    // A folder in the database's place is no database that was never made.
+    if (DirExists(path)) {
+      throw CliFailure(kExitFailure,
+                       "Cannot open the quotes database " + path + ": it is no regular file.");
+    }
+    return nullptr;
+  }
   QuoteStore::Opened opened = OpenQuoteStore(location, path, !for_writing);
   if (!opened.store) throw CliFailure(kExitFailure, opened.error);
   return std::move(opened.store);

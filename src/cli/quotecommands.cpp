@@ -109,7 +109,8 @@ int CopyQuotes(const CommandContext& ctx, const std::string& to) {
   std::vector<KeptRate>& rates = contents.rates;
   std::string& base = contents.base_currency;
   const std::string path = QuotesDatabasePath(ctx.DataDir());
-  if (FileExists(path)) {
+  // A folder in the database's place is said, as the other commands say it.
+  if (FileExists(path) || DirExists(path)) {
     QuoteStore::Opened local = SqliteQuoteStore::OpenReadOnly(path);
     if (!local.store) throw CliFailure(kExitFailure, local.error);
     const QuoteListing listing = local.store->List();

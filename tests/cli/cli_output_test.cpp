@@ -3,6 +3,7 @@
 // said and ended with status 1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <streambuf>
@@ -89,6 +90,15 @@ TEST_F(CliTest, AnUnknownCommandIsNamedWithTheValidOnes) {
     EXPECT_EQ(run.err.rfind(c.said, 0), 0u) << run.err;
     EXPECT_EQ(run.out, "");
   }
+  // A folder where the quotes database belongs is said, not taken for no quotes.
+  std::filesystem::create_directory(data_ / "quotes.sqlite");
+  const CliRun folder = Run({"quotes", "list"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find("quotes.sqlite: it is no regular file"), std::string::npos)
+      << folder.err;
+  EXPECT_EQ(folder.out, "");
+  std::filesystem::remove(data_ / "quotes.sqlite");
+
   // --data that names no folder is a mistake of the command line too.
   const std::string file = (data_ / "webnest.csv").string();
   for (const std::string& data : {std::string(), file}) {
